@@ -1,0 +1,33 @@
+#pragma once
+// The writable data folder: settings file, database files, logs, designs and
+// user folders. Chosen by --home, else MORVIAN_HOME, else a per-user default.
+#include <QString>
+#include <QStringList>
+
+namespace morvian {
+
+class DataFolder {
+public:
+    // Resolves the folder from the command line value (may be empty) and
+    // the environment, creates it when missing and makes it current.
+    static QString resolve(const QString& commandLineHome);
+    static QString defaultHome();
+
+    static void setHome(const QString& dir);
+    static QString home();          // absolute, without trailing separator
+    // A path under the data folder; parts are joined with '/'. Each part is a
+    // folder or file name of ours (constant) or passed through safeName first.
+    static QString path(const QStringList& parts);
+    static QString path(const QString& relative);
+    // Creates a sub folder when missing and returns its path.
+    static QString ensureFolder(const QString& relative);
+    // Finds an existing file or folder whose name matches regardless of case;
+    // returns the path as it exists, or the path as given when nothing matches.
+    static QString findCaseInsensitive(const QString& dir, const QString& name);
+};
+
+// A file name taken from input or data: no separators, no "..", no control
+// characters. Returns an empty text when nothing usable remains.
+QString safeName(const QString& name);
+
+} // namespace morvian

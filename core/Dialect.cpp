@@ -1,0 +1,268 @@
+#include "Dialect.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace morvian {
+
+using schema::FieldKind;
+
+namespace {
+
+class SqliteDialect : public Dialect {
+public:
+    Engine engine() const override { return Engine::Sqlite; }
+    QString columnType(const schema::FieldDecl& f) const override
+    {
+        switch (f.kind) {
+        case FieldKind::Integer: return QStringLiteral("INTEGER");
+        case FieldKind::SmallInt: return QStringLiteral("SMALLINT");
+        case FieldKind::BigInt: return QStringLiteral("BIGINT");
+        case FieldKind::Float: return QStringLiteral("DOUBLE PRECISION");
+        case FieldKind::Money: return QStringLiteral("NUMERIC(19,4)");
+        case FieldKind::Text: return QStringLiteral("VARCHAR(%1)").arg(f.size > 0 ? f.size : 255);
+        case FieldKind::LongText: return QStringLiteral("TEXT");
+        case FieldKind::DateTime: return QStringLiteral("DATETIME");
+        case FieldKind::Blob: return QStringLiteral("BLOB");
+        case FieldKind::Guid: return QStringLiteral("VARCHAR(38)");
+        }
+        return QStringLiteral("TEXT");
+    }
+    QString tableExistsSql() const override
+    {
+        return QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND upper(name) = ?");
+    }
+    QString viewExistsSql() const override
+    {
+        return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' AND upper(name) = ?");
+    }
+    QString beginWriteSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    QString statementTimeoutSql(int) const override { return QString(); }
+    QString upperExpr(const QString& expr) const override { return QStringLiteral("TRUPPER(%1)").arg(expr); }
+    QString stringAgg(const QString& expr, const QString& sep) const override
+    {
+        return QStringLiteral("group_concat(%1, %2)").arg(expr, sep);
+    }
+    SqlErrorClass classify(const QSqlError& e, int ext) const override
+    {
+        if (e.type() == QSqlError::NoError)
+            return SqlErrorClass::None;
+        if (e.type() == QSqlError::ConnectionError)
+            return SqlErrorClass::LostConnection;
+        int code = ext ? ext : e.nativeErrorCode().toInt();
+        switch (code) {
+        case 2067: case 1555: return SqlErrorClass::Unique;        // SQLITE_CONSTRAINT_UNIQUE / PRIMARYKEY
+        case 787: return SqlErrorClass::ForeignKey;                // SQLITE_CONSTRAINT_FOREIGNKEY
+        case 1299: return SqlErrorClass::NotNull;                  // SQLITE_CONSTRAINT_NOTNULL
+        case 1811: return SqlErrorClass::Trigger;                  // SQLITE_CONSTRAINT_TRIGGER
+        default: break;
+        }
+        switch (code & 0xff) {
+        case 5: case 6: return SqlErrorClass::Busy;                // SQLITE_BUSY / SQLITE_LOCKED
+        case 9: return SqlErrorClass::Timeout;                     // SQLITE_INTERRUPT
+        case 19: return SqlErrorClass::Other;                      // some other constraint
+        case 10: case 14: case 26: return SqlErrorClass::LostConnection; // I/O, cannot open, not a database
+        default: return SqlErrorClass::Other;
+        }
+    }
+};
+
+class PostgresDialect : public Dialect {
+public:
+    Engine engine() const override { return Engine::Postgres; }
+    QString columnType(const schema::FieldDecl& f) const override
+    {
+        switch (f.kind) {
+        case FieldKind::Integer: return QStringLiteral("INTEGER");
+        case FieldKind::SmallInt: return QStringLiteral("SMALLINT");
+        case FieldKind::BigInt: return QStringLiteral("BIGINT");
+        case FieldKind::Float: return QStringLiteral("DOUBLE PRECISION");
+        case FieldKind::Money: return QStringLiteral("NUMERIC(19,4)");
+        case FieldKind::Text: return QStringLiteral("VARCHAR(%1)").arg(f.size > 0 ? f.size : 255);
+        case FieldKind::LongText: return QStringLiteral("TEXT");
+        case FieldKind::DateTime: return QStringLiteral("TIMESTAMP");
+        case FieldKind::Blob: return QStringLiteral("BYTEA");
+        case FieldKind::Guid: return QStringLiteral("UUID");
+        }
+        return QStringLiteral("TEXT");
+    }
+    QString tableExistsSql() const override
+    {
+        return QStringLiteral("SELECT table_name FROM information_schema.tables "
+                              "WHERE table_schema = current_schema() AND upper(table_name) = ?");
+    }
+    QString viewExistsSql() const override
+    {
+        return QStringLiteral("SELECT table_name FROM information_schema.views "
+                              "WHERE table_schema = current_schema() AND upper(table_name) = ?");
+    }
+    QString beginWriteSql() const override { return QStringLiteral("BEGIN"); }
+    QString statementTimeoutSql(int seconds) const override
+    {
+        return QStringLiteral("SET statement_timeout = %1").arg(qMax(0, seconds) * 1000);
+    }
+    QString upperExpr(const QString& expr) const override { return QStringLiteral("upper(%1)").arg(expr); }
+    QString stringAgg(const QString& expr, const QString& sep) const override
+    {
+        return QStringLiteral("string_agg(%1, %2)").arg(expr, sep);
+    }
+    SqlErrorClass classify(const QSqlError& e, int) const override
+    {
+        if (e.type() == QSqlError::NoError)
+            return SqlErrorClass::None;
+        const QString state = e.nativeErrorCode();
+        if (state == QLatin1String("23505")) return SqlErrorClass::Unique;
+        if (state == QLatin1String("23503")) return SqlErrorClass::ForeignKey;
+        if (state == QLatin1String("23502")) return SqlErrorClass::NotNull;
+        if (state == QLatin1String("P0001")) return SqlErrorClass::Trigger;
+        if (state == QLatin1String("40P01") || state == QLatin1String("55P03") || state == QLatin1String("40001"))
+            return SqlErrorClass::Busy;
+        if (state == QLatin1String("57014")) return SqlErrorClass::Timeout;
+        if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01")
+            || state == QLatin1String("57P02") || state == QLatin1String("57P03"))
+            return SqlErrorClass::LostConnection;
+        if (e.type() == QSqlError::ConnectionError && state.isEmpty())
+            return SqlErrorClass::LostConnection;
+        return SqlErrorClass::Other;
+    }
+};
+
+} // namespace
+
+const Dialect& Dialect::of(Engine e)
+{
+    static const SqliteDialect sqlite;
+    static const PostgresDialect postgres;
+    return e == Engine::Sqlite ? static_cast<const Dialect&>(sqlite) : postgres;
+}
+
+bool Dialect::isReservedWord(const QString& name)
+{
+    // Words reserved by either engine that the shared tables use as names.
+    static const QSet<QString> words = {
+        "USER", "TABLE", "NOT", "DOUBLE", "ORDER", "GROUP", "SELECT", "FROM", "WHERE", "KEY", "INDEX",
+        "CHECK", "DEFAULT", "DESC", "ASC", "LIMIT", "OFFSET", "END", "CASE", "WHEN", "THEN", "ELSE", "AND",
+        "OR", "IN", "IS", "NULL", "ON", "TO", "AS", "BY", "ALL", "ANY", "UNION", "PRIMARY", "FOREIGN",
+        "REFERENCES", "UNIQUE", "COLUMN", "CONSTRAINT", "CREATE", "DROP", "ALTER", "GRANT", "CURRENT_DATE",
+        "CURRENT_TIME", "CURRENT_USER", "SESSION_USER", "TRANSACTION", "ANALYSE", "ANALYZE", "ARRAY",
+        "BOTH", "CAST", "COLLATE", "DEFERRABLE", "DISTINCT", "DO", "FETCH", "FOR", "INTO", "JOIN",
+        "LEADING", "TRAILING", "LOCALTIME", "ONLY", "PLACING", "RETURNING", "SOME", "SYMMETRIC",
+        "TRUE", "FALSE", "USING", "VARIADIC", "WINDOW", "WITH", "HAVING", "INTERSECT", "EXCEPT"};
+    return words.contains(name.toUpper());
+}
+
+bool Dialect::isPlainIdentifier(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+QString Dialect::id(const QString& name) const
+{
+    if (isReservedWord(name))
+        return QLatin1Char('"') + name.toUpper() + QLatin1Char('"');
+    return name;
+}
+
+QString Dialect::columnDefinition(const schema::FieldDecl& f) const
+{
+    QString def = id(f.name.toUpper()) + QLatin1Char(' ');
+    if (f.identity) {
+        def += isSqlite() ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")
+                          : QStringLiteral("INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
+        return def;
+    }
+    def += columnType(f);
+    if (!f.generatedSql.isEmpty())
+        return def + QStringLiteral(" GENERATED ALWAYS AS (%1) %2")
+                         .arg(f.generatedSql, isSqlite() ? QStringLiteral("VIRTUAL") : QStringLiteral("STORED"));
+    if (f.primaryKey)
+        def += QStringLiteral(" PRIMARY KEY");
+    if (f.notNull)
+        def += QStringLiteral(" NOT NULL");
+    if (!f.defaultSql.isEmpty())
+        def += QStringLiteral(" DEFAULT ") + f.defaultSql;
+    return def;
+}
+
+QString Dialect::createTableSql(const schema::TableDecl& t) const
+{
+    QStringList cols;
+    for (const auto& f : t.fields)
+        cols << columnDefinition(f);
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(id(t.name.toUpper()), cols.join(QStringLiteral(", ")));
+}
+
+QString Dialect::createIndexSql(const QString& table, const schema::IndexDecl& i) const
+{
+    QStringList cols;
+    for (const QString& c : i.columns)
+        cols << id(c.toUpper());
+    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+        .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), i.name.toUpper(), id(table.toUpper()),
+             cols.join(QLatin1Char(',')));
+}
+
+QString Dialect::addColumnSql(const QString& table, const schema::FieldDecl& f) const
+{
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(id(table.toUpper()), columnDefinition(f));
+}
+
+QString Dialect::quote(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+QString Dialect::dateLiteral(const QDate& d) const
+{
+    // Both engines read an ISO text; SQLite stores dates as this text.
+    return isSqlite() ? quote(d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"))
+                      : quote(d.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+QString Dialect::dateTimeLiteral(const QDateTime& dt) const
+{
+    return quote(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+QString Dialect::timeLiteral(const QTime& t) const
+{
+    // A time of day kept in a date-time column sits on 1899-12-30.
+    return quote(QStringLiteral("1899-12-30 ") + t.toString(QStringLiteral("HH:mm:ss")));
+}
+
+QVariant Dialect::toDb(const QDateTime& dt)
+{
+    if (!dt.isValid())
+        return QVariant(QMetaType(QMetaType::QString));
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QVariant Dialect::toDb(const QDate& d)
+{
+    if (!d.isValid())
+        return QVariant(QMetaType(QMetaType::QString));
+    return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+}
+
+QDateTime Dialect::dateTimeFromDb(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    const QString s = v.toString().trimmed();
+    for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm",
+                          "yyyy-MM-dd"}) {
+        const QDateTime dt = QDateTime::fromString(s, QLatin1String(f));
+        if (dt.isValid())
+            return dt;
+    }
+    return QDateTime::fromString(s, Qt::ISODateWithMs);
+}
+
+} // namespace morvian

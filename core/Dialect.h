@@ -1,0 +1,68 @@
+#pragma once
+// Everything that differs between SQLite and PostgreSQL lives here. SQL
+// written elsewhere is the portable subset and asks this object for the rest.
+#include "SqlError.h"
+#include "schema/TableDecl.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlError>
+#include <QString>
+#include <QVariant>
+
+namespace morvian {
+
+enum class Engine { Sqlite, Postgres };
+
+class Dialect {
+public:
+    virtual ~Dialect() = default;
+    static const Dialect& of(Engine e);
+
+    virtual Engine engine() const = 0;
+    bool isSqlite() const { return engine() == Engine::Sqlite; }
+    bool isPostgres() const { return engine() == Engine::Postgres; }
+
+    // An identifier as it must appear in SQL: reserved words in double quotes
+    // (they then keep their upper case on PostgreSQL), others unquoted.
+    QString id(const QString& name) const;
+    static bool isReservedWord(const QString& name);
+    // A plain identifier: letters, digits, underscore; not starting with a digit.
+    static bool isPlainIdentifier(const QString& name);
+
+    // DDL from declarations.
+    virtual QString columnType(const schema::FieldDecl& f) const = 0;
+    QString columnDefinition(const schema::FieldDecl& f) const;
+    QString createTableSql(const schema::TableDecl& t) const;
+    QString createIndexSql(const QString& table, const schema::IndexDecl& i) const;
+    QString addColumnSql(const QString& table, const schema::FieldDecl& f) const;
+
+    // Catalog queries; each takes one bound value: the upper-cased name.
+    virtual QString tableExistsSql() const = 0;   // tables and views
+    virtual QString viewExistsSql() const = 0;
+
+    virtual QString beginWriteSql() const = 0;
+    // Statement time-out in seconds; empty when the engine has none.
+    virtual QString statementTimeoutSql(int seconds) const = 0;
+
+    // Upper-casing by Turkish rules of a SQL expression.
+    virtual QString upperExpr(const QString& expr) const = 0;
+    virtual QString stringAgg(const QString& expr, const QString& separatorLiteral) const = 0;
+
+    // Literals for texts that are shown or stored as SQL (reports, traces).
+    static QString quote(const QString& text);
+    QString dateLiteral(const QDate& d) const;
+    QString dateTimeLiteral(const QDateTime& dt) const;
+    QString timeLiteral(const QTime& t) const;
+
+    // Dates and times as bound and as read.
+    static QVariant toDb(const QDateTime& dt);
+    static QVariant toDb(const QDate& d);
+    static QDateTime dateTimeFromDb(const QVariant& v);
+
+    // Classifies an error; extendedCode is the engine's extended code when
+    // the caller could read it (SQLite), else 0.
+    virtual SqlErrorClass classify(const QSqlError& e, int extendedCode) const = 0;
+};
+
+} // namespace morvian

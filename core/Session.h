@@ -1,0 +1,75 @@
+#pragma once
+// Process-wide session values read by many windows.
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+namespace morvian {
+
+struct Session {
+    // Module constants
+    QString ModuleName = QStringLiteral("Fitness");
+    int ModuleCode = 4096;
+    QString DesktopDatabaseName = QStringLiteral("RawFitness.MDB");
+    QString InstanceWord = QStringLiteral("MORVIANSQL");
+    QString ReportFolderWords[3] = {QStringLiteral("RPR"), QStringLiteral("FR3"), QStringLiteral("FRF")};
+    QString FormColumnText = QStringLiteral(" FORM ");
+
+    // Machine and user
+    QString WindowsUserName;
+    QString HostName;
+    QString HostAddress;
+    QString ComputerName;
+    QString UserCode;
+    QString GroupCode;
+    int UserID = 0;
+    QString BranchId;        // the user's SUBEID as text; empty until login
+    int UserLevel = 0;
+    QString SessionLanguage = QStringLiteral("tr");
+    bool IsForeignLanguage = false;
+    QString UserFolder;
+    QString MenuFile;
+    QString BranchCondition;
+    QVariant PickedValue;
+    QDate ProgramDate;
+    bool ProgramDateFlag = true;
+
+    // Money and formats
+    QString CurrencyString = QStringLiteral("TL");
+    QString LocalCurrencyCode = QStringLiteral("TL");
+    QString MainCurrencyCode = QStringLiteral("TL");
+    double MainCurrencyRate = 1.0;
+    int LocalDecimals = 2;
+    int AmountDecimals = 2;
+    QString AmountMask = QStringLiteral("###,###.00");
+    QString AmountMaskPlain = QStringLiteral("######.##");
+    QString DebitMark = QStringLiteral("B");
+    QString CreditMark = QStringLiteral("A");
+
+    // Switches
+    QString StdListRecordCount = QStringLiteral("1000");
+    QString NoRightMessage;
+    bool LogEnabled = true;
+    bool CaptionSaveMode = false;
+    bool MdiDefault = true;
+    bool ShowSettingTrace = false;
+    bool SlowSqlLogOn = false;
+    int SlowSqlLimit = 3;
+    bool ForeignKeyFixWindow = false;
+    bool ReportShowSqlWithFilters = false;
+    bool ReportScreenLocked = true;
+    QString ReportStandardTitle2;
+    int EInvoiceMode = 0;
+    int ListOutputKind = 0;
+    bool ExcelBackgroundColours = true;
+    bool BoldGridRows = false;
+    bool BoldGridContent = false;
+    bool BalanceByDifference = false;
+    bool TurkishTextsLoaded = false;
+
+    // Look
+    QString SkinName;
+    bool NativeStyle = false;
+};
+
+} // namespace morvian

@@ -1,0 +1,545 @@
+#include "TFSDM.h"
+#include "Clock.h"
+#include "DataFolder.h"
+#include "Messages.h"
+#include "QueryOps.h"
+#include "Schema.h"
+#include "Secrets.h"
+#include "Settings.h"
+#include "UiHooks.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QNetworkInterface>
+#include <QUuid>
+
+namespace morvian {
+
+TFSDM* FSDM = nullptr;
+
+UiHooks& uiHooks()
+{
+    static UiHooks h;
+    return h;
+}
+
+TFSDM::TFSDM(QObject* parent)
+    : QObject(parent), DB(QStringLiteral("DB")), DBEnt(QStringLiteral("DBEnt")), DBSetup(QStringLiteral("DBSetup"))
+{
+    FSDM = this;
+    DB.beforeConnect = [this](TMorvianDB& c) { PrepareMainConnection(c); };
+    DBEnt.beforeConnect = [this](TMorvianDB& c) { DBEntBeforeConnect(c); };
+    DBEnt.afterConnect = [this](TMorvianDB& c) { DBEntAfterConnect(c); };
+    DBSetup.beforeConnect = [this](TMorvianDB& c) { DBSetupBeforeConnect(c); };
+    DBSetup.afterConnect = [](TMorvianDB& c) {
+        // The setup schema is ours to create on a new server.
+        if (c.engine() == Engine::Postgres) {
+            const QString schema = c.connectionString().value(QStringLiteral("schema")).toLower();
+            c.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + schema);
+            c.exec(QStringLiteral("SET search_path TO ") + schema);
+        }
+    };
+    installListeners();
+}
+
+TFSDM::~TFSDM()
+{
+    DataModuleDestroy();
+    if (FSDM == this)
+        FSDM = nullptr;
+}
+
+void TFSDM::DataModuleDestroy()
+{
+    DB.close();
+    DBEnt.close();
+    DBSetup.close();
+}
+
+// ---------------------------------------------------------------- connection
+
+void TFSDM::LoadConnectionParams()
+{
+    // A new data folder starts on its embedded database.
+    if (!QFile::exists(DatabaseIniPath())) {
+        WriteDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0"));
+        WriteDatabaseIni(session.ModuleName, QStringLiteral("Veri Tabanı Dosyası"), QStringLiteral("DB/MORVIAN.sqlite"));
+    }
+    params.serverMode = ReadDatabaseIniStr(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"),
+                                           QStringLiteral("1"))
+        == QLatin1String("1");
+    params.serverName = ReadDatabaseIniStr(QStringLiteral("SQL Server Params"), QStringLiteral("Server Name"),
+                                           FindLocalInstance());
+    if (params.serverName.contains(session.InstanceWord, Qt::CaseInsensitive)) {
+        // The suite's own instance keeps its password under the older key;
+        // it is sealed like the other one.
+        const QString stored = ReadDatabaseIniStr(QStringLiteral("SQL Server Params"),
+                                                  QStringLiteral("Numeric Pswd Encrypted"), QString());
+        m_password = Secrets::unseal(stored).value_or(QString());
+        if (!stored.isEmpty() && !Secrets::isSealed(stored))
+            WriteDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("Numeric Pswd Encrypted"),
+                             Secrets::seal(m_password));
+    } else {
+        m_password = ReadDbPassword();
+    }
+    params.loginName = ReadDatabaseIniStr(QStringLiteral("SQL Server Params"), QStringLiteral("Login Name"),
+                                          QStringLiteral("SA"));
+    params.programDateFlag = ReadDatabaseIniStr(QStringLiteral("Otel"),
+                                                QStringLiteral("Program Tarihi Gece Raporu Alınca Değişsin"),
+                                                QStringLiteral("1"))
+        == QLatin1String("1");
+    params.hasPassword = !m_password.isEmpty();
+    params.installationDatabase = ReadDatabaseIniStr(QStringLiteral("SQL Server Params"),
+                                                     QStringLiteral("Kurulum Veritabanı"), QStringLiteral("morvian"));
+    if (params.serverMode)
+        params.databaseName = ReadDatabaseIniStr(QStringLiteral("SQL Server Params"), QStringLiteral("Database Name"),
+                                                 QString());
+    else
+        params.databaseName = ReadDatabaseIniStr(session.ModuleName, QStringLiteral("Veri Tabanı Dosyası"),
+                                                 QStringLiteral("DB/MORVIAN.sqlite"));
+    session.ProgramDateFlag = params.programDateFlag;
+}
+
+QString TFSDM::ReadDbPassword()
+{
+    QString stored = ReadDatabaseIniStr(QStringLiteral("SQL Server Params"), QStringLiteral("Pswd Encrypted"), QString());
+    if (stored.isEmpty()) {
+        const QString older = ReadDatabaseIniStr(QStringLiteral("SQL Server Params"),
+                                                 QStringLiteral("Numeric Pswd Encrypted"), QString());
+        if (!older.isEmpty()) {
+            const QString plain = Secrets::unseal(older).value_or(QString());
+            WriteDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("Pswd Encrypted"), Secrets::seal(plain));
+            // The clear value is not kept beside its sealed copy.
+            WriteDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("Numeric Pswd Encrypted"), QString());
+            stored = ReadDatabaseIniStr(QStringLiteral("SQL Server Params"), QStringLiteral("Pswd Encrypted"), QString());
+        }
+    } else if (!Secrets::isSealed(stored)) {
+        // A clear value found in the file is read once and sealed.
+        WriteDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("Pswd Encrypted"), Secrets::seal(stored));
+    }
+    return Secrets::unseal(stored).value_or(QString());
+}
+
+QString TFSDM::FindLocalInstance()
+{
+    // A PostgreSQL server on this host, reached through its socket folder.
+    for (const char* dir : {"/var/run/postgresql", "/run/postgresql", "/tmp"})
+        if (QFile::exists(QString::fromLatin1(dir) + QStringLiteral("/.s.PGSQL.5432")))
+            return QString::fromLatin1(dir);
+    return QString();
+}
+
+QString TFSDM::MissingConnectionParameter() const
+{
+    if (!params.serverMode)
+        return params.databaseName.trimmed().isEmpty() ? QStringLiteral("Veri Tabanı Dosyası") : QString();
+    if (params.serverName.trimmed().isEmpty())
+        return QStringLiteral("Server Name");
+    if (params.loginName.trimmed().isEmpty())
+        return QStringLiteral("Login Name");
+    if (params.databaseName.trimmed().isEmpty())
+        return QStringLiteral("Database Name");
+    return QString();
+}
+
+QString TFSDM::BuildConnectionString(const QString& databaseName) const
+{
+    if (params.loginName.isEmpty() || databaseName.isEmpty() || params.serverName.isEmpty())
+        return QString();
+    ConnectionString cs;
+    cs.set(QStringLiteral("driver"), QStringLiteral("QPSQL"));
+    QString host = params.serverName;
+    QString port;
+    const int sep = host.lastIndexOf(QRegularExpression(QStringLiteral("[:,]")));
+    if (sep > 0 && !host.startsWith(QLatin1Char('/'))) {
+        port = host.mid(sep + 1).trimmed();
+        host = host.left(sep).trimmed();
+    }
+    cs.set(QStringLiteral("host"), host);
+    if (!port.isEmpty())
+        cs.set(QStringLiteral("port"), port);
+    cs.set(QStringLiteral("dbname"), params.installationDatabase);
+    cs.set(QStringLiteral("schema"), databaseName.toLower());
+    cs.set(QStringLiteral("user"), params.loginName);
+    if (!m_password.isEmpty())
+        cs.set(QStringLiteral("password"), Secrets::seal(m_password));
+    return cs.toString();
+}
+
+bool TFSDM::SetConnectionTarget(TMorvianDB& connection, const QString& databaseName)
+{
+    connection.close();
+    QDir::setCurrent(DataFolder::home());
+    QString text;
+    if (params.serverMode) {
+        text = BuildConnectionString(databaseName);
+    } else if (!databaseName.isEmpty()) {
+        ConnectionString cs;
+        cs.set(QStringLiteral("driver"), QStringLiteral("QSQLITE"));
+        QString file = databaseName;
+        file.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        cs.set(QStringLiteral("file"), file);
+        text = cs.toString();
+        // The embedded database is created on first start.
+        QDir().mkpath(QFileInfo(file.startsWith(QLatin1Char('/')) ? file : DataFolder::path(file)).absolutePath());
+    }
+    connection.setConnectionString(text);
+    return !text.isEmpty();
+}
+
+void TFSDM::PrepareMainConnection(TMorvianDB& connection)
+{
+    if (!explicitConnectionString.isEmpty()) {
+        connection.setConnectionString(explicitConnectionString);
+        return;
+    }
+    LoadConnectionParams();
+    const QString name = chosenDatabaseName.isEmpty() ? params.databaseName : chosenDatabaseName;
+    if (!SetConnectionTarget(connection, name) && openDatabaseChoice)
+        openDatabaseChoice();
+}
+
+void TFSDM::DBSetupBeforeConnect(TMorvianDB& c)
+{
+    ConnectionString cs;
+    if (DB.connectionString().isPostgres()) {
+        cs = DB.connectionString();
+        cs.set(QStringLiteral("schema"), QStringLiteral("morviansetup"));
+    } else {
+        cs.set(QStringLiteral("driver"), QStringLiteral("QSQLITE"));
+        cs.set(QStringLiteral("file"), QStringLiteral("DB/MORVIANSETUP.sqlite"));
+        DataFolder::ensureFolder(QStringLiteral("DB"));
+    }
+    c.setConnectionString(cs);
+}
+
+void TFSDM::DBEntBeforeConnect(TMorvianDB& c)
+{
+    if (session.BranchId.trimmed().isEmpty())
+        AbortFlow(QStringLiteral("Kullanıcı Şubesi Belirlenmemiş ! Ent DB Açılamaz."));
+    auto isOpen = [](const char* name) {
+        return uiHooks().isWindowOpen && uiHooks().isWindowOpen(QString::fromLatin1(name));
+    };
+    QString column = QStringLiteral("HOTELCONNSTR");
+    if (isOpen("FPersonelEnt"))
+        column = QStringLiteral("PERSONELCONNSTR");
+    if (isOpen("FMuhFisAktarim"))
+        column = QStringLiteral("QRVCONNSTR");
+    bool ok = false;
+    const int branch = session.BranchId.trimmed().toInt(&ok);
+    if (!ok)
+        AbortFlow(QStringLiteral("Kullanıcı Şubesi Belirlenmemiş ! Ent DB Açılamaz."));
+    c.setConnectionString(SqlLookup(QStringLiteral("SELECT %1 FROM SUBELER WHERE SUBEID=?").arg(column), {branch}));
+}
+
+void TFSDM::DBEntAfterConnect(TMorvianDB& c)
+{
+    for (const auto& [table, column] : {std::pair{"DEPGGMUH", "FHESAPID"}, std::pair{"FATISL", "MASMERID"},
+                                        std::pair{"PANDEPTGG", "FHESAPID"}}) {
+        const QString t = QString::fromLatin1(table);
+        if (c.tableExists(t))
+            c.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER").arg(t, QString::fromLatin1(column)));
+    }
+}
+
+// ------------------------------------------------------------ statement events
+
+void TFSDM::installListeners()
+{
+    TMorvianDB::Listener main;
+    main.willExecute = [this](TMorvianDB&, const QString& sql) {
+        if (session.UserLevel > 5 && uiHooks().traceOn)
+            TraceSql(sql);
+        if (!m_transLogId.isEmpty() && DBSetup.isOpen())
+            DBSetup.exec(QStringLiteral("INSERT INTO TRANSACTION_SQLS (UUID, SQL) VALUES (?, ?)"),
+                         {m_transLogId, maskSecrets(sql)});
+    };
+    main.executed = [this](TMorvianDB& db, const QString& sql, qint64 ms, const SqlError&) {
+        if (!session.SlowSqlLogOn || ms <= qint64(session.SlowSqlLimit) * 1000)
+            return;
+        if (sql.trimmed().startsWith(QLatin1String("INSERT INTO LOG"), Qt::CaseInsensitive))
+            return;
+        QString text = maskSecrets(sql);
+        text.replace(QLatin1Char('\''), QLatin1Char('"'));
+        const QDateTime now = appClock().now();
+        const Dialect& d = DB.dialect();
+        const SqlResult r = DB.exec(QStringLiteral("INSERT INTO LOG (TARIH,SAAT,%1,ISLEM,%2,KAYITNO,DEGISIKLIK,ICERIK1) "
+                                                   "VALUES (?,?,?,?,?,?,?,?)")
+                                        .arg(d.id(QStringLiteral("USER")), d.id(QStringLiteral("TABLE"))),
+                                    {Dialect::toDb(now.date()), now.time().toString(QStringLiteral("HH:mm:ss")),
+                                     db.eUserCode.left(15), QStringLiteral("SQLTEST"), QStringLiteral("UZUNZAMAN"),
+                                     QStringLiteral("0"), QStringLiteral("Sure (sn): %1").arg(ms / 1000), text});
+        if (!r.ok())
+            ShowMsg(translateMessage(QStringLiteral("SQL Loga Kaydedilemedi")) + QStringLiteral("; INSERT INTO LOG\n")
+                    + r.error.message);
+    };
+    main.transactionBegun = [this](TMorvianDB&) {
+        if (!m_transLogId.isEmpty())
+            return;
+        if (ReadConfigStr(QStringLiteral("TransLog"), QStringLiteral("Transaction Log Aktif"), QStringLiteral("0"))
+            != QLatin1String("1"))
+            return;
+        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const SqlResult r = DBSetup.exec(
+            QStringLiteral("INSERT INTO TRANSACTION_LOG (UUID, PROGRAM, KULLANICI, BILGISAYAR, BASLANGIC) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {id, QCoreApplication::applicationName(), session.UserCode, ComputerName(),
+             Dialect::toDb(appClock().now())});
+        if (r.ok())
+            m_transLogId = id;
+    };
+    main.transactionEnded = [this](TMorvianDB&, bool committed, const SqlError& e) {
+        if (m_transLogId.isEmpty())
+            return;
+        QString details;
+        if (e.isError()) {
+            details = QStringList{QStringLiteral("Number : ") + e.nativeCode, QStringLiteral("Source : ") + DB.name(),
+                                  QStringLiteral("Description : ") + e.message,
+                                  QStringLiteral("SQLState : ") + e.nativeCode}
+                          .join(QLatin1Char(','));
+            details.replace(QLatin1Char('\''), QLatin1Char('`'));
+        }
+        DBSetup.exec(QStringLiteral("UPDATE TRANSACTION_LOG SET BITIS = ?, SONUC = ?, SONUC_LOG = ? WHERE UUID = ?"),
+                     {Dialect::toDb(appClock().now()), committed ? QStringLiteral("Commit") : QStringLiteral("Rollback"),
+                      details, m_transLogId});
+        m_transLogId.clear();
+    };
+    DB.addListener(main);
+
+    TMorvianDB::Listener setup;
+    setup.willExecute = [this](TMorvianDB&, const QString& sql) {
+        if (session.UserLevel > 5 && uiHooks().traceOn)
+            TraceSql(sql);
+    };
+    setup.executed = main.executed;
+    DBSetup.addListener(setup);
+}
+
+// ------------------------------------------------------------------- look
+
+QString TFSDM::skinOfTheDay(const QDate& today)
+{
+    static const char* names[] = {"Caramel", "Lilian", "Office2010Blue", "MoneyTwins", "Xmas2008Blue"};
+    return QString::fromLatin1(names[dayNumber(today) % 5]);
+}
+
+void TFSDM::GorunumuAyarla()
+{
+    const QString fallback = ReadConfigStr(QStringLiteral("Gorunum"), QStringLiteral("Varsayilan Tema"), QString());
+    const QString key = session.UserCode + QStringLiteral(" Tema");
+    const QString theme = ReadConfigStr(QStringLiteral("Gorunum"), key, fallback.isEmpty() ? session.SkinName : fallback);
+    if (theme == QLatin1String("Native")) {
+        session.NativeStyle = true;
+    } else {
+        session.NativeStyle = false;
+        session.SkinName = theme.isEmpty() ? skinOfTheDay(appClock().today()) : theme;
+    }
+    if (applyLook)
+        applyLook(session.SkinName, session.NativeStyle);
+}
+
+// --------------------------------------------------------------- start-up
+
+void TFSDM::ensureStartupObjects()
+{
+    // Tables the start-up itself reads and writes, then the audit view.
+    EnsureTables(schema::coreTables(), DB);
+    const Dialect& d = DB.dialect();
+    InstallView(QStringLiteral("3"), QStringLiteral("LOGLISTESI"),
+                QStringLiteral(" SELECT LOGID,TARIH,SAAT,%1 AS KULLANICI,ISLEM,%2 AS TABLOADI,ICERIK1,KAYITNO,DEGISIKLIK "
+                               "FROM LOG ")
+                    .arg(d.id(QStringLiteral("USER")), d.id(QStringLiteral("TABLE"))),
+                DB);
+    InstallFunction(QStringLiteral("1"), QStringLiteral("FN_READEXEINI"),
+                    QStringLiteral("(P_PROGNAME VARCHAR, P_SECTIONSTR VARCHAR, P_KEYNAME VARCHAR) RETURNS VARCHAR "
+                                   "LANGUAGE sql STABLE AS $$ SELECT COALESCE(VALUESTR, '') FROM CONFIG "
+                                   "WHERE PROGNAME = P_PROGNAME AND SECTIONSTR = P_SECTIONSTR AND KEYNAME = P_KEYNAME "
+                                   "ORDER BY CONFIGID LIMIT 1 $$"),
+                    DB);
+}
+
+bool TFSDM::DataModuleCreate()
+{
+    // 1. Session constants
+    explicitConnectionString.clear();
+    chosenDatabaseName.clear();
+    session.StdListRecordCount = QStringLiteral("1000");
+    session.UserLevel = 0;
+    configCacheOn = true;
+
+    // 2. Connection parameters
+    LoadConnectionParams();
+    const QString missing = MissingConnectionParameter();
+    if (!missing.isEmpty() && !openDatabaseChoice) {
+        ShowMsg(QStringLiteral("Veritabanı bağlantı bilgisi eksik: \"%1\" (Database.ini, \"SQL Server Params\").")
+                    .arg(missing));
+        return false;
+    }
+    if (!DB.open()) {
+        ShowMsg(QStringLiteral("Veritabanına bağlanılamadı: ") + maskSecrets(DB.lastError().message));
+        return false;
+    }
+    if (DB.engine() == Engine::Postgres) {
+        // A named company schema that does not exist yet is created here;
+        // the tables follow below.
+        const QString schema = DB.connectionString().value(QStringLiteral("schema")).toLower();
+        if (!schema.isEmpty()) {
+            DB.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + schema);
+            DB.exec(QStringLiteral("SET search_path TO ") + schema);
+        }
+    }
+
+    // 3. Schema objects of the start-up
+    ensureStartupObjects();
+
+    // 4.
+    CloseWait();
+
+    // 5. Machine and user names; failures leave them empty.
+    session.WindowsUserName = qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME")).left(30);
+    session.HostName = QHostInfo::localHostName();
+    session.ComputerName = ComputerName();
+    for (const QHostAddress& a : QNetworkInterface::allAddresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) {
+            session.HostAddress = a.toString();
+            break;
+        }
+
+    readSessionSettings();
+    return true;
+}
+
+void TFSDM::readSessionSettings()
+{
+    Session& s = session;
+    // 6.
+    s.ExcelBackgroundColours = ReadConfigStr(QStringLiteral("Excel"), QStringLiteral("Excelde Background Renkleri Kullan"),
+                                             QStringLiteral("1"))
+        == QLatin1String("1");
+    // 7.
+    s.ListOutputKind = ReadMachineConfigStr(QStringLiteral("Printer"),
+                                            QStringLiteral("Listeden Çıktı Türü (0:EkranI 1:EkranII 2:Excel 3:Dosya 5:XML 9:Yazici)"),
+                                            QStringLiteral("0"))
+                           .toInt();
+    // 8.
+    const bool byUser = ReadConfigStr(QStringLiteral("Menu"), QStringLiteral("Kullanıcı Tanımlı Raporlar Network User Name Gore"),
+                                      QStringLiteral("0"))
+        == QLatin1String("1");
+    const QString menuName = safeName(byUser ? s.WindowsUserName : s.ComputerName);
+    s.MenuFile = DataFolder::ensureFolder(QStringLiteral("MNU")) + QLatin1Char('/') + menuName + QStringLiteral(".MNU");
+    // 9.
+    s.BoldGridRows = ReadConfigStr(QStringLiteral("Gorunum"), QStringLiteral("Std Formda Yazi Koyu "), QStringLiteral("0"))
+        == QLatin1String("1");
+    // 10.
+    s.ShowSettingTrace = ReadConfigStr(QStringLiteral("Sistem"),
+                                       QStringLiteral("Kullanılan konfigurasyon parametreleri ekranda gorunsun"),
+                                       QStringLiteral("0"))
+        == QLatin1String("1");
+    // 11. The program date of this module is the system date.
+    s.ProgramDate = appClock().today();
+    // 12. Currencies; failures are swallowed.
+    try {
+        s.LocalCurrencyCode = ReadConfigStr(QStringLiteral("TL"), QStringLiteral("TL Kodu"), QStringLiteral("TL")).toUpper();
+        s.MainCurrencyCode = ReadConfigStr(QStringLiteral("TL"), QStringLiteral("Ana Para Birimi"), QStringLiteral("TL"));
+        s.MainCurrencyRate = 1.0;
+        const SqlResult r = DB.exec(QStringLiteral("SELECT KODU FROM DOVIZ WHERE KODU = ?"), {s.LocalCurrencyCode});
+        if (r.ok() && r.isEmpty())
+            DB.exec(QStringLiteral("INSERT INTO DOVIZ (KODU, ADI) VALUES (?, ?) ON CONFLICT (KODU) DO NOTHING"),
+                    {s.LocalCurrencyCode, QStringLiteral("TURK LIRASI")});
+    } catch (const AbortFlowException&) {
+    }
+    // 13.
+    if (s.SessionLanguage.isEmpty())
+        s.SessionLanguage = QStringLiteral("tr");
+    s.IsForeignLanguage = s.SessionLanguage.compare(QLatin1String("tr"), Qt::CaseInsensitive) != 0;
+    // 14.
+    DataFolder::ensureFolder(QStringLiteral("RPR"));
+    DataFolder::ensureFolder(QStringLiteral("TSR"));
+    if (!s.UserCode.isEmpty())
+        s.UserFolder = DataFolder::ensureFolder(QStringLiteral("Users/") + safeName(s.UserCode)) + QLatin1Char('/');
+    else
+        s.UserFolder = DataFolder::ensureFolder(QStringLiteral("Users")) + QLatin1Char('/');
+    // 15.
+    s.ReportShowSqlWithFilters = ReadConfigStr(QStringLiteral("Rapor Tasarım"),
+                                               QStringLiteral("Raporlarken SQL i Filitreleri ile Birlikte Göster"),
+                                               QStringLiteral("0"))
+        == QLatin1String("1");
+    s.ReportScreenLocked = ReadConfigStr(QStringLiteral("Rapor Tasarim"), QStringLiteral("Ekran Ciktisina Mudahale Edilemesin"),
+                                         QStringLiteral("1"))
+        == QLatin1String("1");
+    s.ReportStandardTitle2 = ReadDatabaseIniStr(QStringLiteral("Rapor Tasarim"), QStringLiteral("Raporda Standart Unvan2"),
+                                                QString());
+    s.NoRightMessage = ReadConfigStr(QStringLiteral("Sistem"), QStringLiteral("Ozel Yetkiniz Yok Mesajı"), QString());
+    // 16. The cache stays on while the start-up reads.
+    const bool cacheSwitch = ReadConfigStr(QStringLiteral("Sistem"), QStringLiteral("Parametreleri Hafızada Tut"),
+                                           QStringLiteral("1"))
+        == QLatin1String("1");
+    // 17.
+    s.StdListRecordCount = ReadConfigStr(QStringLiteral("DataSet"), QStringLiteral("Listelerde Std Kayit Sayisi"),
+                                         QStringLiteral("1000"));
+    const bool changeLogOn = ReadConfigStr(QStringLiteral("Log"), QStringLiteral("Database LogTut Aktif"), QStringLiteral("1"))
+        == QLatin1String("1");
+    s.LogEnabled = ReadConfigStr(QStringLiteral("Sistem"), QStringLiteral("Log Tutma Aktif"), QStringLiteral("1"))
+            == QLatin1String("1")
+        && !changeLogOn;
+    s.CaptionSaveMode = ReadConfigStr(QStringLiteral("Sistem"), QStringLiteral("Form Adı Kaydet Modu"), QStringLiteral("0"))
+        == QLatin1String("1");
+    s.BalanceByDifference = ReadConfigStr(QStringLiteral("Genel Tanimlar"),
+                                          QStringLiteral("Mizanda Bakiye Sutunlarini Fark Alarak Hesapla"),
+                                          QStringLiteral("0"))
+        == QLatin1String("1");
+    s.LocalDecimals = ReadConfigInt(QStringLiteral("TL"), QStringLiteral("TL Std Kusurat"), 2);
+    s.AmountDecimals = ReadConfigInt(QStringLiteral("Fatura"), QStringLiteral("Tutar alanlari kusurat basamak sayisi"), 2);
+    s.AmountMask = QStringLiteral("###,###.") + QString(qMax(0, s.AmountDecimals), QLatin1Char('0'));
+    s.AmountMaskPlain = QStringLiteral("######.") + QString(qMax(0, s.AmountDecimals), QLatin1Char('#'));
+    s.DebitMark = ReadConfigStr(QStringLiteral("TL"), QStringLiteral("Borc Gosterim Simgesi"), QStringLiteral("B"));
+    s.CreditMark = ReadConfigStr(QStringLiteral("TL"), QStringLiteral("Alacak Gosterim Simgesi"), QStringLiteral("A"));
+    s.MdiDefault = ReadConfigStr(QStringLiteral("Sistem"), QStringLiteral("MDI Sistem Std Olarak Aktif"), QStringLiteral("1"))
+        == QLatin1String("1");
+    // 18. Tables of the session and of the setup database.
+    for (const char* name : {"ERISIM", "OTEL", "TDMENU", "TDCONNSTR"})
+        CreateTableIfMissing(*schema::findTable(schema::coreTables(), QString::fromLatin1(name)), DB);
+    if (DBSetup.open())
+        EnsureTables(schema::setupTables(), DBSetup);
+    // 19.
+    s.SlowSqlLogOn = ReadConfigStr(QStringLiteral("Sistem"), QStringLiteral("UZUNSQL Log tutma aktif"), QStringLiteral("0"))
+        == QLatin1String("1");
+    s.SlowSqlLimit = ReadConfigInt(QStringLiteral("Sistem"), QStringLiteral("UZUNSQL logu icin alt limit (3 sn.)"), 3);
+    // 20.
+    s.BoldGridContent = ReadConfigStr(QStringLiteral("Sistem"), QStringLiteral("Ekranda Listeler Koyu Formatta Gorunsun"),
+                                      QStringLiteral("0"))
+        == QLatin1String("1");
+    // 21.
+    s.ForeignKeyFixWindow = ReadConfigStr(QStringLiteral("Onburo Indexleri"),
+                                          QStringLiteral("Iliskisel veritabani (Foreign Key) hatalarinin tumunde Duzeltme "
+                                                         "Ekrani Gelsin"),
+                                          QStringLiteral("0"))
+        == QLatin1String("1");
+    // 22. Turkish texts of the toolkit's own dialogs.
+    s.TurkishTextsLoaded = !s.IsForeignLanguage
+        && ReadConfigStr(QStringLiteral("Genel"), QStringLiteral("Formlarda Turkce Aktif"), QStringLiteral("1"))
+            == QLatin1String("1");
+    // 23.
+    GorunumuAyarla();
+    // 24.
+    const QString integrator = ReadConfigStr(QStringLiteral("EFaturaEnt"), QStringLiteral("Entegrator Kullaniliyor"),
+                                             QStringLiteral("0"));
+    s.EInvoiceMode = ReadConfigStr(QStringLiteral("EFatura"),
+                                   QStringLiteral("EFatura Calisma Yontemi (0=Yok,1=Entegrator,2=Portal,3=DirekEnt)"),
+                                   integrator)
+                         .toInt();
+    // The query operations' settings, so that they are listed from the first start.
+    ReadConfigStr(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"), QStringLiteral("300"));
+    ReadConfigStr(QStringLiteral("Error Handling"), QStringLiteral("Error Mesajlarini Goster"), QStringLiteral("1"));
+    ReadConfigStr(QStringLiteral("Error Handling"), QStringLiteral("Error Mesajlarini Kaydet"), QStringLiteral("1"));
+    ReadConfigStr(QStringLiteral("TransLog"), QStringLiteral("Transaction Log Aktif"), QStringLiteral("0"));
+    s.CurrencyString = ReadConfigStr(QStringLiteral("SPA"), QStringLiteral("Yerel Para Birimi"), QStringLiteral("TL"));
+    configCacheOn = cacheSwitch;
+}
+
+} // namespace morvian

@@ -1,0 +1,80 @@
+#pragma once
+// The central data module: owns the connections, the settings cache and the
+// session values. One instance per process (FSDM).
+#include "Session.h"
+#include "TMorvianDB.h"
+
+#include <QHash>
+#include <QObject>
+
+namespace morvian {
+
+struct ConnectionParams {
+    bool serverMode = false;      // "Database"/"SQL Server 2000" = "1": PostgreSQL
+    QString serverName;           // host, host:port or a socket folder
+    QString loginName;
+    bool hasPassword = false;
+    bool programDateFlag = true;
+    QString databaseName;         // company schema (server) or database file (embedded)
+    QString installationDatabase; // PostgreSQL database holding the company schemas
+};
+
+class TFSDM : public QObject {
+    Q_OBJECT
+public:
+    explicit TFSDM(QObject* parent = nullptr);
+    ~TFSDM() override;
+
+    TMorvianDB DB;
+    TMorvianDB DBEnt;
+    TMorvianDB DBSetup;
+    Session session;
+    ConnectionParams params;
+
+    // Start-up of the data module; returns false when the company database
+    // cannot be reached (message already given).
+    bool DataModuleCreate();
+    void DataModuleDestroy();
+
+    // Connection set-up
+    void LoadConnectionParams();
+    QString BuildConnectionString(const QString& databaseName) const;
+    bool SetConnectionTarget(TMorvianDB& connection, const QString& databaseName);
+    void PrepareMainConnection(TMorvianDB& connection);
+    QString ReadDbPassword();
+    static QString FindLocalInstance();
+    // The name of the first missing connection parameter, empty when none.
+    QString MissingConnectionParameter() const;
+
+    // Explicit string and chosen name, set by the company/database choice.
+    QString explicitConnectionString;
+    QString chosenDatabaseName;
+
+    // Look: the skin name and native flag for the settings in force.
+    void GorunumuAyarla();
+    static QString skinOfTheDay(const QDate& today);
+    std::function<void(const QString& skin, bool native)> applyLook;
+    // Opens the database choice window when the main connection has no target.
+    std::function<void()> openDatabaseChoice;
+
+    // Settings cache
+    bool configCacheOn = true;
+    QHash<QString, QString> configCache;
+
+private:
+    void installListeners();
+    void readSessionSettings();
+    void ensureStartupObjects();
+    void DBEntBeforeConnect(TMorvianDB& c);
+    void DBEntAfterConnect(TMorvianDB& c);
+    void DBSetupBeforeConnect(TMorvianDB& c);
+    QString m_password;
+    QString m_transLogId;
+    QString m_slowText;
+    qint64 m_slowStart = 0;
+};
+
+// The process's data module; null before start-up and after shut-down.
+extern TFSDM* FSDM;
+
+} // namespace morvian

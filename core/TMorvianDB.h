@@ -1,0 +1,142 @@
+#pragma once
+// A database connection of ours over Qt SQL. It carries the signed-in user's
+// identity down to the dataset layer, owns the engine's dialect, connects on
+// first use and reports every statement to listeners (trace, slow-statement
+// log, transaction log).
+#include "ConnectionString.h"
+#include "Dialect.h"
+#include "SqlResult.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <functional>
+#include <memory>
+
+namespace morvian {
+
+class TMorvianDB : public QObject {
+    Q_OBJECT
+public:
+    explicit TMorvianDB(const QString& name, QObject* parent = nullptr);
+    ~TMorvianDB() override;
+
+    // Session fields set by the login.
+    QString eUserCode;  // non-empty switches the change log on
+    QString eUserLang;
+    QString eSUBEID;
+    int eUserID = 0;    // non-zero switches the audit columns on
+
+    const QString& name() const { return m_name; }
+
+    void setConnectionString(const ConnectionString& cs);
+    void setConnectionString(const QString& text) { setConnectionString(ConnectionString::parse(text)); }
+    const ConnectionString& connectionString() const { return m_cs; }
+
+    // Called before every connect; may set the connection string, or throw
+    // AbortFlowException.
+    std::function<void(TMorvianDB&)> beforeConnect;
+    std::function<void(TMorvianDB&)> afterConnect;
+
+    bool open();                 // connects when needed; false with lastError() on failure
+    void close();
+    bool isOpen() const;
+    const SqlError& lastError() const { return m_lastError; }
+    Engine engine() const;       // from the connection string (SQLite when unknown)
+    const Dialect& dialect() const { return Dialect::of(engine()); }
+    // Database name for messages: the file name or the PostgreSQL database/schema.
+    QString databaseName() const;
+    QSqlDatabase& qdb() { return m_db; }
+
+    // Runs one statement with bound values. Rows are fetched when the
+    // statement returns any. Never throws.
+    SqlResult exec(const QString& sql, const QVariantList& binds = {});
+    // Statement time-out in seconds for the following statements (0 = none).
+    void setStatementTimeout(int seconds);
+
+    // Transactions: the outermost begin starts a write transaction, inner
+    // ones take a savepoint. Each begin is matched by commit or rollback.
+    bool beginTransaction();
+    bool commit();
+    bool rollback();
+    bool inTransaction() const { return m_depth > 0; }
+    int transactionDepth() const { return m_depth; }
+    // Begins a transaction unless one is open; returns 0.
+    int StartTrans();
+
+    // Catalog helpers.
+    bool tableExists(const QString& name);
+    bool viewExists(const QString& name);
+
+    // Statement and transaction listeners.
+    struct Listener {
+        std::function<void(TMorvianDB&, const QString& sql)> willExecute;
+        std::function<void(TMorvianDB&, const QString& sql, qint64 elapsedMs, const SqlError&)> executed;
+        std::function<void(TMorvianDB&)> transactionBegun;
+        std::function<void(TMorvianDB&, bool committed, const SqlError&)> transactionEnded;
+    };
+    int addListener(Listener l);
+    void removeListener(int id);
+    // Listeners are skipped while a listener itself runs statements.
+    bool inListener() const { return m_inListener; }
+
+    // A second connection to the same database, opened on demand; counters
+    // are drawn there while this connection holds a long transaction on
+    // PostgreSQL.
+    TMorvianDB& sideConnection();
+
+private:
+    SqlResult run(const QString& sql, const QVariantList& binds, bool notify);
+    void clearStatements();
+    int extendedErrorCode();
+    void notifyTransaction(bool begun, bool committed, const SqlError& e);
+
+    QString m_name;
+    QString m_qtName;
+    ConnectionString m_cs;
+    QSqlDatabase m_db;
+    SqlError m_lastError;
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
+    int m_depth = 0;
+    int m_timeout = -1;
+    bool m_inListener = false;
+    QList<QPair<int, Listener>> m_listeners;
+    int m_nextListener = 1;
+    std::unique_ptr<TMorvianDB> m_side;
+};
+
+// Rolls back on scope exit unless committed; nests through savepoints.
+class TransactionGuard {
+public:
+    explicit TransactionGuard(TMorvianDB& db) : m_db(db), m_active(db.beginTransaction()) {}
+    ~TransactionGuard()
+    {
+        if (m_active)
+            m_db.rollback();
+    }
+    bool active() const { return m_active; }
+    bool commit()
+    {
+        if (!m_active)
+            return false;
+        m_active = false;
+        return m_db.commit();
+    }
+    void rollback()
+    {
+        if (m_active) {
+            m_active = false;
+            m_db.rollback();
+        }
+    }
+    TransactionGuard(const TransactionGuard&) = delete;
+    TransactionGuard& operator=(const TransactionGuard&) = delete;
+
+private:
+    TMorvianDB& m_db;
+    bool m_active;
+};
+
+} // namespace morvian

@@ -1,0 +1,20 @@
+#pragma once
+// What the core hands to the main window without knowing it: status-bar
+// texts, SQL trace lines and whether a named window is open.
+#include <QString>
+#include <functional>
+
+namespace morvian {
+
+struct UiHooks {
+    std::function<void(const QString& text, int panel)> statusText;
+    // Receives trace lines while the trace is on; the window decides where
+    // each line goes.
+    std::function<void(const QString& line, bool isError)> traceLine;
+    std::function<bool(const QString& windowName)> isWindowOpen;
+    bool traceOn = false;
+};
+
+UiHooks& uiHooks();
+
+} // namespace morvian
