@@ -47,9 +47,13 @@ public:
     {
         if (e.type() == QSqlError::NoError)
             return SqlErrorClass::None;
-        if (e.type() == QSqlError::ConnectionError)
-            return SqlErrorClass::LostConnection;
-        int code = ext ? ext : e.nativeErrorCode().toInt();
+        // Qt's SQLite driver marks failed steps as connection errors; only
+        // the codes tell what happened.
+        // Qt reports the extended code when the connection has them on; the
+        // handle's code is the fallback.
+        int code = e.nativeErrorCode().toInt();
+        if (code == 0 || code == 19)
+            code = ext ? ext : code;
         switch (code) {
         case 2067: case 1555: return SqlErrorClass::Unique;        // SQLITE_CONSTRAINT_UNIQUE / PRIMARYKEY
         case 787: return SqlErrorClass::ForeignKey;                // SQLITE_CONSTRAINT_FOREIGNKEY

@@ -209,7 +209,7 @@ void TFSDM::DBSetupBeforeConnect(TMorvianDB& c)
     ConnectionString cs;
     if (DB.connectionString().isPostgres()) {
         cs = DB.connectionString();
-        cs.set(QStringLiteral("schema"), QStringLiteral("morviansetup"));
+        cs.set(QStringLiteral("schema"), setupSchema);
     } else {
         cs.set(QStringLiteral("driver"), QStringLiteral("QSQLITE"));
         cs.set(QStringLiteral("file"), QStringLiteral("DB/MORVIANSETUP.sqlite"));
@@ -365,9 +365,8 @@ void TFSDM::ensureStartupObjects()
 
 bool TFSDM::DataModuleCreate()
 {
-    // 1. Session constants
-    explicitConnectionString.clear();
-    chosenDatabaseName.clear();
+    // 1. Session constants (the explicit connection string and the chosen
+    // database name start empty with the module; a caller may set them first)
     session.StdListRecordCount = QStringLiteral("1000");
     session.UserLevel = 0;
     configCacheOn = true;
@@ -375,7 +374,7 @@ bool TFSDM::DataModuleCreate()
     // 2. Connection parameters
     LoadConnectionParams();
     const QString missing = MissingConnectionParameter();
-    if (!missing.isEmpty() && !openDatabaseChoice) {
+    if (explicitConnectionString.isEmpty() && !missing.isEmpty() && !openDatabaseChoice) {
         ShowMsg(QStringLiteral("Veritabanı bağlantı bilgisi eksik: \"%1\" (Database.ini, \"SQL Server Params\").")
                     .arg(missing));
         return false;

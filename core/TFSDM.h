@@ -56,6 +56,8 @@ public:
     std::function<void(const QString& skin, bool native)> applyLook;
     // Opens the database choice window when the main connection has no target.
     std::function<void()> openDatabaseChoice;
+    // PostgreSQL schema of the setup database.
+    QString setupSchema = QStringLiteral("morviansetup");
 
     // Settings cache
     bool configCacheOn = true;

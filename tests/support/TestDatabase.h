@@ -1,0 +1,40 @@
+#pragma once
+// A fresh data folder and company database for one test, on the engine the
+// test run names (MORVIAN_TEST_ENGINE = sqlite | pg). PostgreSQL tests read
+// the server from MORVIAN_TEST_PG and work in a schema of their own.
+#include "ScriptedPrompt.h"
+#include "core/TFSDM.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+namespace morvian::test {
+
+QString testEngine();          // "sqlite" or "pg"
+bool isPostgresRun();
+
+class TestDatabase {
+public:
+    // Starts the data module on a new database; the prompt is scripted.
+    TestDatabase();
+    ~TestDatabase();
+
+    TFSDM& fsdm() { return *m_fsdm; }
+    TMorvianDB& db() { return m_fsdm->DB; }
+    ScriptedPrompt& prompt() { return *m_prompt; }
+    QString home() const { return m_dir.path(); }
+    // The company connection string (for a second connection or process).
+    QString connectionString() const { return m_cs; }
+    bool started() const { return m_started; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_cs;
+    QString m_schema;
+    QString m_setupSchema;
+    std::shared_ptr<ScriptedPrompt> m_prompt;
+    std::unique_ptr<TFSDM> m_fsdm;
+    bool m_started = false;
+};
+
+} // namespace morvian::test

@@ -1,0 +1,1 @@
+morvian_test(test_settings test_settings.cpp DB)

@@ -1,0 +1,1 @@
+morvian_test(test_textrules test_textrules.cpp)
