@@ -9,6 +9,9 @@ namespace morvian {
 
 static bool showSchemaFailures()
 {
+    // The settings table itself may be what is being created.
+    if (!FSDM || !FSDM->DB.isOpen() || !FSDM->DB.tableExists(QStringLiteral("CONFIG")))
+        return false;
     return ReadMachineConfigStr(QStringLiteral("Database Islemleri"), QStringLiteral("Teknik Hata Mesajlarini Uyar"),
                                 QStringLiteral("0"))
         == QLatin1String("1");

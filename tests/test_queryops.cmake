@@ -1,0 +1,1 @@
+morvian_test(test_queryops test_queryops.cpp DB)
