@@ -24,13 +24,13 @@ if [[ -f "$PG_DIR/port" && -f "$PG_DIR/data/postmaster.pid" ]] \
   PG_PORT="$(cat "$PG_DIR/port")"
   info "postgres: already running in $PG_DIR"
 else
-  "$ROOT/scripts/setup.sh" --postgres --packages-only
+  "$ROOT/scripts/setup.sh" --postgres --packages-only 3>&-
   # A folder left by a crash or a reboot: start afresh.
   if [[ -d "$PG_DIR" ]]; then
     warn "postgres: removing stale $PG_DIR"
     pg_cluster_stop
   fi
-  pg_cluster_start
+  pg_cluster_start 3>&-   # the server must not keep the output pipe open
 fi
 
 echo "# Log: $PG_DIR/postgres.log   Stop with: $ROOT/scripts/pg-stop.sh" >&3

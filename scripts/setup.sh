@@ -33,7 +33,7 @@ while [[ $# -gt 0 ]]; do
     --no-build) no_build=1 ;;
     --target) target="${2:?--target needs a name}"; shift ;;
     --target=*) target="${1#--target=}" ;;
-    -h|--help) sed -n '2,18p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "${BASH_SOURCE[0]}"; exit 0 ;;
     *) die "setup.sh: unknown option '$1'" ;;
   esac
   shift
