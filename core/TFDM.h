@@ -1,0 +1,33 @@
+#pragma once
+// The second data module: the hotel front-office connection and the
+// payment-type list shared by the sales windows.
+#include "TMorvianDB.h"
+
+#include <QList>
+#include <QObject>
+#include <functional>
+
+namespace morvian {
+
+struct PaymentType {
+    QString caption;
+    QString value; // stored value: empty for cash
+};
+
+class TFDM : public QObject {
+    Q_OBJECT
+public:
+    explicit TFDM(QObject* parent = nullptr);
+    ~TFDM() override;
+
+    // Not kept open: connects when used, with the string the main window's
+    // hotel connection operation gives at that moment.
+    TMorvianDB MorvianDB1;
+    std::function<QString()> hotelConnectionString;
+
+    static const QList<PaymentType>& paymentTypes();
+};
+
+extern TFDM* FDM;
+
+} // namespace morvian

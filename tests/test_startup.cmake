@@ -1,0 +1,1 @@
+morvian_test(test_startup test_startup.cpp DB)
