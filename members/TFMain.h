@@ -3,6 +3,7 @@
 // session texts, and the SQL trace. The process ends when it closes.
 #include <QLabel>
 #include <QMainWindow>
+#include <QStatusBar>
 
 namespace morvian {
 

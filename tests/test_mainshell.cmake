@@ -1,0 +1,1 @@
+morvian_test(test_mainshell test_mainshell.cpp)
