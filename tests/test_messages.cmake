@@ -1,0 +1,1 @@
+morvian_test(test_messages test_messages.cpp)
