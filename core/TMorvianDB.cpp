@@ -245,6 +245,41 @@ SqlResult TMorvianDB::run(const QString& sql, const QVariantList& binds, bool no
     return r;
 }
 
+std::unique_ptr<QSqlQuery> TMorvianDB::openCursor(const QString& sql, const QVariantList& binds, SqlError& error)
+{
+    error = {};
+    if (!isOpen() && !open()) {
+        error = m_lastError;
+        return nullptr;
+    }
+    if (!m_inListener) {
+        m_inListener = true;
+        for (auto& l : m_listeners)
+            if (l.second.willExecute)
+                l.second.willExecute(*this, sql);
+        m_inListener = false;
+    }
+    auto q = std::make_unique<QSqlQuery>(m_db);
+    q->setForwardOnly(true);
+    bool ok = q->prepare(sql);
+    if (ok) {
+        for (int i = 0; i < binds.size(); ++i)
+            q->bindValue(i, binds[i]);
+        ok = q->exec();
+    }
+    if (!ok) {
+        const QSqlError e = q->lastError();
+        error = {dialect().classify(e, extendedErrorCode()), e.nativeErrorCode(), e.text()};
+        if (error.kind == SqlErrorClass::None)
+            error.kind = SqlErrorClass::Other;
+        m_lastError = error;
+        if (error.kind == SqlErrorClass::LostConnection)
+            close();
+        return nullptr;
+    }
+    return q;
+}
+
 void TMorvianDB::setStatementTimeout(int seconds)
 {
     if (seconds == m_timeout || !isOpen())

@@ -53,6 +53,9 @@ public:
     // Runs one statement with bound values. Rows are fetched when the
     // statement returns any. Never throws.
     SqlResult exec(const QString& sql, const QVariantList& binds = {});
+    // Runs a result-returning statement and leaves its rows to be read in
+    // chunks by the caller (the table dataset). Null on failure, with error.
+    std::unique_ptr<QSqlQuery> openCursor(const QString& sql, const QVariantList& binds, SqlError& error);
     // Statement time-out in seconds for the following statements (0 = none).
     void setStatementTimeout(int seconds);
 

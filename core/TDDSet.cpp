@@ -1,0 +1,735 @@
+// Opening, fetching, navigating and reading a table dataset. Posting and
+// deleting are in TDDSetWrite.cpp, the cached group in TDDTransaction.cpp.
+#include "TDDSet.h"
+#include "DataFolder.h"
+#include "Messages.h"
+#include "QueryOps.h"
+#include "Schema.h"
+#include "TFSDM.h"
+#include "TurkishText.h"
+
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace morvian {
+
+// TEMPORARY until the schema maintenance lands.
+bool AddMissingColumns(const schema::TableDecl&, TMorvianDB&);
+bool WidenShortColumns(const schema::TableDecl&, TMorvianDB&);
+__attribute__((weak)) bool AddMissingColumns(const schema::TableDecl&, TMorvianDB&) { return false; }
+__attribute__((weak)) bool WidenShortColumns(const schema::TableDecl&, TMorvianDB&) { return false; }
+
+using schema::FieldKind;
+
+bool TField::isNumeric() const
+{
+    switch (kind) {
+    case FieldKind::Integer: case FieldKind::SmallInt: case FieldKind::BigInt: case FieldKind::Float:
+    case FieldKind::Money:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TField::isText() const { return kind == FieldKind::Text || kind == FieldKind::LongText || kind == FieldKind::Guid; }
+bool TField::isBlobOrMemo() const { return kind == FieldKind::Blob || kind == FieldKind::LongText; }
+
+TDDSet::TDDSet(QObject* parent, TMorvianDB* connection) : QObject(parent), m_connection(connection) {}
+
+TDDSet::~TDDSet()
+{
+    if (m_transaction)
+        m_transaction->RemoveDataSet(this);
+    m_cursor.reset();
+}
+
+TMorvianDB* TDDSet::connection() const
+{
+    if (m_connection)
+        return m_connection.data();
+    return FSDM ? &FSDM->DB : nullptr;
+}
+
+void TDDSet::setETransaction(TDDTransaction* t)
+{
+    if (t == m_transaction)
+        return;
+    if (m_transaction)
+        m_transaction->RemoveDataSet(this);
+    if (t)
+        t->AddDataSet(this);
+}
+
+void TDDSet::setSqlText(const QString& sql, const QVariantList& params)
+{
+    m_sql = sql;
+    m_sqlParams = params;
+    m_sqlFromProperties = false;
+}
+
+void TDDSet::setMaster(TDDSet* master)
+{
+    if (m_master)
+        disconnect(m_master, nullptr, this, nullptr);
+    m_master = master;
+    if (!master)
+        return;
+    // A detail follows its master's current row.
+    connect(master, &TDDSet::currentChanged, this, [this] {
+        if (isActive() && m_sqlFromProperties)
+            CloseOpen();
+    });
+    connect(master, &TDDSet::closed, this, [this] {
+        if (isActive())
+            close();
+    });
+}
+
+QString TDDSet::TableNameFind() const
+{
+    if (!eTableName.isEmpty())
+        return eTableName;
+    static const QRegularExpression from(QStringLiteral("FROM\\s+([A-Za-z0-9_\"\\.]+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto m = from.match(m_sql);
+    QString t = m.hasMatch() ? m.captured(1) : QString();
+    t.remove(QLatin1Char('"'));
+    return t;
+}
+
+// ------------------------------------------------------------------ SELECT
+
+static QString substituteMasterFields(const QString& condition, const TDDSet* master, QVariantList& params)
+{
+    // ":FIELD" takes the master's current value, bound.
+    static const QRegularExpression param(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    QString out;
+    int last = 0;
+    auto it = param.globalMatch(condition);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += condition.mid(last, m.capturedStart() - last) + QLatin1Char('?');
+        params << (master && master->isActive() && master->recNo() >= 0 ? master->value(m.captured(1)) : QVariant());
+        last = m.capturedEnd();
+    }
+    return out + condition.mid(last);
+}
+
+QString TDDSet::buildSelect(QVariantList* params) const
+{
+    QVariantList binds;
+    const TMorvianDB* conn = connection();
+    const Dialect& d = conn ? conn->dialect() : Dialect::of(Engine::Sqlite);
+    // Longer texts are expressions (a sub-select with an alias) and stay as written.
+    const QString table = eTableName.size() <= 30 ? d.id(eTableName) : eTableName;
+    QString sql = eDistinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
+    sql += (eColumns.trimmed().isEmpty() ? QStringLiteral("*") : eColumns) + QStringLiteral(" FROM ") + table;
+
+    QStringList conditions;
+    if (!eMasterDetayFilter.trimmed().isEmpty())
+        conditions << substituteMasterFields(eMasterDetayFilter, m_master, binds);
+    auto add = [&](const QString& c, const QVariantList& p, int off) {
+        if (c.trimmed().isEmpty() || (eFilterOptions & off))
+            return;
+        conditions << c;
+        binds += p;
+    };
+    add(eFilter, eFilterParams, foNotUseFilter);
+    add(eFilterUser, eFilterUserParams, foNotUseUserFilter);
+    add(eFilterSube, eFilterSubeParams, foNotUseSubeFilter);
+    if (m_filtered && !m_filterText.trimmed().isEmpty()) {
+        conditions << m_filterText;
+        binds += m_filterParams;
+    }
+    if (!conditions.isEmpty()) {
+        QStringList bracketed;
+        for (const QString& c : conditions)
+            bracketed << QStringLiteral(" (") + c + QStringLiteral(") ");
+        sql += QStringLiteral(" WHERE (") + bracketed.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    }
+    if (!eOrder.trimmed().isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + eOrder + QLatin1Char(' ');
+    bool ok = false;
+    const int top = eTop.trimmed().toInt(&ok);
+    if (ok && top > 0)
+        sql += QStringLiteral(" LIMIT %1").arg(top);
+    if (params)
+        *params = binds;
+    return sql;
+}
+
+// ------------------------------------------------------------------ fields
+
+static TField fieldFromDecl(const schema::FieldDecl& f)
+{
+    TField t;
+    t.name = f.name.toUpper();
+    t.kind = f.kind;
+    t.size = f.kind == FieldKind::Text ? f.size : 0;
+    t.identity = f.identity;
+    t.generated = !f.generatedSql.isEmpty();
+    t.secret = f.secret;
+    t.required = f.notNull && !f.identity && f.defaultSql.isEmpty();
+    if (!f.defaultSql.isEmpty()) {
+        QString d = f.defaultSql;
+        if (d.startsWith(QLatin1Char('\'')) && d.endsWith(QLatin1Char('\'')) && d.size() >= 2)
+            d = d.mid(1, d.size() - 2);
+        t.defaultExpr = d;
+    }
+    return t;
+}
+
+void TDDSet::declareFields(const schema::TableDecl& decl)
+{
+    for (const auto& f : decl.fields)
+        declareField(fieldFromDecl(f));
+}
+
+void TDDSet::declareField(const TField& f)
+{
+    TField t = f;
+    t.name = t.name.toUpper();
+    const int i = fieldIndex(t.name);
+    if (i >= 0)
+        m_fields[i] = t;
+    else
+        m_fields << t;
+    m_declared = true;
+}
+
+int TDDSet::fieldIndex(const QString& name) const
+{
+    const QString n = name.toUpper();
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].name == n)
+            return i;
+    return -1;
+}
+
+const TField* TDDSet::field(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    return i >= 0 ? &m_fields[i] : nullptr;
+}
+
+TField* TDDSet::fieldMutable(const QString& name)
+{
+    const int i = fieldIndex(name);
+    return i >= 0 ? &m_fields[i] : nullptr;
+}
+
+static const schema::TableDecl* knownDeclaration(const QString& table)
+{
+    if (table.isEmpty())
+        return nullptr;
+    if (const auto* t = schema::findTable(schema::coreTables(), table))
+        return t;
+    return schema::findTable(schema::setupTables(), table);
+}
+
+static FieldKind kindOfMeta(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Int: case QMetaType::UInt: return FieldKind::Integer;
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Bool: return FieldKind::SmallInt;
+    case QMetaType::LongLong: case QMetaType::ULongLong: return FieldKind::BigInt;
+    case QMetaType::Double: case QMetaType::Float: return FieldKind::Float;
+    case QMetaType::QDate: case QMetaType::QDateTime: case QMetaType::QTime: return FieldKind::DateTime;
+    case QMetaType::QByteArray: return FieldKind::Blob;
+    default: return FieldKind::Text;
+    }
+}
+
+// ------------------------------------------------------------------ open
+
+
+
+bool TDDSet::open()
+{
+    if (isActive())
+        return true;
+    if (BeforeOpen)
+        BeforeOpen(*this);
+    TMorvianDB* conn = connection();
+    if (!conn) {
+        m_lastError = {SqlErrorClass::LostConnection, {}, QStringLiteral("no connection")};
+        return false;
+    }
+    if (m_sql.isEmpty()) {
+        m_sql = buildSelect(&m_sqlParams);
+        m_sqlFromProperties = true;
+    } else if (m_sqlFromProperties) {
+        // properties may have changed since the text was built
+        m_sql = buildSelect(&m_sqlParams);
+    }
+    m_cursor = conn->openCursor(m_sql, m_sqlParams, m_lastError);
+    if (!m_cursor)
+        return false;
+
+    // Fields: declared ones first, then what the result adds.
+    if (!m_declared) {
+        if (const auto* decl = knownDeclaration(TableNameFind())) {
+            declareFields(*decl);
+            m_declared = false; // discovered, not declared by the form
+        }
+    }
+    const QSqlRecord rec = m_cursor->record();
+    m_columnMap.clear();
+    for (int c = 0; c < rec.count(); ++c) {
+        const QString name = rec.fieldName(c).toUpper();
+        int fi = fieldIndex(name);
+        if (fi < 0) {
+            TField f;
+            f.name = name;
+            f.kind = kindOfMeta(rec.field(c).metaType().id());
+            const auto* decl = knownDeclaration(TableNameFind());
+            if (decl && decl->field(name))
+                f = fieldFromDecl(*decl->field(name));
+            m_fields << f;
+            fi = m_fields.size() - 1;
+        }
+        m_columnMap << fi;
+    }
+    m_rows.clear();
+    m_current = -1;
+    setState(DataSetState::Browse);
+    readRows(fetchChunk);
+    if (!m_rows.isEmpty())
+        setCurrent(0);
+    m_bof = true;
+    m_eof = m_rows.isEmpty();
+    if (eInitDefaultValues)
+        InitDefaultValues();
+    if (AfterOpen)
+        AfterOpen(*this);
+    emit opened();
+    return true;
+}
+
+void TDDSet::readRows(int count)
+{
+    if (!m_cursor)
+        return;
+    const int first = m_rows.size();
+    const int n = m_fields.size();
+    const int cols = m_columnMap.size();
+    while (count-- > 0) {
+        if (!m_cursor->next()) {
+            m_cursor->finish();
+            m_cursor.reset();
+            break;
+        }
+        Row r;
+        r.serial = m_nextSerial++;
+        r.values.resize(n);
+        for (int c = 0; c < cols; ++c)
+            r.values[m_columnMap[c]] = m_cursor->value(c);
+        r.original = r.values;
+        m_rows << r;
+    }
+    if (m_rows.size() > first)
+        emit rowsFetched(first, m_rows.size() - 1);
+}
+
+bool TDDSet::canFetchMore() const { return m_cursor != nullptr; }
+
+int TDDSet::fetchMore(int count)
+{
+    const int before = m_rows.size();
+    readRows(count);
+    return m_rows.size() - before;
+}
+
+void TDDSet::fetchAll()
+{
+    while (m_cursor)
+        readRows(4096);
+}
+
+void TDDSet::close()
+{
+    if (!isActive())
+        return;
+    m_cursor.reset();
+    m_rows.clear();
+    m_current = -1;
+    m_eof = m_bof = true;
+    if (!eNotClrCT && m_sqlFromProperties) {
+        m_sql.clear();
+        m_sqlParams.clear();
+    }
+    clearPending();
+    setState(DataSetState::Inactive);
+    if (AfterClose)
+        AfterClose(*this);
+    emit closed();
+}
+
+bool TDDSet::CloseOpen()
+{
+    close();
+    if (!eNotClrCT && !eFilter.isEmpty() && !eTableName.isEmpty()) {
+        m_sql.clear();
+        m_sqlParams.clear();
+    }
+    return open() && isActive();
+}
+
+void TDDSet::RefreshWithoutBlink()
+{
+    const QString key = keyField();
+    const QVariant current = m_current >= 0 && !key.isEmpty() ? value(key) : QVariant();
+    const bool signalsWereBlocked = blockSignals(false);
+    close();
+    open();
+    if (current.isValid() && !current.isNull())
+        locate(key, current);
+    blockSignals(signalsWereBlocked);
+}
+
+void TDDSet::RefreshRecord()
+{
+    if (m_current < 0)
+        return;
+    reReadRow(m_rows[m_current]);
+    emit rowChanged(m_current);
+}
+
+bool TDDSet::OpenFix()
+{
+    if (isActive())
+        return true;
+    if (open()) {
+        ModifyTable();
+        return true;
+    }
+    AlterTable();
+    return false;
+}
+
+static schema::TableDecl declarationOf(const TDDSet& ds)
+{
+    schema::TableDecl decl;
+    decl.name = ds.TableNameFind();
+    for (const TField& f : ds.fields()) {
+        if (!f.isData || f.generated)
+            continue;
+        schema::FieldDecl d;
+        d.name = f.name;
+        d.kind = f.kind;
+        d.size = f.size;
+        d.identity = f.identity;
+        d.primaryKey = f.identity;
+        decl.fields << d;
+    }
+    return decl;
+}
+
+void TDDSet::ModifyTable()
+{
+    if (TMorvianDB* conn = connection())
+        WidenShortColumns(declarationOf(*this), *conn);
+}
+
+void TDDSet::AlterTable()
+{
+    if (TMorvianDB* conn = connection())
+        AddMissingColumns(declarationOf(*this), *conn);
+    open();
+}
+
+void TDDSet::InitDefaultValues()
+{
+    eInitDefaultValues = false;
+    TMorvianDB* conn = connection();
+    const QString table = TableNameFind();
+    if (!conn || table.isEmpty() || !Dialect::isPlainIdentifier(table))
+        return;
+    SqlResult r;
+    if (conn->engine() == Engine::Sqlite) {
+        r = conn->exec(QStringLiteral("SELECT name, dflt_value FROM pragma_table_info(?)"), {table.toUpper()});
+        if (r.isEmpty())
+            r = conn->exec(QStringLiteral("SELECT name, dflt_value FROM pragma_table_info(?)"), {table});
+    } else {
+        r = conn->exec(QStringLiteral("SELECT column_name, column_default FROM information_schema.columns "
+                                      "WHERE table_schema = current_schema() AND upper(table_name) = ?"),
+                       {table.toUpper()});
+    }
+    if (!r.ok())
+        return;
+    for (const auto& row : r.rows) {
+        TField* f = fieldMutable(row.value(0).toString());
+        QString def = row.value(1).toString().trimmed();
+        if (!f || def.isEmpty() || !f->defaultExpr.isEmpty() || def.startsWith(QLatin1String("nextval(")))
+            continue;
+        // 'text'::character varying, ('x'), (0) -> plain values
+        def.remove(QRegularExpression(QStringLiteral("::[a-z ]+(\\(\\d+\\))?$")));
+        while (def.startsWith(QLatin1Char('(')) && def.endsWith(QLatin1Char(')')))
+            def = def.mid(1, def.size() - 2);
+        if (def.startsWith(QLatin1Char('\'')) && def.endsWith(QLatin1Char('\'')) && def.size() >= 2)
+            def = def.mid(1, def.size() - 2);
+        f->defaultExpr = def;
+    }
+}
+
+// ------------------------------------------------------------------ navigation
+
+void TDDSet::setCurrent(int row)
+{
+    if (row == m_current)
+        return;
+    m_current = row;
+    if (AfterScroll)
+        AfterScroll(*this);
+    emit currentChanged(row);
+}
+
+bool TDDSet::moveTo(int row)
+{
+    if (!isActive() || row < 0)
+        return false;
+    if (row == m_current)
+        return true;
+    while (row >= m_rows.size() && canFetchMore())
+        fetchMore(fetchChunk);
+    if (row >= m_rows.size())
+        return false;
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        post();
+    setCurrent(row);
+    m_bof = m_eof = false;
+    return true;
+}
+
+void TDDSet::first()
+{
+    if (moveTo(0))
+        m_bof = true;
+}
+
+void TDDSet::last()
+{
+    fetchAll();
+    if (moveTo(m_rows.size() - 1))
+        m_eof = true;
+}
+
+void TDDSet::next()
+{
+    if (m_current + 1 >= m_rows.size() && canFetchMore())
+        fetchMore(fetchChunk);
+    if (m_current + 1 < m_rows.size())
+        moveTo(m_current + 1);
+    else
+        m_eof = true;
+}
+
+void TDDSet::prior()
+{
+    if (m_current > 0)
+        moveTo(m_current - 1);
+    else
+        m_bof = true;
+}
+
+static QString comparable(const QVariant& v)
+{
+    if (v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    case QMetaType::Double: case QMetaType::Float: {
+        const double d = v.toDouble();
+        return d == qint64(d) ? QString::number(qint64(d)) : QString::number(d, 'g', 15);
+    }
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default: return v.toString();
+    }
+}
+
+bool TDDSet::locate(const QString& fieldName, const QVariant& value)
+{
+    const int fi = fieldIndex(fieldName);
+    if (fi < 0)
+        return false;
+    const QString want = comparable(value);
+    for (int row = 0;; ++row) {
+        if (row >= m_rows.size()) {
+            if (!canFetchMore())
+                return false;
+            fetchMore(fetchChunk);
+            if (row >= m_rows.size())
+                return false;
+        }
+        if (comparable(m_rows[row].values.value(fi)) == want)
+            return moveTo(row);
+    }
+}
+
+quint64 TDDSet::rowSerial(int row) const { return row >= 0 && row < m_rows.size() ? m_rows[row].serial : 0; }
+
+int TDDSet::rowOfSerial(quint64 serial) const
+{
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].serial == serial)
+            return i;
+    return -1;
+}
+
+// ------------------------------------------------------------------ values
+
+QVariant TDDSet::value(const QString& fieldName) const
+{
+    const int fi = fieldIndex(fieldName);
+    if (fi < 0 || m_current < 0 || m_current >= m_rows.size())
+        return QVariant();
+    return m_rows[m_current].values.value(fi);
+}
+
+QVariant TDDSet::value(int row, int fi) const
+{
+    if (row < 0 || row >= m_rows.size() || fi < 0)
+        return QVariant();
+    return m_rows[row].values.value(fi);
+}
+
+QVariant TDDSet::oldValue(const QString& fieldName) const
+{
+    const int fi = fieldIndex(fieldName);
+    if (fi < 0 || m_current < 0)
+        return QVariant();
+    return m_rows[m_current].original.value(fi);
+}
+
+void TDDSet::setValue(const QString& fieldName, const QVariant& v)
+{
+    const int fi = fieldIndex(fieldName);
+    if (fi < 0)
+        refuse(QStringLiteral("%1 alanı bulunamadı.").arg(fieldName));
+    if (m_state == DataSetState::Inactive || m_current < 0)
+        refuse(QStringLiteral("Kayıt seçilmedi."));
+    if (m_state == DataSetState::Browse)
+        edit();
+    Row& r = m_rows[m_current];
+    if (r.values.size() < m_fields.size())
+        r.values.resize(m_fields.size());
+    r.values[fi] = v;
+    emit rowChanged(m_current);
+}
+
+bool TDDSet::isModified() const
+{
+    if (m_current < 0 || m_state == DataSetState::Browse || m_state == DataSetState::Inactive)
+        return false;
+    if (m_state == DataSetState::Insert)
+        return true;
+    const Row& r = m_rows[m_current];
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (comparable(r.values.value(i)) != comparable(m_editBackup.values.value(i))
+            || r.values.value(i).isNull() != m_editBackup.values.value(i).isNull())
+            return true;
+    return false;
+}
+
+void TDDSet::setState(DataSetState s)
+{
+    if (s == m_state)
+        return;
+    m_state = s;
+    emit stateChanged(s);
+}
+
+void TDDSet::setFilterText(const QString& text, const QVariantList& params)
+{
+    if (m_transaction) {
+        ShowMsg(QStringLiteral("Transaction kullanıldığında filtre kullanılamaz.!"));
+        return;
+    }
+    m_filterText = text;
+    m_filterParams = params;
+}
+
+void TDDSet::setFiltered(bool on)
+{
+    if (m_transaction) {
+        ShowMsg(QStringLiteral("Transaction kullanıldığında filtre kullanılamaz.!"));
+        return;
+    }
+    m_filtered = on;
+}
+
+QString TDDSet::DDSetExcStr(const QString& message) const
+{
+    const TMorvianDB* conn = connection();
+    if (!conn || conn->eUserLang.isEmpty() || conn->eUserLang.compare(QLatin1String("TR"), Qt::CaseInsensitive) == 0
+        || !FSDM)
+        return message;
+    TMorvianDB& setup = FSDM->DBSetup;
+    const QString key = turkishUpper(message);
+    SqlResult r = setup.exec(QStringLiteral("SELECT LANGSENTID FROM LANGSENT WHERE LANGSENT = ?"), {key});
+    if (!r.ok())
+        return message;
+    if (r.isEmpty()) {
+        setup.exec(QStringLiteral("INSERT INTO LANGSENT (FORMNAME, COMPNAME, LANGSENT) VALUES ('', '', ?)"), {key});
+        r = setup.exec(QStringLiteral("SELECT LANGSENTID FROM LANGSENT WHERE LANGSENT = ?"), {key});
+    }
+    const QVariant id = r.first();
+    const QString lang = conn->eUserLang.toUpper();
+    const SqlResult t = setup.exec(
+        QStringLiteral("SELECT TRANSLATION FROM LANGSENTD WHERE LANGSENTID = ? AND LANGCODE = ?"), {id, lang});
+    if (t.ok() && !t.isEmpty())
+        return t.first().toString();
+    setup.exec(QStringLiteral("INSERT INTO LANGSENTD (LANGSENTID, LANGCODE, TRANSLATION) VALUES (?, ?, ?)"),
+               {id, lang, key});
+    return key;
+}
+
+void TDDSet::CheckForInvalidData()
+{
+    if (m_current < 0)
+        return;
+    TraceSql(QStringLiteral("çok adımlı işlem hatalar üretti. Her bir durum değerini denetleyin /*"));
+    const Row& r = m_rows[m_current];
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const TField& f = m_fields[i];
+        const QVariant v = r.values.value(i);
+        if (v.isNull())
+            continue;
+        bool ok = true;
+        if (f.kind == FieldKind::Float || f.kind == FieldKind::Money)
+            v.toString().toDouble(&ok);
+        else if (f.kind == FieldKind::Integer || f.kind == FieldKind::SmallInt || f.kind == FieldKind::BigInt)
+            v.toString().toLongLong(&ok);
+        if (!ok)
+            TraceSql(QStringLiteral("%1 (%2) size(%3) : %4").arg(f.name, QString::number(int(f.kind))).arg(f.size).arg(v.toString()));
+        if (f.kind == FieldKind::Text && f.size > 0 && v.toString().size() > f.size)
+            TraceSql(QStringLiteral("%1 (%2) size(%3) : %4 - %5 karakter fazla girilmiş")
+                         .arg(f.name, QStringLiteral("Text"))
+                         .arg(f.size)
+                         .arg(v.toString())
+                         .arg(v.toString().size() - f.size));
+    }
+    TraceSql(QStringLiteral("çok adımlı işlem hatalar üretti. Her bir durum değerini denetleyin */"));
+}
+
+bool TDDSet::HasChanges() const
+{
+    return !m_pending.deletedKeys.isEmpty() || !m_pending.inserted.isEmpty() || !m_pending.updated.isEmpty()
+        || !m_pending.modifiedFields.isEmpty() || m_state == DataSetState::Edit || m_state == DataSetState::Insert;
+}
+
+bool TDDSet::HasUncommittedChanges() const
+{
+    return !m_pending.deletedKeys.isEmpty() || !m_pending.inserted.isEmpty() || !m_pending.updated.isEmpty()
+        || !m_pending.modifiedFields.isEmpty() || isModified();
+}
+
+void TDDSet::refuse(const QString& message)
+{
+    ShowError(DDSetExcStr(message));
+}
+
+} // namespace morvian

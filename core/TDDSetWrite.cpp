@@ -1,0 +1,653 @@
+// Inserting, editing, posting and deleting rows of a table dataset, with the
+// house rules: key numbering, branch and audit columns, null and zero rules,
+// declared sizes and kinds, and the change log.
+#include "Clock.h"
+#include "Messages.h"
+#include "QueryOps.h"
+#include "Settings.h"
+#include "TDDSet.h"
+#include "TFSDM.h"
+
+namespace morvian {
+
+using schema::FieldKind;
+
+static QString asText(const QVariant& v)
+{
+    if (v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    case QMetaType::Double: case QMetaType::Float: {
+        const double d = v.toDouble();
+        return d == qint64(d) ? QString::number(qint64(d)) : QString::number(d, 'g', 15);
+    }
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::QByteArray: return QString::fromLatin1(v.toByteArray().toBase64());
+    default: return v.toString();
+    }
+}
+
+static bool differs(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() != b.isNull())
+        return true;
+    return asText(a) != asText(b);
+}
+
+// A value as bound for its field's column.
+static QVariant bindValue(const TField& f, const QVariant& v)
+{
+    if (v.isNull())
+        return QVariant(QMetaType(QMetaType::QString));
+    switch (f.kind) {
+    case FieldKind::DateTime: {
+        if (v.typeId() == QMetaType::QDate)
+            return Dialect::toDb(v.toDate());
+        const QDateTime dt = Dialect::dateTimeFromDb(v);
+        return dt.isValid() ? Dialect::toDb(dt) : v;
+    }
+    case FieldKind::SmallInt: case FieldKind::Integer: case FieldKind::BigInt:
+        if (v.typeId() == QMetaType::Bool)
+            return v.toBool() ? 1 : 0;
+        return v.toLongLong();
+    case FieldKind::Float: case FieldKind::Money:
+        return v.typeId() == QMetaType::QString ? QVariant(v.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble())
+                                                : QVariant(v.toDouble());
+    default:
+        return v;
+    }
+}
+
+bool TDDSet::cachedMode() const { return m_transaction && m_transaction->CachedUpdates; }
+
+QString TDDSet::keyField() const { return m_fields.isEmpty() ? QString() : m_fields.first().name; }
+
+QString TDDSet::tableForWrite() const
+{
+    const QString t = TableNameFind();
+    if (!Dialect::isPlainIdentifier(t))
+        return QString();
+    const TMorvianDB* conn = connection();
+    return conn ? conn->dialect().id(t) : t;
+}
+
+int TDDSet::SayacBul() { return SPREADID2(TableNameFind(), keyField(), connection()); }
+
+// ------------------------------------------------------------------ insert, edit, cancel
+
+void TDDSet::append()
+{
+    if (!isActive())
+        refuse(QStringLiteral("Tablo açık değil."));
+    if (m_master && m_master->isActive() && m_master->state() == DataSetState::Browse && m_master->isEmpty())
+        m_master->append();
+    if (!(eAllowedUpdateKinds & ukInsert))
+        throw AbortFlowException();
+    if (m_master && m_master->state() == DataSetState::Insert)
+        m_master->post();
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        post();
+    if (BeforeInsert)
+        BeforeInsert(*this);
+    Row r;
+    r.serial = m_nextSerial++;
+    r.values.resize(m_fields.size());
+    r.original.resize(m_fields.size());
+    r.isNew = true;
+    m_editBackup = r;
+    m_rows << r;
+    const int row = m_rows.size() - 1;
+    setState(DataSetState::Insert);
+    emit rowInserted(row);
+    setCurrent(row);
+    if (OnNewRecord)
+        OnNewRecord(*this);
+    Row& nr = m_rows[row];
+    // Defaults the table declares (or the catalog gave).
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const TField& f = m_fields[i];
+        if (f.defaultExpr.isEmpty() || !nr.values[i].isNull() || f.identity || f.generated)
+            continue;
+        QString d = f.defaultExpr;
+        d.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+        if (d.contains(QLatin1String("getdate"), Qt::CaseInsensitive)
+            || d.contains(QLatin1String("current_timestamp"), Qt::CaseInsensitive)
+            || d.contains(QLatin1String("now"), Qt::CaseInsensitive))
+            nr.values[i] = appClock().now();
+        else
+            nr.values[i] = d;
+    }
+    // Integer keys named ...ID are numbered from the counter table.
+    if (!m_fields.isEmpty()) {
+        const TField& k = m_fields.first();
+        const QString upper = k.name.toUpper();
+        if (!k.identity && k.kind == FieldKind::Integer && upper.size() >= 2
+            && upper.indexOf(QLatin1String("ID")) == upper.size() - 2 && nr.values[0].isNull())
+            nr.values[0] = SayacBul();
+    }
+    const TMorvianDB* conn = connection();
+    const int sube = fieldIndex(QStringLiteral("SUBEID"));
+    if (eSubeZorunlu && sube >= 0 && conn && !conn->eSUBEID.isEmpty())
+        m_rows[row].values[sube] = conn->eSUBEID.toInt();
+    if (AfterInsert)
+        AfterInsert(*this);
+    emit rowChanged(row);
+}
+
+void TDDSet::edit()
+{
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        return;
+    if (!isActive() || m_current < 0)
+        refuse(QStringLiteral("Düzenlenecek kayıt yok."));
+    if (!(eAllowedUpdateKinds & ukModify))
+        throw AbortFlowException();
+    if (BeforeEdit)
+        BeforeEdit(*this);
+    m_editBackup = m_rows[m_current];
+    setState(DataSetState::Edit);
+    if (AfterEdit)
+        AfterEdit(*this);
+}
+
+void TDDSet::cancel()
+{
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return;
+    if (BeforeCancel)
+        BeforeCancel(*this);
+    const int row = m_current;
+    if (m_state == DataSetState::Insert) {
+        m_rows.removeAt(row);
+        setState(DataSetState::Browse);
+        emit rowRemoved(row);
+        m_current = -1;
+        setCurrent(qMin(row, m_rows.size() - 1));
+    } else {
+        m_rows[row].values = m_editBackup.values;
+        setState(DataSetState::Browse);
+        emit rowChanged(row);
+    }
+    if (AfterCancel)
+        AfterCancel(*this);
+}
+
+// ------------------------------------------------------------------ post
+
+QStringList TDDSet::changedFields(const Row& r) const
+{
+    QStringList out;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const TField& f = m_fields[i];
+        if (!f.isData || f.generated || f.identity)
+            continue;
+        if (differs(r.original.value(i), r.values.value(i)))
+            out << f.name;
+    }
+    return out;
+}
+
+static QString caption(const TField& f) { return f.label.isEmpty() ? f.name : f.label; }
+
+void TDDSet::checkPostRules(const Row& r)
+{
+    // SQLite would store anything: sizes and kinds are checked here, with the
+    // field named, before the engine sees the row.
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const TField& f = m_fields[i];
+        if (!f.isData || f.generated || f.identity)
+            continue;
+        const QVariant v = r.values.value(i);
+        if (v.isNull()) {
+            if (f.required)
+                refuse(QStringLiteral("\"%1\" alanı boş bırakılamaz.").arg(caption(f)));
+            continue;
+        }
+        if (f.kind == FieldKind::Text && f.size > 0 && v.toString().size() > f.size)
+            refuse(QStringLiteral("\"%1\" alanı en fazla %2 karakter alabilir (%3 karakter girildi).")
+                       .arg(caption(f))
+                       .arg(f.size)
+                       .arg(v.toString().size()));
+        if (v.typeId() == QMetaType::QString) {
+            const QString s = v.toString().trimmed();
+            bool ok = true;
+            switch (f.kind) {
+            case FieldKind::Integer: case FieldKind::SmallInt: case FieldKind::BigInt:
+                s.toLongLong(&ok);
+                if (!ok)
+                    refuse(QStringLiteral("\"%1\" alanına tam sayı girilmelidir: %2").arg(caption(f), s));
+                break;
+            case FieldKind::Float: case FieldKind::Money:
+                QString(s).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+                if (!ok)
+                    refuse(QStringLiteral("\"%1\" alanına sayı girilmelidir: %2").arg(caption(f), s));
+                break;
+            case FieldKind::DateTime:
+                if (!Dialect::dateTimeFromDb(v).isValid())
+                    refuse(QStringLiteral("\"%1\" alanına geçerli bir tarih girilmelidir: %2").arg(caption(f), s));
+                break;
+            default:
+                break;
+            }
+        }
+    }
+}
+
+void TDDSet::applyBeforePostRules(Row& r, bool inserting)
+{
+    const TMorvianDB* conn = connection();
+    // 1. the master's key
+    if (!eMasterDetayFilter.isEmpty() && m_master) {
+        QString t = eMasterDetayFilter;
+        t.remove(QLatin1Char('(')).remove(QLatin1Char(')')).remove(QLatin1Char(' '));
+        const int eq = t.indexOf(QLatin1Char('='));
+        if (eq > 0) {
+            const int fi = fieldIndex(t.left(eq));
+            const QString masterField = t.mid(eq + 2);
+            if (fi >= 0 && m_master->fieldIndex(masterField) >= 0)
+                r.values[fi] = m_master->value(masterField);
+        }
+    }
+    // 2. branch
+    const int sube = fieldIndex(QStringLiteral("SUBEID"));
+    if (eSubeZorunlu && sube >= 0 && r.values[sube].isNull() && conn && !conn->eSUBEID.isEmpty())
+        r.values[sube] = conn->eSUBEID.toInt();
+    // 3. audit columns
+    if (conn && conn->eUserID != 0) {
+        auto set = [&](const char* name, const QVariant& v, bool onlyWhenNull) {
+            const int fi = fieldIndex(QString::fromLatin1(name));
+            if (fi >= 0 && (!onlyWhenNull || r.values[fi].isNull()))
+                r.values[fi] = v;
+        };
+        const QString now = appClock().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (inserting) {
+            set("ADD_USERID", conn->eUserID, true);
+            set("ADD_DATE", now, false);
+        } else {
+            // The last editor is whoever edits now.
+            set("EDIT_USERID", conn->eUserID, false);
+            set("EDIT_DATE", now, false);
+        }
+    }
+    // 5. null rules
+    if (!eNotSetNumFZero) {
+        for (int i = 0; i < m_fields.size(); ++i) {
+            const TField& f = m_fields[i];
+            if (!f.isData || f.generated || f.identity)
+                continue;
+            QVariant& v = r.values[i];
+            if (f.isText() && f.kind != FieldKind::Guid && !v.isNull() && v.toString().isEmpty() && eEmptyStringsToNull)
+                v = QVariant();
+            else if (f.isNumeric() && v.isNull() && !f.name.toUpper().contains(QLatin1String("ID")))
+                v = 0;
+        }
+    }
+}
+
+void TDDSet::post()
+{
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return;
+    const bool inserting = m_state == DataSetState::Insert;
+    applyBeforePostRules(m_rows[m_current], inserting);
+    if (BeforePost)
+        BeforePost(*this);
+    Row& r = m_rows[m_current];
+    checkPostRules(r);
+    const QStringList changed = changedFields(r);
+
+    if (cachedMode()) {
+        if (inserting) {
+            if (!m_pending.inserted.contains(r.serial))
+                m_pending.inserted << r.serial;
+        } else if (!changed.isEmpty() && !m_pending.inserted.contains(r.serial) && !m_pending.updated.contains(r.serial)) {
+            m_pending.updated << r.serial;
+        }
+        if (!changed.isEmpty())
+            m_pending.modifiedFields[r.serial] = changed;
+    } else if (inserting || !changed.isEmpty()) {
+        TMorvianDB* conn = connection();
+        SqlError e;
+        {
+            TransactionGuard tx(*conn);
+            e = writeRow(*conn, r, inserting, changed);
+            if (!e.isError() && !inserting)
+                writeChangeLog(*conn, r, changed);
+            if (!e.isError() && !tx.commit())
+                e = conn->lastError();
+        }
+        if (e.isError()) {
+            if (inserting && !m_fields.isEmpty() && m_fields.first().identity)
+                r.values[0] = QVariant();
+            failWrite(e); // the row stays in edit so the user can correct it
+        }
+        r.isNew = false;
+        reReadRow(r);
+        r.original = r.values;
+    }
+    setState(DataSetState::Browse);
+    if (AfterPost)
+        AfterPost(*this);
+    emit rowChanged(m_current);
+}
+
+SqlError TDDSet::writeRow(TMorvianDB& db, Row& r, bool inserting, const QStringList& changed)
+{
+    const QString table = tableForWrite();
+    if (table.isEmpty())
+        return {SqlErrorClass::Other, {}, QStringLiteral("Bu listeye yazılamaz: tablo adı yok.")};
+    const Dialect& d = db.dialect();
+    QStringList cols;
+    QVariantList binds;
+    if (inserting) {
+        for (int i = 0; i < m_fields.size(); ++i) {
+            const TField& f = m_fields[i];
+            if (!f.isData || f.generated || f.identity || r.values[i].isNull())
+                continue;
+            cols << d.id(f.name);
+            binds << bindValue(f, r.values[i]);
+        }
+        QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                     : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                           .arg(table, cols.join(QLatin1Char(',')),
+                                                QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+        const bool identityKey = !m_fields.isEmpty() && m_fields.first().identity;
+        if (identityKey)
+            sql += QStringLiteral(" RETURNING ") + d.id(m_fields.first().name);
+        const SqlResult res = db.exec(sql, binds);
+        if (!res.ok())
+            return res.error;
+        if (identityKey)
+            r.values[0] = res.first();
+        return {};
+    }
+    const QVariant key = r.original.value(0);
+    if (key.isNull())
+        return {SqlErrorClass::Other, {}, QStringLiteral("Kaydın anahtar değeri yok; değişiklik yazılamadı.")};
+    for (const QString& name : changed) {
+        const int i = fieldIndex(name);
+        cols << d.id(name) + QStringLiteral(" = ?");
+        binds << bindValue(m_fields[i], r.values[i]);
+    }
+    binds << bindValue(m_fields.first(), key);
+    const SqlResult res = db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                      .arg(table, cols.join(QStringLiteral(", ")), d.id(keyField())),
+                                  binds);
+    if (!res.ok())
+        return res.error;
+    if (res.rowsAffected == 0)
+        return {SqlErrorClass::Other, {}, QStringLiteral("Kayıt başka bir kullanıcı tarafından silinmiş.")};
+    return {};
+}
+
+SqlError TDDSet::deleteRow(TMorvianDB& db, const QVariant& key)
+{
+    const QString table = tableForWrite();
+    if (table.isEmpty())
+        return {SqlErrorClass::Other, {}, QStringLiteral("Bu listeden silinemez: tablo adı yok.")};
+    const SqlResult res = db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, db.dialect().id(keyField())),
+                                  {bindValue(m_fields.first(), key)});
+    return res.error;
+}
+
+void TDDSet::failWrite(const SqlError& e)
+{
+    QString text;
+    if (OnPostError)
+        text = OnPostError(*this, e);
+    if (text.isEmpty()) {
+        switch (e.kind) {
+        case SqlErrorClass::Unique: text = QStringLiteral("Bu kayıt zaten var (aynı değer ikinci kez girilemez)."); break;
+        case SqlErrorClass::ForeignKey:
+            text = QStringLiteral("Kayıt başka kayıtlarla ilişkili olduğu için bu işlem yapılamaz.");
+            break;
+        case SqlErrorClass::NotNull: text = QStringLiteral("Zorunlu bir alan boş bırakılmış."); break;
+        case SqlErrorClass::Busy: text = QStringLiteral("Kayıt şu anda başka bir kullanıcı tarafından kullanılıyor; tekrar deneyiniz."); break;
+        default: break;
+        }
+        text = text.isEmpty() ? e.message : text + QLatin1Char('\n') + e.message;
+    }
+    m_lastError = e;
+    refuse(text);
+}
+
+void TDDSet::reReadRow(Row& r)
+{
+    TMorvianDB* conn = connection();
+    const QString table = tableForWrite();
+    if (!conn || table.isEmpty() || m_fields.isEmpty() || r.values.value(0).isNull())
+        return;
+    const Dialect& d = conn->dialect();
+    const QString cols = eColumns.trimmed().isEmpty() ? QStringLiteral("*") : eColumns;
+    const SqlResult res = conn->exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(cols, table, d.id(keyField())),
+                                     {bindValue(m_fields.first(), r.values[0])});
+    if (!res.ok() || res.isEmpty())
+        return;
+    for (int c = 0; c < res.columns.size(); ++c) {
+        const int fi = fieldIndex(res.columns[c]);
+        if (fi >= 0)
+            r.values[fi] = res.rows[0][c];
+    }
+}
+
+// ------------------------------------------------------------------ change log
+
+static QString padName(const QString& n) { return n.leftJustified(12, QLatin1Char(' ')); }
+
+static QString clean(QString s)
+{
+    s.replace(QLatin1Char('\''), QLatin1Char(' '));
+    s.replace(QLatin1Char('"'), QLatin1Char(' '));
+    return s;
+}
+
+void TDDSet::writeLogRow(TMorvianDB& db, const QString& op, const QString& table, const QString& key,
+                         const QString& change, const QString& contents)
+{
+    // The audit row may fail without undoing the change it describes.
+    const QDateTime now = appClock().now();
+    const Dialect& d = db.dialect();
+    TransactionGuard savepoint(db);
+    const SqlResult r = db.exec(QStringLiteral("INSERT INTO LOG (TARIH,SAAT,%1,ISLEM,%2,KAYITNO,DEGISIKLIK,ICERIK1) "
+                                               "VALUES (?,?,?,?,?,?,?,?)")
+                                    .arg(d.id(QStringLiteral("USER")), d.id(QStringLiteral("TABLE"))),
+                                {Dialect::toDb(now.date()), now.time().toString(QStringLiteral("HH:mm:ss")),
+                                 db.eUserCode.left(15), op, table, key, change, contents});
+    if (r.ok()) {
+        savepoint.commit();
+        return;
+    }
+    savepoint.rollback();
+    try {
+        ShowMsg(QStringLiteral("Log Kaydedilemedi; ") + r.error.message);
+    } catch (const AbortFlowException&) {
+    }
+}
+
+static bool loggable(const TField& f, const QString& table)
+{
+    return f.isData && !f.isBlobOrMemo() && !f.secret && f.name != QLatin1String("SIFRESI")
+        && table.compare(QLatin1String("QFO4_REZKREDIKARTI"), Qt::CaseInsensitive) != 0;
+}
+
+void TDDSet::writeChangeLog(TMorvianDB& db, const Row& r, const QStringList& changed)
+{
+    if (db.eUserCode.isEmpty() || changed.isEmpty())
+        return;
+    const QString table = TableNameFind();
+    QString contents;
+    QString change = QStringLiteral("BP : ");
+    bool any = false;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const TField& f = m_fields[i];
+        if (f.kind == FieldKind::Blob)
+            continue;
+        const bool isChanged = changed.contains(f.name);
+        any = any || isChanged;
+        if (!loggable(f, table))
+            continue;
+        QString line = padName(f.name) + QLatin1Char(':');
+        if (isChanged)
+            line += QLatin1Char(' ') + asText(r.original.value(i)) + QStringLiteral("\t-->");
+        line += QLatin1Char(' ') + asText(r.values.value(i));
+        if (line.size() < 1000)
+            contents += line + QLatin1Char('\r');
+        if (isChanged)
+            change += f.name + QLatin1Char(':') + asText(r.original.value(i)) + QStringLiteral("->")
+                + asText(r.values.value(i)) + QStringLiteral(" / ");
+    }
+    if (!any)
+        return;
+    writeLogRow(db, QStringLiteral("YENILE"), table.left(15), asText(r.values.value(0)).left(25),
+                clean(change.left(100)), clean(contents));
+}
+
+void TDDSet::writeDeleteLog(TMorvianDB& db, const Row& r)
+{
+    if (db.eUserCode.isEmpty())
+        return;
+    const QString table = TableNameFind();
+    QString contents;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const TField& f = m_fields[i];
+        if (!loggable(f, table))
+            continue;
+        contents += padName(f.name) + QStringLiteral(": ") + asText(r.values.value(i)) + QLatin1Char('\r');
+    }
+    contents.replace(QLatin1Char('\''), QLatin1Char(' '));
+    writeLogRow(db, QStringLiteral("SIL"), table.left(50), asText(r.values.value(0)).left(25), QStringLiteral("BD"),
+                clean(contents));
+}
+
+// ------------------------------------------------------------------ delete
+
+void TDDSet::remove()
+{
+    if (!(eAllowedUpdateKinds & ukDelete))
+        throw AbortFlowException();
+    if (!isActive() || m_current < 0)
+        return;
+    if (m_state == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    if (m_state == DataSetState::Edit)
+        cancel();
+    if (BeforeDelete)
+        BeforeDelete(*this);
+    const int row = m_current;
+    const Row r = m_rows[row];
+    const QVariant key = r.original.value(0);
+    if (cachedMode()) {
+        m_pending.inserted.removeAll(r.serial);
+        m_pending.updated.removeAll(r.serial);
+        m_pending.modifiedFields.remove(r.serial);
+        if (!key.isNull() && !m_pending.deletedKeys.contains(key)) {
+            m_pending.deletedKeys << key;
+            m_pending.deletedRows << r;
+        }
+    } else {
+        TMorvianDB* conn = connection();
+        SqlError e;
+        {
+            TransactionGuard tx(*conn);
+            e = key.isNull() ? SqlError{} : deleteRow(*conn, key);
+            if (!e.isError())
+                writeDeleteLog(*conn, r);
+            if (!e.isError() && !tx.commit())
+                e = conn->lastError();
+        }
+        if (e.isError())
+            failWrite(e);
+    }
+    m_rows.removeAt(row);
+    emit rowRemoved(row);
+    m_current = -1;
+    setCurrent(qMin(row, m_rows.size() - 1));
+    m_eof = m_rows.isEmpty();
+    if (AfterDelete)
+        AfterDelete(*this);
+}
+
+bool TDDSet::Clone()
+{
+    if (m_current < 0)
+        return false;
+    const QVariantList copy = m_rows[m_current].values;
+    append();
+    Row& r = m_rows[m_current];
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const TField& f = m_fields[i];
+        const QString n = f.name.toUpper();
+        if (copy.value(i).isNull() || !f.isData || f.identity || f.generated || n == QLatin1String("ID")
+            || n.contains(QLatin1String("OTOID")) || (i == 0 && n.contains(QLatin1String("ID"))))
+            continue;
+        r.values[i] = copy[i];
+    }
+    emit rowChanged(m_current);
+    return true;
+}
+
+// ------------------------------------------------------------------ cached group
+
+SqlError TDDSet::applyPending(TMorvianDB& db)
+{
+    while (!m_pending.deletedKeys.isEmpty()) {
+        const QVariant key = m_pending.deletedKeys.first();
+        const Row r = m_pending.deletedRows.first();
+        const SqlError e = deleteRow(db, key);
+        if (e.isError())
+            return e;
+        writeDeleteLog(db, r);
+        m_applied.deletedKeys << m_pending.deletedKeys.takeFirst();
+        m_applied.deletedRows << m_pending.deletedRows.takeFirst();
+    }
+    while (!m_pending.inserted.isEmpty()) {
+        const quint64 serial = m_pending.inserted.first();
+        const int row = rowOfSerial(serial);
+        if (row >= 0) {
+            const SqlError e = writeRow(db, m_rows[row], true, {});
+            if (e.isError())
+                return e;
+        }
+        m_applied.inserted << m_pending.inserted.takeFirst();
+    }
+    while (!m_pending.updated.isEmpty()) {
+        const quint64 serial = m_pending.updated.first();
+        const int row = rowOfSerial(serial);
+        const QStringList fields = m_pending.modifiedFields.value(serial);
+        if (row >= 0 && !fields.isEmpty()) {
+            const SqlError e = writeRow(db, m_rows[row], false, fields);
+            if (e.isError())
+                return e;
+            writeChangeLog(db, m_rows[row], fields);
+        }
+        m_applied.updated << m_pending.updated.takeFirst();
+    }
+    return {};
+}
+
+void TDDSet::restorePending()
+{
+    // Everything applied in the failed transaction is pending again.
+    for (quint64 s : m_applied.inserted) {
+        const int row = rowOfSerial(s);
+        if (row >= 0 && !m_fields.isEmpty() && m_fields.first().identity)
+            m_rows[row].values[0] = QVariant();
+    }
+    m_pending.deletedKeys = m_applied.deletedKeys + m_pending.deletedKeys;
+    m_pending.deletedRows = m_applied.deletedRows + m_pending.deletedRows;
+    m_pending.inserted = m_applied.inserted + m_pending.inserted;
+    m_pending.updated = m_applied.updated + m_pending.updated;
+    m_applied = Pending();
+}
+
+void TDDSet::clearPending()
+{
+    m_pending = Pending();
+    m_applied = Pending();
+}
+
+} // namespace morvian

@@ -1,0 +1,1 @@
+morvian_test(test_ddset test_ddset.cpp DB)

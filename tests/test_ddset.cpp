@@ -1,0 +1,502 @@
+// The table dataset and the cached group on both engines.
+#include "core/Messages.h"
+#include "core/QueryOps.h"
+#include "core/TDDSet.h"
+#include "support/TestDatabase.h"
+
+#include <QtTest>
+
+using namespace morvian;
+using namespace morvian::test;
+using schema::FieldKind;
+
+class DDSetTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> t;
+
+    TMorvianDB& db() { return t->db(); }
+    int count(const QString& sql, const QVariantList& binds = {}) { return db().exec(sql, binds).first().toInt(); }
+    int logRows(const QString& op)
+    {
+        return count("SELECT COUNT(*) FROM LOG WHERE ISLEM = ?", {op});
+    }
+    // UYETEST: numbered integer key, a money field, a secret, an ID field
+    void createMembers()
+    {
+        const schema::TableDecl decl{"UYETEST",
+                                     {{"UYEID", FieldKind::Integer, 0, false, true, true},
+                                      schema::textF("ADI", 25),
+                                      schema::moneyF("TUTAR"),
+                                      schema::intF("KODID"),
+                                      schema::secretF(schema::textF("SIFRESI", 100)),
+                                      schema::secretF(schema::textF("KARTNO", 30)),
+                                      schema::intF("SUBEID"),
+                                      schema::intF("ADD_USERID"),
+                                      schema::dateF("ADD_DATE"),
+                                      schema::intF("EDIT_USERID"),
+                                      schema::dateF("EDIT_DATE")},
+                                     {}};
+        QVERIFY(db().exec(db().dialect().createTableSql(decl)).ok());
+        members = decl;
+    }
+    schema::TableDecl members;
+
+private slots:
+    void init()
+    {
+        t = std::make_unique<TestDatabase>();
+        QVERIFY(t->started());
+    }
+    void cleanup() { t.reset(); }
+
+    void builtSelect_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "UYEKART" << "" << "SELECT * FROM UYEKART";
+        QTest::newRow("reserved name") << "USER" << "" << "SELECT * FROM \"USER\"";
+        QTest::newRow("distinct and columns") << "T" << "distinct;columns=A,B" << "SELECT DISTINCT A,B FROM T";
+        QTest::newRow("filter") << "T" << "filter=A=?" << "SELECT * FROM T WHERE ( (A=?) )";
+        QTest::newRow("all conditions") << "T" << "filter=F;user=U;sube=S"
+                                        << "SELECT * FROM T WHERE ( (F)  AND  (U)  AND  (S) )";
+        QTest::newRow("switched off") << "T" << "filter=F;user=U;sube=S;options=5" << "SELECT * FROM T WHERE ( (U) )";
+        QTest::newRow("order and limit") << "T" << "order=ADI DESC;top=50"
+                                         << "SELECT * FROM T ORDER BY ADI DESC  LIMIT 50";
+        QTest::newRow("31 characters as written") << "(SELECT A FROM T WHERE B = 1) X" << ""
+                                                  << "SELECT * FROM (SELECT A FROM T WHERE B = 1) X";
+        QTest::newRow("non-numeric limit ignored") << "T" << "top=10 OR 1=1" << "SELECT * FROM T";
+    }
+    void builtSelect()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, setup);
+        QFETCH(QString, expected);
+        TDDSet ds;
+        ds.eTableName = table;
+        for (const QString& part : setup.split(';', Qt::SkipEmptyParts)) {
+            const QString k = part.section('=', 0, 0);
+            const QString v = part.section('=', 1);
+            if (k == "distinct") ds.eDistinct = true;
+            else if (k == "columns") ds.eColumns = v;
+            else if (k == "filter") ds.eFilter = v;
+            else if (k == "user") ds.eFilterUser = v;
+            else if (k == "sube") ds.eFilterSube = v;
+            else if (k == "options") ds.eFilterOptions = v.toInt();
+            else if (k == "order") ds.eOrder = v;
+            else if (k == "top") ds.eTop = v;
+        }
+        QCOMPARE(ds.buildSelect().trimmed(), expected);
+    }
+
+    void masterAndFilterBothApply()
+    {
+        db().exec("CREATE TABLE ANA (ANAID INTEGER, ADI VARCHAR(20))");
+        db().exec("CREATE TABLE DETAY (DETAYID INTEGER, ANAID INTEGER, TUTAR NUMERIC(19,4))");
+        db().exec("INSERT INTO ANA VALUES (1, 'Bir'), (2, 'İki')");
+        db().exec("INSERT INTO DETAY VALUES (10, 1, 5), (11, 1, 50), (12, 2, 70), (13, 2, 7)");
+        TDDSet master, detail;
+        master.eTableName = "ANA";
+        master.eOrder = "ANAID";
+        detail.eTableName = "DETAY";
+        detail.eMasterDetayFilter = "ANAID=:ANAID";
+        detail.eFilter = "TUTAR > ?";
+        detail.eFilterParams = {6};
+        detail.eOrder = "DETAYID";
+        detail.setMaster(&master);
+        QVERIFY(master.open());
+        QVERIFY(detail.open());
+        QCOMPARE(detail.recordCount(), 1);
+        QCOMPARE(detail.value("DETAYID").toInt(), 11);
+        // the detail follows the master's row
+        master.next();
+        QCOMPARE(detail.recordCount(), 2);
+        // and takes the master's key on post
+        detail.append();
+        detail.setValue("DETAYID", 14);
+        detail.setValue("TUTAR", 99);
+        detail.post();
+        QCOMPARE(count("SELECT ANAID FROM DETAY WHERE DETAYID = 14"), 2);
+    }
+
+    void keyNumbering_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("numbered");
+        QTest::newRow("UYEID") << "UYEID" << int(FieldKind::Integer) << true;
+        QTest::newRow("UUYELIKID") << "UUYELIKID" << int(FieldKind::Integer) << true;
+        QTest::newRow("IDNO") << "IDNO" << int(FieldKind::Integer) << false;
+        QTest::newRow("small integer key") << "TIPID" << int(FieldKind::SmallInt) << false;
+        QTest::newRow("KODU") << "KODU" << int(FieldKind::Integer) << false;
+    }
+    void keyNumbering()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, kind);
+        QFETCH(bool, numbered);
+        const schema::TableDecl decl{"NUMARA", {{key, FieldKind(kind)}, schema::textF("ADI", 10)}, {}};
+        db().exec(db().dialect().createTableSql(decl));
+        db().exec(QString("INSERT INTO NUMARA (%1, ADI) VALUES (57, 'eski')").arg(key));
+        TDDSet ds;
+        ds.eTableName = "NUMARA";
+        ds.declareFields(decl);
+        QVERIFY(ds.open());
+        ds.append();
+        QCOMPARE(ds.value(key).isNull(), !numbered);
+        if (numbered)
+            QCOMPARE(ds.value(key).toInt(), 58); // seeded from the highest key
+        ds.cancel();
+    }
+
+    void identityKeyComesBack()
+    {
+        TDDSet ds;
+        ds.eTableName = "OTEL";
+        QVERIFY(ds.open());
+        ds.append();
+        ds.setValue("ADI", "Deniz Otel");
+        ds.post();
+        QVERIFY(ds.value("OTELID").toInt() > 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM OTEL WHERE OTELID = ?", {ds.value("OTELID")}), 1);
+    }
+
+    void nullRulesAuditAndBranch()
+    {
+        createMembers();
+        db().eUserID = 7;
+        db().eSUBEID = "3";
+        TDDSet ds;
+        ds.eTableName = "UYETEST";
+        ds.declareFields(members);
+        ds.eSubeZorunlu = true;
+        QVERIFY(ds.open());
+        ds.append();
+        ds.setValue("ADI", "Ayşe");
+        ds.post();
+        QCOMPARE(ds.value("TUTAR").toDouble(), 0.0);  // numeric null becomes 0
+        QVERIFY(ds.value("KODID").isNull());           // ...unless its name holds ID
+        QCOMPARE(ds.value("SUBEID").toInt(), 3);
+        QCOMPARE(ds.value("ADD_USERID").toInt(), 7);
+        QVERIFY(!ds.value("ADD_DATE").isNull());
+        QVERIFY(ds.value("EDIT_USERID").isNull());
+        db().eUserID = 9;
+        ds.setValue("ADI", "");
+        ds.post();
+        QVERIFY(ds.value("ADI").isNull()); // empty text stored as null
+        QCOMPARE(ds.value("EDIT_USERID").toInt(), 9);
+        QCOMPARE(count("SELECT COUNT(*) FROM UYETEST WHERE ADI IS NULL AND EDIT_USERID = 9"), 1);
+        db().eUserID = 0;
+    }
+
+    void changeLog()
+    {
+        createMembers();
+        db().eUserCode = "S (DESK1)";
+        TDDSet ds;
+        ds.eTableName = "UYETEST";
+        ds.declareFields(members);
+        QVERIFY(ds.open());
+        ds.append();
+        ds.setValue("ADI", "Ali");
+        ds.setValue("SIFRESI", "gizli-sifre");
+        ds.setValue("KARTNO", "4111111111111111");
+        ds.post();
+        QCOMPARE(logRows("YENILE"), 0); // inserts are not logged
+        ds.edit();
+        ds.post();
+        QCOMPARE(logRows("YENILE"), 0); // nothing changed, nothing logged
+        ds.setValue("ADI", "Ali'nin");
+        ds.setValue("SIFRESI", "yeni-gizli");
+        ds.post();
+        QCOMPARE(logRows("YENILE"), 1);
+        const SqlResult log = db().exec("SELECT DEGISIKLIK, ICERIK1, KAYITNO FROM LOG WHERE ISLEM = 'YENILE'");
+        const QString change = log.value(0, 0).toString();
+        const QString contents = log.value(0, 1).toString();
+        QVERIFY2(change.startsWith("BP : ADI:Ali->Ali nin / "), qPrintable(change));
+        QVERIFY(contents.contains("ADI         : Ali\t--> Ali nin"));
+        QCOMPARE(log.value(0, 2).toString(), ds.value("UYEID").toString());
+        ds.remove();
+        QCOMPARE(logRows("SIL"), 1);
+        const QString all = db().exec("SELECT ICERIK1 FROM LOG WHERE ISLEM = 'SIL'").first().toString()
+            + contents + change;
+        for (const char* secret : {"gizli", "4111", "SIFRESI", "KARTNO"})
+            QVERIFY2(!all.contains(secret), secret);
+        db().eUserCode.clear();
+    }
+
+    void declaredSizesAndKindsAreChecked_data()
+    {
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("too long") << "ADI" << QVariant(QString(26, 'x')) << "\"Adı\" alanı en fazla 25 karakter";
+        QTest::newRow("not a number") << "TUTAR" << QVariant("on iki") << "\"TUTAR\" alanına sayı";
+        QTest::newRow("not an integer") << "KODID" << QVariant("3,5") << "\"KODID\" alanına tam sayı";
+        QTest::newRow("not a date") << "ADD_DATE" << QVariant("31.02.2026x") << "\"ADD_DATE\" alanına geçerli bir tarih";
+    }
+    void declaredSizesAndKindsAreChecked()
+    {
+        QFETCH(QString, fieldName);
+        QFETCH(QVariant, value);
+        QFETCH(QString, named);
+        createMembers();
+        TDDSet ds;
+        ds.eTableName = "UYETEST";
+        ds.declareFields(members);
+        ds.fieldMutable("ADI")->label = "Adı";
+        QVERIFY(ds.open());
+        ds.append();
+        ds.setValue(fieldName, value);
+        bool refused = false;
+        try {
+            ds.post();
+        } catch (const AbortFlowException&) {
+            refused = true;
+        }
+        QVERIFY(refused);
+        QVERIFY2(t->prompt().messages.last().originalText.contains(named),
+                 qPrintable(t->prompt().messages.last().originalText));
+        QCOMPARE(ds.state(), DataSetState::Insert); // still there to be corrected
+        QCOMPARE(count("SELECT COUNT(*) FROM UYETEST"), 0);
+    }
+
+    void refusedKindsAreSilent()
+    {
+        createMembers();
+        db().exec("INSERT INTO UYETEST (UYEID, ADI) VALUES (1, 'A')");
+        TDDSet ds;
+        ds.eTableName = "UYETEST";
+        ds.eAllowedUpdateKinds = 0;
+        QVERIFY(ds.open());
+        for (auto op : {std::function<void()>([&] { ds.append(); }), std::function<void()>([&] { ds.edit(); }),
+                        std::function<void()>([&] { ds.remove(); })}) {
+            bool aborted = false;
+            try {
+                op();
+            } catch (const AbortFlowException&) {
+                aborted = true;
+            }
+            QVERIFY(aborted);
+        }
+        QVERIFY(t->prompt().messages.isEmpty());
+        QCOMPARE(count("SELECT COUNT(*) FROM UYETEST"), 1);
+    }
+
+    void engineRefusalKeepsTheRowForCorrection()
+    {
+        db().exec("CREATE TABLE TEKIL (TEKILID INTEGER PRIMARY KEY, KODU VARCHAR(10))");
+        db().exec("CREATE UNIQUE INDEX TEKIL_KODU ON TEKIL (KODU)");
+        db().exec("INSERT INTO TEKIL VALUES (1, 'A')");
+        TDDSet ds;
+        ds.eTableName = "TEKIL";
+        QVERIFY(ds.open());
+        ds.append();
+        ds.setValue("KODU", "A");
+        bool refused = false;
+        try {
+            ds.post();
+        } catch (const AbortFlowException&) {
+            refused = true;
+        }
+        QVERIFY(refused);
+        QCOMPARE(ds.lastError().kind, SqlErrorClass::Unique);
+        QVERIFY(t->prompt().messages.last().text.contains("zaten var"));
+        ds.setValue("KODU", "B");
+        ds.post();
+        QCOMPARE(count("SELECT COUNT(*) FROM TEKIL"), 2);
+    }
+
+    void generatedColumnsAreNeverWritten()
+    {
+        schema::TableDecl decl{"HESAP",
+                               {schema::idKey("HESAPID"), schema::textF("ADI", 20), schema::textF("SOYADI", 20),
+                                {"ADISOYADI", FieldKind::Text, 41, false, false, false, {}, false,
+                                 "COALESCE(ADI,'') || ' ' || COALESCE(SOYADI,'')"}},
+                               {}};
+        QVERIFY2(db().exec(db().dialect().createTableSql(decl)).ok(), qPrintable(db().lastError().message));
+        TDDSet ds;
+        ds.eTableName = "HESAP";
+        ds.declareFields(decl);
+        QVERIFY(ds.open());
+        ds.append();
+        ds.setValue("ADI", "Şule");
+        ds.setValue("SOYADI", "Işık");
+        ds.post();
+        QCOMPARE(ds.value("ADISOYADI").toString(), QStringLiteral("Şule Işık"));
+        ds.setValue("ADI", "Can");
+        ds.post();
+        QCOMPARE(ds.value("ADISOYADI").toString(), QStringLiteral("Can Işık"));
+    }
+
+    void cachedGroup()
+    {
+        createMembers();
+        db().exec("CREATE UNIQUE INDEX UYETEST_ADI ON UYETEST (ADI)");
+        db().exec("INSERT INTO UYETEST (UYEID, ADI) VALUES (1, 'Var')");
+        TDDTransaction group;
+        TDDSet ds;
+        ds.setObjectName("tUye");
+        ds.eTableName = "UYETEST";
+        ds.declareFields(members);
+        ds.setETransaction(&group);
+        QCOMPARE(group.FindDataSet("TUYE"), &ds);
+        QVERIFY(ds.open());
+        // inserted then deleted before Post: never inserted
+        ds.append();
+        ds.setValue("ADI", "Geçici");
+        ds.post();
+        const int tempKey = ds.value("UYEID").toInt();
+        ds.remove();
+        // a good row, then one the unique index refuses
+        ds.append();
+        ds.setValue("ADI", "Yeni");
+        ds.post();
+        ds.append();
+        ds.setValue("ADI", "Var");
+        ds.post();
+        QVERIFY(group.HasUncommittedChanges());
+        QCOMPARE(count("SELECT COUNT(*) FROM UYETEST"), 1); // nothing written yet
+        bool failed = false;
+        try {
+            group.Post();
+        } catch (const AbortFlowException&) {
+            failed = true;
+        }
+        QVERIFY(failed);
+        QCOMPARE(count("SELECT COUNT(*) FROM UYETEST"), 1); // rolled back, "Yeni" too
+        QVERIFY(group.HasUncommittedChanges());              // everything still pending
+        // correct and post again
+        ds.last();
+        QCOMPARE(ds.value("ADI").toString(), QStringLiteral("Var"));
+        ds.setValue("ADI", "Başka");
+        ds.post();
+        group.Post();
+        QVERIFY(!group.HasChanges());
+        QCOMPARE(count("SELECT COUNT(*) FROM UYETEST"), 3);
+        QCOMPARE(count("SELECT COUNT(*) FROM UYETEST WHERE UYEID = ?", {tempKey}), 0);
+        // an edit in the group writes only the changed field
+        ds.first();
+        ds.setValue("TUTAR", 12.5);
+        ds.post();
+        QCOMPARE(count("SELECT COUNT(*) FROM UYETEST WHERE TUTAR = 12.5"), 0);
+        group.Post();
+        QCOMPARE(count("SELECT COUNT(*) FROM UYETEST WHERE TUTAR = 12.5"), 1);
+        // filtering is refused while in a group
+        ds.setFiltered(true);
+        QVERIFY(!ds.filtered());
+        QCOMPARE(t->prompt().messages.last().originalText,
+                 QStringLiteral("Transaction kullanıldığında filtre kullanılamaz.!"));
+        // Cancel returns the rows to what the database holds
+        ds.first();
+        ds.remove();
+        QCOMPARE(ds.recordCount(), 2);
+        group.Cancel();
+        QCOMPARE(ds.recordCount(), 3);
+        QCOMPARE(count("SELECT COUNT(*) FROM UYETEST"), 3);
+    }
+
+    void mastersFirstInTheGroup()
+    {
+        db().exec("CREATE TABLE ANA2 (ANAID INTEGER PRIMARY KEY, ADI VARCHAR(20))");
+        db().exec("CREATE TABLE DETAY2 (DETAYID INTEGER PRIMARY KEY, ANAID INTEGER NOT NULL REFERENCES ANA2(ANAID))");
+        TDDTransaction group;
+        TDDSet master, detail;
+        master.eTableName = "ANA2";
+        detail.eTableName = "DETAY2";
+        detail.eMasterDetayFilter = "ANAID=:ANAID";
+        detail.setMaster(&master);
+        // detail added first: the group still writes the master first
+        detail.setETransaction(&group);
+        master.setETransaction(&group);
+        group.Open();
+        QVERIFY(master.isActive() && detail.isActive());
+        master.append();
+        master.setValue("ANAID", 5);
+        master.setValue("ADI", "Ana");
+        detail.append(); // posts the master into the cache first
+        detail.setValue("DETAYID", 50);
+        detail.post();
+        group.Post();
+        QCOMPARE(count("SELECT COUNT(*) FROM DETAY2 WHERE ANAID = 5"), 1);
+    }
+
+    void cloneLeavesKeysOut()
+    {
+        createMembers();
+        db().exec("INSERT INTO UYETEST (UYEID, ADI, TUTAR, KODID) VALUES (1, 'Ali', 10, 4)");
+        TDDSet ds;
+        ds.eTableName = "UYETEST";
+        ds.declareFields(members);
+        QVERIFY(ds.open());
+        QVERIFY(ds.Clone());
+        QCOMPARE(ds.value("ADI").toString(), QStringLiteral("Ali"));
+        QCOMPARE(ds.value("KODID").toInt(), 4);
+        QCOMPARE(ds.value("UYEID").toInt(), 2); // numbered anew, not copied
+        ds.setValue("ADI", "Ali 2");
+        ds.post();
+        QCOMPARE(count("SELECT COUNT(*) FROM UYETEST"), 2);
+    }
+
+    void fetchesInChunks()
+    {
+        db().exec("CREATE TABLE COK (NO INTEGER)");
+        {
+            TransactionGuard tx(db());
+            for (int i = 0; i < 1000; ++i)
+                db().exec("INSERT INTO COK (NO) VALUES (?)", {i});
+            tx.commit();
+        }
+        TDDSet ds;
+        ds.eTableName = "COK";
+        ds.eOrder = "NO";
+        ds.fetchChunk = 100;
+        QVERIFY(ds.open());
+        QCOMPARE(ds.recordCount(), 100);
+        QVERIFY(ds.canFetchMore());
+        QVERIFY(ds.locate("NO", 450));
+        QCOMPARE(ds.recNo(), 450);
+        QVERIFY(ds.recordCount() >= 451 && ds.recordCount() < 1000);
+        ds.last();
+        QCOMPARE(ds.recordCount(), 1000);
+        QVERIFY(!ds.canFetchMore());
+        QVERIFY(ds.rowSerial(0) != ds.rowSerial(999));
+        QCOMPARE(ds.rowOfSerial(ds.rowSerial(999)), 999);
+    }
+
+    void defaultsFromTheCatalog()
+    {
+        db().exec("CREATE TABLE VARSAY (VARSAYID INTEGER, AKTIF SMALLINT DEFAULT 1, DURUM VARCHAR(5) DEFAULT 'YENI', ADET INTEGER)");
+        TDDSet ds;
+        ds.eTableName = "VARSAY";
+        ds.eInitDefaultValues = true;
+        QVERIFY(ds.open());
+        QVERIFY(!ds.eInitDefaultValues); // runs once
+        QCOMPARE(ds.field("AKTIF")->defaultExpr, QStringLiteral("1"));
+        QCOMPARE(ds.field("DURUM")->defaultExpr, QStringLiteral("YENI"));
+        ds.append();
+        QCOMPARE(ds.value("DURUM").toString(), QStringLiteral("YENI"));
+        QCOMPARE(ds.value("AKTIF").toInt(), 1);
+    }
+
+    void refreshKeepsThePlace()
+    {
+        createMembers();
+        db().exec("INSERT INTO UYETEST (UYEID, ADI) VALUES (1, 'A'), (2, 'B'), (3, 'C')");
+        TDDSet ds;
+        ds.eTableName = "UYETEST";
+        ds.eOrder = "UYEID";
+        QVERIFY(ds.open());
+        ds.moveTo(1);
+        db().exec("UPDATE UYETEST SET ADI = 'B2' WHERE UYEID = 2");
+        ds.RefreshRecord();
+        QCOMPARE(ds.value("ADI").toString(), QStringLiteral("B2"));
+        db().exec("INSERT INTO UYETEST (UYEID, ADI) VALUES (0, 'Z')");
+        ds.RefreshWithoutBlink();
+        QCOMPARE(ds.value("UYEID").toInt(), 2);
+        QCOMPARE(ds.recordCount(), 4);
+    }
+};
+
+QTEST_GUILESS_MAIN(DDSetTest)
+#include "test_ddset.moc"
