@@ -54,6 +54,10 @@ int main(int argc, char** argv)
             home = QString::fromLocal8Bit(argv[i] + 7);
         }
     }
+    // Without TZ the C library re-reads the zone file on every time
+    // conversion; the machine's zone is read once at start instead.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     if (!hasDisplay(argc, argv)) {
         const QString how = startHeadlessDisplay();
         std::fprintf(stderr, "%s\n", how.toLocal8Bit().constData());

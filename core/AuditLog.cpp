@@ -15,9 +15,10 @@ void WriteLog(const QString& table, const QString& recordNo, const QString& oper
     const QDateTime now = appClock().now();
     const QString user = FSDM->session.UserCode.left(5) + QLatin1Char('(') + ComputerName().left(8) + QLatin1Char(')');
     TMorvianDB& db = FSDM->DB;
-    const SqlResult r = db.exec(QStringLiteral("INSERT INTO LOG (TARIH,SAAT,%1,%2,ISLEM,KAYITNO,DEGISIKLIK) "
-                                               "VALUES (?,?,?,?,?,?,?)")
-                                    .arg(db.dialect().id(QStringLiteral("TABLE")), db.dialect().id(QStringLiteral("USER"))),
+    // Reserved words are quoted the same way on both engines.
+    static const QString sql = QStringLiteral("INSERT INTO LOG (TARIH,SAAT,\"TABLE\",\"USER\",ISLEM,KAYITNO,DEGISIKLIK) "
+                                              "VALUES (?,?,?,?,?,?,?)");
+    const SqlResult r = db.exec(sql,
                                 {Dialect::toDb(now.date()), now.time().toString(QStringLiteral("HH:mm:ss")),
                                  table.left(50), user, operation.left(25), recordNo.left(25), c});
     if (!r.ok())

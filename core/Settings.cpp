@@ -36,7 +36,7 @@ void ReadConfig(const QString& section, const QString& key, const QString& def, 
         return;
     }
     TMorvianDB& db = FSDM->DB;
-    const SqlResult r = db.exec(QStringLiteral("SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG "
+    const SqlResult r = db.exec(QStringLiteral("SELECT VALUESTR FROM CONFIG "
                                                "WHERE PROGNAME=? AND SECTIONSTR=? AND KEYNAME=?"),
                                 {prog, section, key});
     if (!r.ok()) {
@@ -57,7 +57,7 @@ void ReadConfig(const QString& section, const QString& key, const QString& def, 
             ShowStatusText(QStringLiteral("Config tablosuna yazilamadi: ") + ins.error.message, 0);
         result = def;
     } else {
-        result = r.value(0, 2).toString();
+        result = r.first().toString();
     }
     value = result;
     traceSetting(section, key, result);

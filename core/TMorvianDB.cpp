@@ -35,14 +35,12 @@ void TMorvianDB::setConnectionString(const ConnectionString& cs)
         return;
     close();
     m_cs = cs;
+    m_engine = cs.isPostgres() ? Engine::Postgres : Engine::Sqlite;
     if (m_side)
         m_side->setConnectionString(cs);
 }
 
-Engine TMorvianDB::engine() const
-{
-    return m_cs.isPostgres() ? Engine::Postgres : Engine::Sqlite;
-}
+Engine TMorvianDB::engine() const { return m_engine; }
 
 QString TMorvianDB::databaseName() const
 {
@@ -123,6 +121,7 @@ void TMorvianDB::clearStatements()
     for (auto& q : m_statements)
         q->finish();
     m_statements.clear();
+    m_columns.clear();
 }
 
 void TMorvianDB::close()
@@ -148,9 +147,9 @@ int TMorvianDB::extendedErrorCode()
 
 static bool isDdl(const QString& sql)
 {
-    const QString head = sql.trimmed().left(8).toUpper();
-    return head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER"))
-        || head.startsWith(QLatin1String("DROP"));
+    const QStringView head = QStringView(sql).trimmed();
+    return head.startsWith(u"CREATE", Qt::CaseInsensitive) || head.startsWith(u"ALTER", Qt::CaseInsensitive)
+        || head.startsWith(u"DROP", Qt::CaseInsensitive);
 }
 
 SqlResult TMorvianDB::exec(const QString& sql, const QVariantList& binds) { return run(sql, binds, true); }
@@ -203,10 +202,18 @@ SqlResult TMorvianDB::run(const QString& sql, const QVariantList& binds, bool no
     }
     if (q && ok) {
         if (q->isSelect()) {
-            const QSqlRecord rec = q->record();
-            for (int i = 0; i < rec.count(); ++i)
-                r.columns << rec.fieldName(i).toUpper();
-            const int n = rec.count();
+            // A cached statement keeps its upper-cased column names.
+            QStringList* cached = binds.isEmpty() ? nullptr : &m_columns[sql];
+            if (cached && !cached->isEmpty()) {
+                r.columns = *cached;
+            } else {
+                const QSqlRecord rec = q->record();
+                for (int i = 0; i < rec.count(); ++i)
+                    r.columns << rec.fieldName(i).toUpper();
+                if (cached)
+                    *cached = r.columns;
+            }
+            const int n = int(r.columns.size());
             while (q->next()) {
                 QVariantList row;
                 row.reserve(n);

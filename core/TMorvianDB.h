@@ -102,6 +102,8 @@ private:
     QSqlDatabase m_db;
     SqlError m_lastError;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
+    QHash<QString, QStringList> m_columns;
+    Engine m_engine = Engine::Sqlite;
     int m_depth = 0;
     int m_timeout = -1;
     bool m_inListener = false;

@@ -47,3 +47,23 @@ QString asciiUpperKey(const QString& s)
 }
 
 } // namespace morvian
+
+namespace morvian {
+
+QString normalizeText(const QString& s)
+{
+    static const QString from = QStringLiteral("çÇşŞıİğĞüÜöÖ");
+    static const QString to = QStringLiteral("cCsSiIgGuUoO");
+    QString out;
+    const QString t = s.trimmed();
+    out.reserve(t.size());
+    for (QChar c : t) {
+        if (c == QLatin1Char('&'))
+            continue;
+        const int i = from.indexOf(c);
+        out += i >= 0 ? to[i] : c;
+    }
+    return out.toUpper();
+}
+
+} // namespace morvian

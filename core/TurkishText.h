@@ -12,3 +12,10 @@ bool turkishEqualsCi(const QString& a, const QString& b);
 QString asciiUpperKey(const QString& s);
 
 } // namespace morvian
+
+namespace morvian {
+// Dictionary and rights keys: trimmed, Turkish letters folded to their
+// plain Latin forms, "&" removed, upper-cased ("&Kaydet" and "KAYDET" meet;
+// "Üye Kartı" and "UYE KARTI" meet).
+QString normalizeText(const QString& s);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// A fresh data folder and company database for a benchmark run, on the
+// engine the caller names, so that one program measures both engines. It
+// starts the data module the way the desk does; PostgreSQL runs read the
+// server from MORVIAN_TEST_PG and work in schemas of their own, dropped at
+// the end.
+#include "core/Prompt.h"
+#include "core/TFSDM.h"
+
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace morvian::bench {
+
+// "sqlite" or "pg", as the benchmark names show them.
+QString engineTag(Engine engine);
+// The PostgreSQL server of the run (MORVIAN_TEST_PG); empty when there is none.
+QString postgresServer();
+
+// Answers every question with Ok/Yes and remembers the texts: a benchmark
+// checks that nothing was shown while it measured, since a message means the
+// core took its error path and the figure would be meaningless.
+class QuietPrompt : public Prompt {
+public:
+    int count = 0;
+    QString lastText;
+    PromptAnswer message(const MessageRequest& r) override
+    {
+        ++count;
+        lastText = r.text;
+        return r.kind == MessageKind::Question ? PromptAnswer::Yes : PromptAnswer::Ok;
+    }
+    bool askText(const QString&, const QString&, QString&, bool) override { return false; }
+    void showWait(const QString&) override {}
+    void setWaitText(const QString&) override {}
+    void closeWait() override {}
+};
+
+class BenchDatabase {
+public:
+    explicit BenchDatabase(Engine engine);
+    ~BenchDatabase();
+    BenchDatabase(const BenchDatabase&) = delete;
+    BenchDatabase& operator=(const BenchDatabase&) = delete;
+
+    Engine engine() const { return m_engine; }
+    bool started() const { return m_started; }
+    // Why the start failed, for the benchmark's error line.
+    QString failure() const { return m_failure; }
+
+    TFSDM& fsdm() { return *m_fsdm; }
+    TMorvianDB& db() { return m_fsdm->DB; }
+    QuietPrompt& prompt() { return *m_prompt; }
+    QString home() const { return m_dir.path(); }
+    QString connectionString() const { return m_cs; }
+
+    // A plain Qt connection to the same database and schema, bypassing our
+    // connection class: the bare engine's side of every comparison. Owned
+    // here and removed with the database.
+    QSqlDatabase bareConnection();
+
+private:
+    Engine m_engine;
+    QTemporaryDir m_dir;
+    QString m_cs;
+    QString m_schema;
+    QString m_setupSchema;
+    QString m_bareName;
+    QString m_failure;
+    std::shared_ptr<QuietPrompt> m_prompt;
+    std::unique_ptr<TFSDM> m_fsdm;
+    bool m_started = false;
+};
+
+} // namespace morvian::bench
