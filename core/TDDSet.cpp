@@ -381,12 +381,10 @@ void TDDSet::RefreshWithoutBlink()
 {
     const QString key = keyField();
     const QVariant current = m_current >= 0 && !key.isEmpty() ? value(key) : QVariant();
-    const bool signalsWereBlocked = blockSignals(false);
     close();
     open();
     if (current.isValid() && !current.isNull())
         locate(key, current);
-    blockSignals(signalsWereBlocked);
 }
 
 void TDDSet::RefreshRecord()

@@ -87,6 +87,8 @@ public:
     void setSqlText(const QString& sql, const QVariantList& params = {});
     QString sqlText() const { return m_sql; }
     QVariantList sqlParams() const { return m_sqlParams; }
+    // True when the text was written from the properties (not set by a caller).
+    bool sqlFromProperties() const { return m_sqlFromProperties || m_sql.isEmpty(); }
     // The SELECT the properties give, with its bound values.
     QString buildSelect(QVariantList* params = nullptr) const;
     void setMaster(TDDSet* master);

@@ -99,8 +99,8 @@ void TDDSet::append()
     m_editBackup = r;
     m_rows << r;
     const int row = m_rows.size() - 1;
-    setState(DataSetState::Insert);
     emit rowInserted(row);
+    setState(DataSetState::Insert);
     setCurrent(row);
     if (OnNewRecord)
         OnNewRecord(*this);
@@ -161,8 +161,8 @@ void TDDSet::cancel()
     const int row = m_current;
     if (m_state == DataSetState::Insert) {
         m_rows.removeAt(row);
-        setState(DataSetState::Browse);
         emit rowRemoved(row);
+        setState(DataSetState::Browse);
         m_current = -1;
         setCurrent(qMin(row, m_rows.size() - 1));
     } else {

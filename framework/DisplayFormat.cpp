@@ -1,0 +1,641 @@
+#include "DisplayFormat.h"
+
+#include "core/Dialect.h"
+#include "core/Formats.h"
+
+#include <QUuid>
+#include <cmath>
+
+namespace morvian {
+
+namespace {
+
+using schema::FieldKind;
+
+// ---- numbers
+
+// The digits of a non-negative value rounded half away from zero to the
+// given number of decimals. Starts from 15 significant digits: enough for
+// every amount the desk handles and free of the binary noise that would
+// otherwise round 2.675 down to 2.67. The integer part has no leading zeros
+// (empty for values below one).
+void roundedDigits(double a, int decimals, QString& intPart, QString& fracPart)
+{
+    const QString e = QString::number(a, 'e', 14); // "d.dddddddddddddde+XX"
+    const int ePos = e.indexOf(u'e');
+    QString digits = e.left(ePos);
+    digits.remove(u'.');
+    int point = e.mid(ePos + 1).toInt() + 1; // digits before the decimal point
+    if (point <= 0) {
+        digits.prepend(QString(-point, u'0'));
+        point = 0;
+    }
+    if (point > digits.size())
+        digits.append(QString(point - digits.size(), u'0'));
+    QString whole = digits.left(point + decimals);
+    if (whole.size() < point + decimals)
+        whole.append(QString(point + decimals - whole.size(), u'0'));
+    const bool up = digits.size() > point + decimals && digits.at(point + decimals) >= u'5';
+    if (up) {
+        int i = whole.size() - 1;
+        for (; i >= 0; --i) {
+            if (whole[i] == u'9') {
+                whole[i] = u'0';
+            } else {
+                whole[i] = QChar(whole[i].unicode() + 1);
+                break;
+            }
+        }
+        if (i < 0) {
+            whole.prepend(u'1');
+            ++point;
+        }
+    }
+    intPart = whole.left(point);
+    fracPart = whole.mid(point);
+    int lead = 0;
+    while (lead < intPart.size() && intPart[lead] == u'0')
+        ++lead;
+    intPart = intPart.mid(lead);
+}
+
+bool allZero(const QString& s)
+{
+    for (QChar c : s)
+        if (c != u'0')
+            return false;
+    return true;
+}
+
+QString groupThousands(const QString& digits)
+{
+    QString out;
+    const int n = digits.size();
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += ProcessFormats::ThousandsSeparator;
+        out += digits[i];
+    }
+    return out;
+}
+
+// Splits at ';' outside quoted text.
+QStringList splitSections(const QString& format)
+{
+    QStringList out;
+    QString cur;
+    QChar quote;
+    for (QChar c : format) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u';') {
+            out << cur;
+            cur.clear();
+            continue;
+        }
+        cur += c;
+    }
+    out << cur;
+    return out;
+}
+
+struct NumberSection {
+    enum Kind { Literal, Zero, Hash, Point };
+    struct Token {
+        Kind kind;
+        QString text;
+        bool fraction = false;
+    };
+    QList<Token> tokens;
+    bool thousands = false;
+    int intPlaces = 0;  // digit places before the decimal point
+    int minInt = 0;     // from the first '0' on they are always shown
+    int maxFrac = 0;
+    int minFrac = 0;
+
+    bool hasDigits() const { return intPlaces + maxFrac > 0; }
+
+    static NumberSection parse(const QString& text)
+    {
+        NumberSection s;
+        bool inFraction = false;
+        int firstZero = -1;
+        for (int i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (c == u'\'' || c == u'"') {
+                const int close = text.indexOf(c, i + 1);
+                const int end = close < 0 ? text.size() : close;
+                s.tokens.append(Token{Literal, text.mid(i + 1, end - i - 1)});
+                i = end;
+            } else if (c == u'0' || c == u'#') {
+                s.tokens.append(Token{c == u'0' ? Zero : Hash, {}, inFraction});
+                if (inFraction) {
+                    ++s.maxFrac;
+                    if (c == u'0')
+                        s.minFrac = s.maxFrac;
+                } else {
+                    if (c == u'0' && firstZero < 0)
+                        firstZero = s.intPlaces;
+                    ++s.intPlaces;
+                }
+            } else if (c == u'.' && !inFraction) {
+                inFraction = true;
+                s.tokens.append(Token{Point, {}});
+            } else if (c == u',') {
+                s.thousands = true;
+            } else {
+                s.tokens.append(Token{Literal, QString(c)});
+            }
+        }
+        s.minInt = firstZero < 0 ? 0 : s.intPlaces - firstZero;
+        return s;
+    }
+
+    bool roundsToZero(double a) const
+    {
+        QString ip, fp;
+        roundedDigits(a, maxFrac, ip, fp);
+        return allZero(ip) && allZero(fp);
+    }
+
+    QString render(double a, bool negative) const
+    {
+        QString ip, fp;
+        roundedDigits(a, maxFrac, ip, fp);
+        while (fp.size() > minFrac && fp.endsWith(u'0'))
+            fp.chop(1);
+        if (ip.size() < minInt)
+            ip.prepend(QString(minInt - ip.size(), u'0'));
+        if (thousands)
+            ip = groupThousands(ip);
+
+        QString out;
+        bool signDone = !negative;
+        auto sign = [&] {
+            if (!signDone) {
+                out += u'-';
+                signDone = true;
+            }
+        };
+        int intIndex = 0;
+        int fracIndex = 0;
+        for (const Token& t : tokens) {
+            switch (t.kind) {
+            case Literal:
+                out += t.text;
+                break;
+            case Point:
+                if (!fp.isEmpty()) {
+                    sign();
+                    out += ProcessFormats::DecimalSeparator;
+                }
+                break;
+            case Zero:
+            case Hash:
+                if (t.fraction) {
+                    if (fracIndex < fp.size())
+                        out += fp[fracIndex];
+                    ++fracIndex;
+                    break;
+                }
+                sign();
+                if (thousands) {
+                    // Grouped digits go out as one block at the first place.
+                    if (intIndex == 0)
+                        out += ip;
+                } else if (intIndex == 0) {
+                    // The leftmost place takes every digit the others leave.
+                    const int surplus = ip.size() - (intPlaces - 1);
+                    if (surplus > 0)
+                        out += ip.left(surplus);
+                } else {
+                    const int pos = ip.size() - (intPlaces - intIndex);
+                    if (pos >= 0)
+                        out += ip[pos];
+                }
+                ++intIndex;
+                break;
+            }
+        }
+        return out;
+    }
+};
+
+QString generalNumber(double value)
+{
+    QString s = QString::number(value, 'g', 15);
+    s.replace(u'.', ProcessFormats::DecimalSeparator);
+    return s;
+}
+
+// ---- dates
+
+int runLength(const QString& f, int i)
+{
+    const QChar l = f[i].toLower();
+    int n = 1;
+    while (i + n < f.size() && f[i + n].toLower() == l)
+        ++n;
+    return n;
+}
+
+QString pad(int v, int width) { return QString::number(v).rightJustified(width, u'0'); }
+
+QString defaultDateTimeText(const QDateTime& dt)
+{
+    if (DisplayFormat::isTimeOfDay(dt))
+        return dt.time().toString(QStringLiteral("HH:mm"));
+    if (dt.time() == QTime(0, 0))
+        return formatShortDate(dt.date());
+    return dt.toString(ProcessFormats::shortDateFormat() + QStringLiteral(" HH:mm"));
+}
+
+} // namespace
+
+QString DisplayFormat::number(double value, const QString& format)
+{
+    if (!std::isfinite(value))
+        return {};
+    if (format.trimmed().isEmpty())
+        return generalNumber(value);
+    const QStringList sections = splitSections(format);
+    const bool negative = value < 0;
+    const double a = std::fabs(value);
+    const bool ownNegative = negative && sections.size() > 1 && !sections[1].isEmpty();
+    const NumberSection s = NumberSection::parse(sections[ownNegative ? 1 : 0]);
+    if (s.tokens.isEmpty())
+        return generalNumber(value);
+    if (s.roundsToZero(a)) {
+        if (sections.size() > 2 && !sections[2].isEmpty())
+            return NumberSection::parse(sections[2]).render(0.0, false);
+        return s.render(0.0, false); // never "-0,00"
+    }
+    return s.render(a, negative && !ownNegative);
+}
+
+QString DisplayFormat::dateTime(const QDateTime& value, const QString& format)
+{
+    if (!value.isValid())
+        return {};
+    if (format.trimmed().isEmpty())
+        return defaultDateTimeText(value);
+    const QLocale loc = processLocale();
+    const QDate d = value.date();
+    const QTime t = value.time();
+    const bool twelve = format.contains(QLatin1String("am/pm"), Qt::CaseInsensitive)
+        || format.contains(QLatin1String("a/p"), Qt::CaseInsensitive)
+        || format.contains(QLatin1String("ampm"), Qt::CaseInsensitive);
+    const int hour = twelve ? (t.hour() % 12 == 0 ? 12 : t.hour() % 12) : t.hour();
+    QString out;
+    bool afterHour = false; // 'm' right after an hour means minutes
+    int i = 0;
+    while (i < format.size()) {
+        const QChar c = format[i];
+        const QChar l = c.toLower();
+        if (c == u'\'' || c == u'"') {
+            const int close = format.indexOf(c, i + 1);
+            const int end = close < 0 ? format.size() : close;
+            out += format.mid(i + 1, end - i - 1);
+            i = end + 1;
+            continue;
+        }
+        if (l == u'a') {
+            const QString rest = format.mid(i);
+            if (rest.startsWith(QLatin1String("am/pm"), Qt::CaseInsensitive)) {
+                out += t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+                i += 5;
+            } else if (rest.startsWith(QLatin1String("a/p"), Qt::CaseInsensitive)) {
+                out += t.hour() < 12 ? QStringLiteral("A") : QStringLiteral("P");
+                i += 3;
+            } else if (rest.startsWith(QLatin1String("ampm"), Qt::CaseInsensitive)) {
+                out += t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+                i += 4;
+            } else {
+                out += c;
+                ++i;
+            }
+            continue;
+        }
+        const int n = runLength(format, i);
+        switch (l.unicode()) {
+        case 'd':
+            if (n == 1)
+                out += QString::number(d.day());
+            else if (n == 2)
+                out += pad(d.day(), 2);
+            else if (n == 3)
+                out += loc.dayName(d.dayOfWeek(), QLocale::ShortFormat);
+            else if (n == 4)
+                out += loc.dayName(d.dayOfWeek(), QLocale::LongFormat);
+            else if (n == 5)
+                out += formatShortDate(d);
+            else
+                out += formatLongDate(d);
+            afterHour = false;
+            break;
+        case 'm':
+            if (afterHour)
+                out += n == 1 ? QString::number(t.minute()) : pad(t.minute(), 2);
+            else if (n == 1)
+                out += QString::number(d.month());
+            else if (n == 2)
+                out += pad(d.month(), 2);
+            else if (n == 3)
+                out += loc.monthName(d.month(), QLocale::ShortFormat);
+            else
+                out += loc.monthName(d.month(), QLocale::LongFormat);
+            afterHour = false;
+            break;
+        case 'y':
+            out += n <= 2 ? pad(d.year() % 100, 2) : pad(d.year(), 4);
+            afterHour = false;
+            break;
+        case 'h':
+            out += n == 1 ? QString::number(hour) : pad(hour, 2);
+            afterHour = true;
+            break;
+        case 'n':
+            out += n == 1 ? QString::number(t.minute()) : pad(t.minute(), 2);
+            afterHour = false;
+            break;
+        case 's':
+            out += n == 1 ? QString::number(t.second()) : pad(t.second(), 2);
+            afterHour = false;
+            break;
+        case 'z':
+            out += n < 3 ? QString::number(t.msec()) : pad(t.msec(), 3);
+            afterHour = false;
+            break;
+        case 't':
+            out += t.toString(n == 1 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
+            afterHour = false;
+            break;
+        case 'c':
+            out += formatShortDate(d);
+            if (t != QTime(0, 0))
+                out += u' ' + t.toString(QStringLiteral("HH:mm:ss"));
+            afterHour = false;
+            break;
+        case '/':
+            out += QString(n, ProcessFormats::DateSeparator);
+            break;
+        default:
+            out += format.mid(i, n);
+            break;
+        }
+        i += n;
+    }
+    return out;
+}
+
+double DisplayFormat::toDouble(const QVariant& value, bool* ok)
+{
+    if (value.typeId() == QMetaType::QString)
+        return value.toString().trimmed().toDouble(ok); // C locale: "1234.5000"
+    return value.toDouble(ok);
+}
+
+QDateTime DisplayFormat::toDateTime(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QTime)
+        return QDateTime(timeOfDayDate(), value.toTime());
+    return Dialect::dateTimeFromDb(value);
+}
+
+bool DisplayFormat::sameValue(const TField& field, const QVariant& a, const QVariant& b)
+{
+    const QVariant x = toFieldValue(field, a);
+    const QVariant y = toFieldValue(field, b);
+    if (!x.isValid() || !y.isValid())
+        return x.isValid() == y.isValid();
+    return x == y;
+}
+
+QString DisplayFormat::secretMask() { return QString(6, QChar(0x25CF)); }
+
+QString DisplayFormat::defaultNumberFormat(const TField& field)
+{
+    // Money keeps four decimals: amounts show two, rates their own.
+    return field.kind == FieldKind::Money ? QStringLiteral("#,##0.00##") : QString();
+}
+
+QString DisplayFormat::flagText(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    return toDouble(value) != 0 ? QStringLiteral("Evet") : QStringLiteral("Hayır");
+}
+
+QString DisplayFormat::text(const TField& field, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    if (field.secret)
+        return secretMask();
+    switch (field.kind) {
+    case FieldKind::Integer:
+    case FieldKind::SmallInt:
+    case FieldKind::BigInt:
+        if (field.displayFormat.isEmpty())
+            return QString::number(value.toLongLong());
+        return number(toDouble(value), field.displayFormat);
+    case FieldKind::Float:
+    case FieldKind::Money: {
+        bool ok = false;
+        const double v = toDouble(value, &ok);
+        if (!ok)
+            return value.toString();
+        return number(v, field.displayFormat.isEmpty() ? defaultNumberFormat(field) : field.displayFormat);
+    }
+    case FieldKind::DateTime:
+        return dateTime(toDateTime(value), field.displayFormat);
+    case FieldKind::Guid:
+        return value.typeId() == QMetaType::QUuid ? value.toUuid().toString(QUuid::WithoutBraces) : value.toString();
+    case FieldKind::Blob:
+        return QStringLiteral("(BLOB)");
+    case FieldKind::LongText: {
+        // A memo shows its first line in a cell.
+        const QString s = value.toString();
+        const int eol = s.indexOf(u'\n');
+        return eol < 0 ? s : s.left(eol).trimmed() + QStringLiteral(" …");
+    }
+    case FieldKind::Text:
+        break;
+    }
+    return value.toString();
+}
+
+QString DisplayFormat::editText(const TField& field, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull() || field.secret)
+        return {};
+    switch (field.kind) {
+    case FieldKind::Integer:
+    case FieldKind::SmallInt:
+    case FieldKind::BigInt:
+        return QString::number(value.toLongLong());
+    case FieldKind::Money:
+        return number(toDouble(value), QStringLiteral("0.00##"));
+    case FieldKind::Float:
+        return generalNumber(toDouble(value));
+    case FieldKind::DateTime: {
+        const QDateTime dt = toDateTime(value);
+        if (!dt.isValid())
+            return {};
+        const QString time = dt.time().second() ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm");
+        if (isTimeOfDay(dt))
+            return dt.time().toString(time);
+        if (dt.time() == QTime(0, 0))
+            return formatShortDate(dt.date());
+        return dt.toString(ProcessFormats::shortDateFormat() + u' ' + time);
+    }
+    case FieldKind::Guid:
+        return value.typeId() == QMetaType::QUuid ? value.toUuid().toString(QUuid::WithoutBraces) : value.toString();
+    default:
+        return value.toString();
+    }
+}
+
+namespace {
+
+// "1.234,5" and "1234,5" are decimal ',' with '.' grouping; a lone '.' that is
+// not followed by exactly three digits ("12.5") is taken as a decimal point,
+// since nobody groups like that.
+QString normaliseNumberText(QString s)
+{
+    s.remove(u' ');
+    s.remove(QChar(0x00A0));
+    if (s.contains(ProcessFormats::DecimalSeparator)) {
+        s.remove(ProcessFormats::ThousandsSeparator);
+        s.replace(ProcessFormats::DecimalSeparator, u'.');
+        return s;
+    }
+    if (s.count(u'.') == 1) {
+        const int dot = s.indexOf(u'.');
+        if (s.size() - dot - 1 != 3)
+            return s;
+    }
+    s.remove(u'.');
+    return s;
+}
+
+QDateTime parseDateTimeText(const QString& text)
+{
+    const QString s = text.simplified();
+    for (const char* f : {"dd.MM.yyyy HH:mm:ss", "d.M.yyyy H:mm:ss", "dd.MM.yyyy HH:mm", "d.M.yyyy H:mm", "dd.MM.yyyy",
+                          "d.M.yyyy"}) {
+        const QDateTime dt = QDateTime::fromString(s, QLatin1String(f));
+        if (dt.isValid())
+            return dt;
+    }
+    for (const char* f : {"d.M.yy", "dd.MM.yy"}) {
+        QDate d = QDate::fromString(s, QLatin1String(f));
+        if (d.isValid()) {
+            // Two-digit years: this century up to 49, the last one from 50.
+            if (d.year() < 1950)
+                d = d.addYears(100);
+            return d.startOfDay();
+        }
+    }
+    for (const char* f : {"HH:mm:ss", "H:mm:ss", "HH:mm", "H:mm"}) {
+        const QTime t = QTime::fromString(s, QLatin1String(f));
+        if (t.isValid())
+            return QDateTime(DisplayFormat::timeOfDayDate(), t);
+    }
+    return Dialect::dateTimeFromDb(s);
+}
+
+} // namespace
+
+QVariant DisplayFormat::parse(const TField& field, const QString& text, bool* ok)
+{
+    if (ok)
+        *ok = true;
+    if (field.isText() || field.kind == FieldKind::Blob)
+        return text;
+    const QString s = text.trimmed();
+    if (s.isEmpty())
+        return {};
+    bool good = false;
+    QVariant out;
+    switch (field.kind) {
+    case FieldKind::Integer:
+    case FieldKind::SmallInt: {
+        const int v = normaliseNumberText(s).toInt(&good);
+        out = v;
+        break;
+    }
+    case FieldKind::BigInt: {
+        const qlonglong v = normaliseNumberText(s).toLongLong(&good);
+        out = v;
+        break;
+    }
+    case FieldKind::Float:
+    case FieldKind::Money: {
+        const double v = normaliseNumberText(s).toDouble(&good);
+        out = v;
+        break;
+    }
+    case FieldKind::DateTime: {
+        const QDateTime dt = parseDateTimeText(s);
+        good = dt.isValid();
+        out = dt;
+        break;
+    }
+    case FieldKind::Guid: {
+        const QUuid u(s);
+        good = !u.isNull();
+        out = s;
+        break;
+    }
+    default:
+        good = true;
+        out = s;
+        break;
+    }
+    if (ok)
+        *ok = good;
+    return good ? out : QVariant();
+}
+
+QVariant DisplayFormat::toFieldValue(const TField& field, const QVariant& value, bool* ok)
+{
+    if (ok)
+        *ok = true;
+    if (!value.isValid() || value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QString)
+        return parse(field, value.toString(), ok);
+    bool good = true;
+    QVariant out;
+    switch (field.kind) {
+    case FieldKind::Integer:
+    case FieldKind::SmallInt:
+        out = value.typeId() == QMetaType::Bool ? (value.toBool() ? 1 : 0) : value.toInt(&good);
+        break;
+    case FieldKind::BigInt:
+        out = value.toLongLong(&good);
+        break;
+    case FieldKind::Float:
+    case FieldKind::Money:
+        out = value.toDouble(&good);
+        break;
+    case FieldKind::DateTime: {
+        const QDateTime dt = toDateTime(value);
+        good = dt.isValid();
+        out = dt;
+        break;
+    }
+    default:
+        out = value.toString();
+        break;
+    }
+    if (ok)
+        *ok = good;
+    return good ? out : QVariant();
+}
+
+} // namespace morvian

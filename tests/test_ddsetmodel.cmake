@@ -1,0 +1,1 @@
+morvian_test(test_ddsetmodel test_ddsetmodel.cpp DB)

@@ -1,0 +1,1 @@
+morvian_test(test_rights test_rights.cpp DB)
