@@ -1,0 +1,1 @@
+morvian_test(test_login test_login.cpp DB)
