@@ -2,6 +2,7 @@
 #include "Rights.h"
 #include "core/Clock.h"
 #include "core/DataFolder.h"
+#include "core/Dictionary.h"
 #include "core/Formats.h"
 #include "core/Messages.h"
 #include "core/QueryOps.h"
@@ -118,6 +119,7 @@ LoginResult SignIn(const LoginRequest& request)
     s.SessionLanguage = lang;
     s.IsForeignLanguage = lang != QLatin1String("tr");
     db.eUserLang = lang.toUpper();
+    LoadLabelDictionary();
     if (s.IsForeignLanguage) {
         for (int i = 0; i < 3; ++i) {
             s.ReportFolderWords[i] = QStringList{"RPR", "FR3", "FRF"}[i] + QLatin1Char('_') + lang;

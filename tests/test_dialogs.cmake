@@ -1,0 +1,1 @@
+morvian_test(test_dialogs test_dialogs.cpp DB)

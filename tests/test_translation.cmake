@@ -1,0 +1,1 @@
+morvian_test(test_translation test_translation.cpp DB)
