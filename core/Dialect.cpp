@@ -36,6 +36,23 @@ public:
     {
         return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' AND upper(name) = ?");
     }
+    QString tableColumnsSql() const override
+    {
+        // table_xinfo also lists computed columns, which table_info hides.
+        return QStringLiteral("SELECT upper(name), type, NULL FROM pragma_table_xinfo(?)");
+    }
+    QString listTablesSql() const override
+    {
+        return QStringLiteral("SELECT upper(name) FROM sqlite_master WHERE type IN ('table','view')");
+    }
+    QString tableIndexesSql() const override
+    {
+        return QStringLiteral("SELECT upper(name) FROM sqlite_master WHERE type = 'index' AND upper(tbl_name) = ?");
+    }
+    QString triggerExistsSql() const override
+    {
+        return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND upper(name) = ?");
+    }
     QString beginWriteSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QString statementTimeoutSql(int) const override { return QString(); }
     QString upperExpr(const QString& expr) const override { return QStringLiteral("TRUPPER(%1)").arg(expr); }
@@ -99,6 +116,29 @@ public:
     {
         return QStringLiteral("SELECT table_name FROM information_schema.views "
                               "WHERE table_schema = current_schema() AND upper(table_name) = ?");
+    }
+    QString tableColumnsSql() const override
+    {
+        return QStringLiteral("SELECT upper(column_name), data_type, character_maximum_length "
+                              "FROM information_schema.columns "
+                              "WHERE table_schema = current_schema() AND upper(table_name) = ? "
+                              "ORDER BY ordinal_position");
+    }
+    QString listTablesSql() const override
+    {
+        return QStringLiteral("SELECT upper(table_name) FROM information_schema.tables "
+                              "WHERE table_schema = current_schema()");
+    }
+    QString tableIndexesSql() const override
+    {
+        return QStringLiteral("SELECT upper(indexname) FROM pg_indexes "
+                              "WHERE schemaname = current_schema() AND upper(tablename) = ?");
+    }
+    QString triggerExistsSql() const override
+    {
+        return QStringLiteral("SELECT t.tgname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                              "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                              "WHERE n.nspname = current_schema() AND NOT t.tgisinternal AND upper(t.tgname) = ?");
     }
     QString beginWriteSql() const override { return QStringLiteral("BEGIN"); }
     QString statementTimeoutSql(int seconds) const override
@@ -210,6 +250,12 @@ QString Dialect::createIndexSql(const QString& table, const schema::IndexDecl& i
 QString Dialect::addColumnSql(const QString& table, const schema::FieldDecl& f) const
 {
     return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(id(table.toUpper()), columnDefinition(f));
+}
+
+QString Dialect::alterColumnTypeSql(const QString& table, const schema::FieldDecl& f) const
+{
+    return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3")
+        .arg(id(table.toUpper()), id(f.name.toUpper()), columnType(f));
 }
 
 QString Dialect::quote(const QString& text)

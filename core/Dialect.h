@@ -40,6 +40,19 @@ public:
     // Catalog queries; each takes one bound value: the upper-cased name.
     virtual QString tableExistsSql() const = 0;   // tables and views
     virtual QString viewExistsSql() const = 0;
+    // Columns of a table: rows of (upper-cased name, type, text length or
+    // null); one bound value, the upper-cased table name.
+    virtual QString tableColumnsSql() const = 0;
+    // Upper-cased names of the tables and views of the connection's schema.
+    virtual QString listTablesSql() const = 0;
+    // Upper-cased names of a table's indexes; one bound value, the
+    // upper-cased table name.
+    virtual QString tableIndexesSql() const = 0;
+    // One bound value: the upper-cased trigger name.
+    virtual QString triggerExistsSql() const = 0;
+    // Gives a column its declared type (PostgreSQL; SQLite keeps any value
+    // in any column, so it has nothing to change).
+    QString alterColumnTypeSql(const QString& table, const schema::FieldDecl& f) const;
 
     virtual QString beginWriteSql() const = 0;
     // Statement time-out in seconds; empty when the engine has none.

@@ -1,91 +1,437 @@
 #include "Schema.h"
 #include "Clock.h"
+#include "DependentViews.h"
 #include "Messages.h"
+#include "Procedures.h"
 #include "QueryOps.h"
 #include "Settings.h"
 #include "TFSDM.h"
 
+#include <QRegularExpression>
+#include <QSet>
+#include <optional>
+
 namespace morvian {
 
-static bool showSchemaFailures()
+namespace {
+
+const QString kObjects = QStringLiteral("Guncelleme");
+const QString kColumns = QStringLiteral("Guncelleme YeniAlanlar");
+
+bool flagDue(const QString& section, const QString& key)
 {
-    // The settings table itself may be what is being created.
-    if (!FSDM || !FSDM->DB.isOpen() || !FSDM->DB.tableExists(QStringLiteral("CONFIG")))
+    return ReadConfigStr(section, key, QStringLiteral("0")) == QLatin1String("0");
+}
+
+void markDone(const QString& section, const QString& key) { WriteConfig(section, key, QStringLiteral("1")); }
+
+bool isPostgres(const TMorvianDB& conn) { return conn.engine() == Engine::Postgres; }
+
+// The version comment as PostgreSQL keeps it: views and functions do not
+// keep the text they were created with, so the comment goes to the catalog.
+QString catalogComment(const QString& version) { return VersionComment(version).trimmed(); }
+
+} // namespace
+
+// ---------------------------------------------------------------- running
+
+bool ShowSchemaFailures()
+{
+    if (!FSDM)
         return false;
-    return ReadMachineConfigStr(QStringLiteral("Database Islemleri"), QStringLiteral("Teknik Hata Mesajlarini Uyar"),
-                                QStringLiteral("0"))
-        == QLatin1String("1");
+    const QString section = ComputerName() + QStringLiteral("-Database Islemleri");
+    const QString key = QStringLiteral("Teknik Hata Mesajlarini Uyar");
+    QString cached;
+    if (FSDM->configCacheOn && ConfigCacheLookup(section, key, cached))
+        return cached == QLatin1String("1");
+    // The settings table itself may be what is being created.
+    if (!FSDM->DB.isOpen() || !FSDM->DB.tableExists(QStringLiteral("CONFIG")))
+        return false;
+    return ReadMachineConfigStr(QStringLiteral("Database Islemleri"), key, QStringLiteral("0")) == QLatin1String("1");
 }
 
 bool RunSchemaStatement(const QString& sql, TMorvianDB& conn, bool reportFailures)
 {
-    if (reportFailures || showSchemaFailures())
-        return OpenSql(sql, {}, &conn).ok();
-    return ExecSqlQuiet(sql, {}, &conn).ok();
+    const bool show = reportFailures || ShowSchemaFailures();
+    // A failed statement must not spoil a transaction the caller holds.
+    std::optional<TransactionGuard> savepoint;
+    if (conn.inTransaction())
+        savepoint.emplace(conn);
+    bool ok = false;
+    if (show) {
+        try {
+            ok = OpenSql(sql, {}, &conn).ok();
+        } catch (const AbortFlowException&) {
+            // Shown; the maintenance goes on with the next object.
+            ok = false;
+        }
+    } else {
+        ok = ExecSqlQuiet(sql, {}, &conn).ok();
+    }
+    if (savepoint) {
+        if (ok)
+            savepoint->commit();
+        else
+            savepoint->rollback();
+    }
+    return ok;
 }
+
+QString VersionComment(const QString& version, bool procedure)
+{
+    const QString user = FSDM ? FSDM->session.UserCode : QString();
+    return QStringLiteral("\n\n/* Ver No:%1%2Created by %3 at %4 */")
+        .arg(version, procedure ? QStringLiteral(" ") : QStringLiteral("  "), user,
+             appClock().now().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+}
+
+// ---------------------------------------------------------------- tables
 
 bool TableExists(const QString& table, TMorvianDB* conn)
 {
     return (conn ? *conn : FSDM->DB).tableExists(table);
 }
 
-bool CreateTableIfMissing(const schema::TableDecl& table, TMorvianDB& conn)
+static bool createTable(const schema::TableDecl& table, TMorvianDB& conn)
 {
-    const Dialect& d = conn.dialect();
-    bool ok = true;
-    if (!conn.tableExists(table.name))
-        ok = RunSchemaStatement(d.createTableSql(table), conn, false);
-    for (const schema::IndexDecl& i : table.indexes)
-        RunSchemaStatement(d.createIndexSql(table.name, i), conn, false);
+    const bool ok = RunSchemaStatement(conn.dialect().createTableSql(table), conn, false);
+    if (ok)
+        EnsureIndexes(table, conn);
     return ok;
 }
 
-void EnsureTables(const QList<schema::TableDecl>& tables, TMorvianDB& conn)
+bool CreateTableIfMissing(const schema::TableDecl& table, TMorvianDB& conn)
 {
+    if (conn.tableExists(table.name))
+        return true;
+    return createTable(table, conn);
+}
+
+QStringList EnsureTables(const QList<schema::TableDecl>& tables, TMorvianDB& conn)
+{
+    QStringList created;
+    const SqlResult r = conn.exec(conn.dialect().listTablesSql());
+    if (!r.ok()) {
+        for (const schema::TableDecl& t : tables)
+            if (!conn.tableExists(t.name) && createTable(t, conn))
+                created << t.name;
+        return created;
+    }
+    QSet<QString> present;
+    for (const QVariantList& row : r.rows)
+        present.insert(row.value(0).toString().toUpper());
     for (const schema::TableDecl& t : tables)
-        CreateTableIfMissing(t, conn);
+        if (!present.contains(t.name.toUpper()) && createTable(t, conn))
+            created << t.name;
+    return created;
 }
 
-QString VersionComment(const QString& version)
+void EnsureIndexes(const schema::TableDecl& table, TMorvianDB& conn)
 {
-    const QString user = FSDM ? FSDM->session.UserCode : QString();
-    return QStringLiteral("\n\n/* Ver No:%1  Created by %2 at %3 */")
-        .arg(version, user, appClock().now().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+    if (table.indexes.isEmpty())
+        return;
+    QSet<QString> present;
+    const SqlResult r = conn.exec(conn.dialect().tableIndexesSql(), {table.name.toUpper()});
+    for (const QVariantList& row : r.rows)
+        present.insert(row.value(0).toString().toUpper());
+    for (const schema::IndexDecl& i : table.indexes)
+        if (!present.contains(i.name.toUpper()))
+            RunSchemaStatement(conn.dialect().createIndexSql(table.name, i), conn, false);
 }
 
-static QString flagKey(const QString& name, const QString& version)
+QHash<QString, int> TableColumns(const QString& table, TMorvianDB& conn)
+{
+    QHash<QString, int> out;
+    const SqlResult r = conn.exec(conn.dialect().tableColumnsSql(), {table.toUpper()});
+    if (!r.ok())
+        return out;
+    static const QRegularExpression sized(QStringLiteral("CHAR[A-Z ]*\\(\\s*(\\d+)\\s*\\)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    for (const QVariantList& row : r.rows) {
+        int size = 0;
+        const QString type = row.value(1).toString();
+        if (!row.value(2).isNull() && type.contains(QLatin1String("char"), Qt::CaseInsensitive)) {
+            size = row.value(2).toInt();
+        } else {
+            const auto m = sized.match(type);
+            if (m.hasMatch())
+                size = m.captured(1).toInt();
+        }
+        out.insert(row.value(0).toString().toUpper(), size);
+    }
+    return out;
+}
+
+bool AddMissingColumns(const schema::TableDecl& table, TMorvianDB& conn)
+{
+    if (!Dialect::isPlainIdentifier(table.name))
+        return false;
+    if (!conn.tableExists(table.name))
+        return CreateTableIfMissing(table, conn);
+    const QHash<QString, int> present = TableColumns(table.name, conn);
+    bool ok = true;
+    for (const schema::FieldDecl& f : table.fields) {
+        if (present.contains(f.name.toUpper()) || !Dialect::isPlainIdentifier(f.name))
+            continue;
+        schema::FieldDecl column = f;
+        // A table that exists has its key already; a late key column is a
+        // plain one. Existing rows cannot fill a NOT NULL column without a
+        // default, so the dataset layer's required check stands in for it.
+        column.identity = false;
+        column.primaryKey = false;
+        if (column.notNull && column.defaultSql.isEmpty())
+            column.notNull = false;
+        ok = RunSchemaStatement(conn.dialect().addColumnSql(table.name, column), conn, true) && ok;
+    }
+    return ok;
+}
+
+bool WidenShortColumns(const schema::TableDecl& table, TMorvianDB& conn)
+{
+    if (!isPostgres(conn) || !Dialect::isPlainIdentifier(table.name))
+        return true;
+    const QHash<QString, int> present = TableColumns(table.name, conn);
+    QList<schema::FieldDecl> shortOnes;
+    for (const schema::FieldDecl& f : table.fields) {
+        if (f.kind != schema::FieldKind::Text || f.size <= 0 || !f.generatedSql.isEmpty())
+            continue;
+        const int now = present.value(f.name.toUpper(), 0);
+        if (now > 0 && now < f.size)
+            shortOnes << f;
+    }
+    if (shortOnes.isEmpty())
+        return true;
+    // PostgreSQL refuses to change a column a view reads.
+    const QList<SavedView> views = SetAsideDependentViews(conn, table.name);
+    bool ok = true;
+    for (const schema::FieldDecl& f : shortOnes)
+        ok = RunSchemaStatement(conn.dialect().alterColumnTypeSql(table.name, f), conn, true) && ok;
+    PutBackViews(conn, views);
+    return ok;
+}
+
+void AddColumnIfMissing(const QString& table, const schema::FieldDecl& column, TMorvianDB& conn)
+{
+    const QString key = ColumnFlagKey(table, column.name);
+    if (!flagDue(kColumns, key))
+        return;
+    if (!conn.tableExists(table))
+        return;
+    if (!TableColumns(table, conn).contains(column.name.toUpper()))
+        RunSchemaStatement(conn.dialect().addColumnSql(table, column), conn, false);
+    markDone(kColumns, key);
+}
+
+bool ReplaceGeneratedColumn(const QString& table, const schema::FieldDecl& column, TMorvianDB& conn,
+                            bool reportFailures)
+{
+    if (!conn.tableExists(table))
+        return true;
+    const Dialect& d = conn.dialect();
+    // Both engines refuse to drop a column a view names.
+    const QList<SavedView> views = SetAsideDependentViews(conn, table);
+    bool ok = true;
+    if (TableColumns(table, conn).contains(column.name.toUpper()))
+        ok = RunSchemaStatement(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
+                                    .arg(d.id(table.toUpper()), d.id(column.name.toUpper())),
+                                conn, reportFailures);
+    if (ok)
+        ok = RunSchemaStatement(d.addColumnSql(table, column), conn, reportFailures);
+    PutBackViews(conn, views);
+    return ok;
+}
+
+// ------------------------------------------------------ once-only objects
+
+QString ObjectFlagKey(const QString& name, const QString& version)
 {
     return name + QLatin1Char(' ') + version + QStringLiteral(" Olusturuldu");
+}
+
+QString TriggerFlagKey(const QString& table, const QString& name, const QString& version)
+{
+    return table + QLatin1Char('_') + name + QLatin1Char(' ') + version + QStringLiteral(" Trigger Olusturuldu");
+}
+
+QString RunOnceFlagKey(const QString& name, const QString& version)
+{
+    return name + QLatin1Char(' ') + version + QStringLiteral(".Kez Yapildi");
+}
+
+QString ColumnFlagKey(const QString& table, const QString& column)
+{
+    return table + QLatin1Char(' ') + column + QStringLiteral(" Eklendi");
+}
+
+bool ObjectDue(const QString& name, const QString& version) { return flagDue(kObjects, ObjectFlagKey(name, version)); }
+
+void PreloadSchemaFlags()
+{
+    if (!FSDM || !FSDM->configCacheOn)
+        return;
+    const SqlResult r = FSDM->DB.exec(QStringLiteral("SELECT SECTIONSTR, KEYNAME, VALUESTR FROM CONFIG "
+                                                     "WHERE PROGNAME = ? AND SECTIONSTR LIKE 'Guncelle%'"),
+                                      {FSDM->session.ModuleName});
+    if (!r.ok())
+        return;
+    for (const QVariantList& row : r.rows)
+        ConfigCacheAdd(row.value(0).toString(), row.value(1).toString(), row.value(2).toString());
 }
 
 void InstallView(const QString& version, const QString& name, const QString& selectText, TMorvianDB& conn,
                  bool reportFailures)
 {
-    const QString key = flagKey(name, version);
-    if (ReadConfigStr(QStringLiteral("Guncelleme"), key, QStringLiteral("0")) != QLatin1String("0")
-        && conn.viewExists(name))
+    const QString key = ObjectFlagKey(name, version);
+    if (!flagDue(kObjects, key))
         return;
+    const QString text = selectText + VersionComment(version);
     ShowWait(name + QStringLiteral(" is being created..."));
-    RunSchemaStatement(QStringLiteral("DROP VIEW IF EXISTS ") + name, conn, false);
-    RunSchemaStatement(QStringLiteral("CREATE VIEW ") + name + QStringLiteral(" AS \n") + selectText
-                           + VersionComment(version),
-                       conn, reportFailures);
-    CloseWait();
-    WriteConfig(QStringLiteral("Guncelleme"), key, QStringLiteral("1"));
+    const bool pg = isPostgres(conn);
+    // PostgreSQL keeps views that stand on this one from dropping it: they
+    // are set aside and put back after the new text is in place.
+    const QList<SavedView> dependents = pg ? SetAsideDependentViews(conn, name) : QList<SavedView>();
+    const bool dropped = !conn.viewExists(name)
+        || RunSchemaStatement(QStringLiteral("DROP VIEW IF EXISTS ") + name, conn, false);
+    const QString create = QStringLiteral("CREATE VIEW ") + name + QStringLiteral(" AS \n") + text;
+    RememberViewText(name, create);
+    // A view something else still holds on to can only be replaced in place.
+    const bool ok = RunSchemaStatement(pg && !dropped ? QStringLiteral("CREATE OR REPLACE VIEW ") + name
+                                                            + QStringLiteral(" AS \n") + text
+                                                      : create,
+                                       conn, reportFailures);
+    if (ok && pg)
+        RunSchemaStatement(QStringLiteral("COMMENT ON VIEW ") + name + QStringLiteral(" IS ")
+                               + Dialect::quote(catalogComment(version)),
+                           conn, false);
+    if (pg)
+        PutBackViews(conn, dependents);
+    // Also when the creation failed quietly: only the general maintenance retries.
+    markDone(kObjects, key);
+}
+
+// PostgreSQL only: SQLite's functions live in the program.
+static bool functionExists(TMorvianDB& conn, const QString& name)
+{
+    const SqlResult r = conn.exec(QStringLiteral("SELECT p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                                 "WHERE n.nspname = current_schema() AND upper(p.proname) = ?"),
+                                  {name.toUpper()});
+    return !r.ok() || !r.isEmpty();
 }
 
 void InstallFunction(const QString& version, const QString& name, const QString& pgText, TMorvianDB& conn,
-                     bool reportFailures)
+                     bool dropFirst, bool reportFailures)
 {
-    if (conn.engine() != Engine::Postgres)
+    const QString key = ObjectFlagKey(name, version);
+    if (!flagDue(kObjects, key))
         return;
-    const QString key = flagKey(name, version);
-    if (ReadConfigStr(QStringLiteral("Guncelleme"), key, QStringLiteral("0")) != QLatin1String("0"))
+    if (isPostgres(conn)) {
+        ShowWait(name + QStringLiteral(" is being created..."));
+        // A function a view uses cannot be dropped; it is then replaced in place.
+        if (dropFirst && functionExists(conn, name))
+            RunSchemaStatement(QStringLiteral("DROP FUNCTION IF EXISTS ") + name, conn, false);
+        const bool ok = RunSchemaStatement(QStringLiteral("CREATE OR REPLACE FUNCTION ") + name + QStringLiteral("  \n")
+                                               + pgText + VersionComment(version),
+                                           conn, reportFailures);
+        if (ok)
+            RunSchemaStatement(QStringLiteral("COMMENT ON FUNCTION ") + name + QStringLiteral(" IS ")
+                                   + Dialect::quote(catalogComment(version)),
+                               conn, false);
+    }
+    markDone(kObjects, key);
+}
+
+bool InstallProcedure(const QString& version, const QString& name, TMorvianDB&)
+{
+    const QString key = ObjectFlagKey(name, version);
+    if (flagDue(kObjects, key))
+        markDone(kObjects, key);
+    return ProcedureRegistered(name);
+}
+
+TriggerDef GuardTrigger(const QStringList& events, const QString& condition, const QString& message)
+{
+    TriggerDef def;
+    def.events = events;
+    def.sqliteBody = QStringLiteral("SELECT RAISE(ABORT, %1) WHERE %2;").arg(Dialect::quote(message), condition);
+    def.pgBody = QStringLiteral("IF %1 THEN\n  RAISE EXCEPTION USING MESSAGE = %2;\nEND IF;\n"
+                                "IF TG_OP = 'DELETE' THEN\n  RETURN OLD;\nEND IF;\nRETURN NEW;")
+                     .arg(condition, Dialect::quote(message));
+    return def;
+}
+
+static bool triggerExists(TMorvianDB& conn, const QString& name)
+{
+    const SqlResult r = conn.exec(conn.dialect().triggerExistsSql(), {name.toUpper()});
+    return r.ok() && !r.isEmpty();
+}
+
+void InstallTrigger(const QString& version, const QString& name, const QString& table, const TriggerDef& def,
+                    TMorvianDB& conn, bool reportFailures)
+{
+    const QString key = TriggerFlagKey(table, name, version);
+    if (!flagDue(kObjects, key) || def.events.isEmpty())
         return;
-    RunSchemaStatement(QStringLiteral("CREATE OR REPLACE FUNCTION ") + name + QLatin1Char(' ') + pgText
-                           + VersionComment(version),
-                       conn, reportFailures);
-    WriteConfig(QStringLiteral("Guncelleme"), key, QStringLiteral("1"));
+    const QString trigger = table + QLatin1Char('_') + name;
+    const QString comment = VersionComment(version);
+    const Dialect& d = conn.dialect();
+    ShowWait(trigger + QStringLiteral(" is being created..."));
+    bool found = true;
+    if (!isPostgres(conn)) {
+        // A SQLite trigger answers one event; several events get one each.
+        RunSchemaStatement(QStringLiteral("DROP TRIGGER IF EXISTS ") + trigger, conn, false);
+        for (const QString& event : def.events) {
+            const QString ev = event.trimmed().toUpper();
+            const QString each = def.events.size() == 1 ? trigger : trigger + QLatin1Char('_') + ev.left(3);
+            RunSchemaStatement(QStringLiteral("DROP TRIGGER IF EXISTS ") + each, conn, false);
+            RunSchemaStatement(QStringLiteral("CREATE TRIGGER %1 %2 %3 ON %4 FOR EACH ROW BEGIN\n%5%6\nEND")
+                                   .arg(each, def.timing, ev, d.id(table.toUpper()), def.sqliteBody, comment),
+                               conn, reportFailures);
+            found = triggerExists(conn, each) && found;
+        }
+    } else {
+        const QString function = trigger + QStringLiteral("_FN");
+        QStringList events;
+        for (const QString& e : def.events)
+            events << e.trimmed().toUpper();
+        RunSchemaStatement(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(trigger, d.id(table.toUpper())), conn,
+                           false);
+        RunSchemaStatement(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+                                          "BEGIN\n%2\nEND;%3\n$$")
+                               .arg(function, def.pgBody, comment),
+                           conn, reportFailures);
+        if (RunSchemaStatement(QStringLiteral("CREATE TRIGGER %1 %2 %3 ON %4 FOR EACH ROW EXECUTE FUNCTION %5()")
+                                   .arg(trigger, def.timing, events.join(QStringLiteral(" OR ")),
+                                        d.id(table.toUpper()), function),
+                               conn, reportFailures))
+            RunSchemaStatement(QStringLiteral("COMMENT ON TRIGGER %1 ON %2 IS %3")
+                                   .arg(trigger, d.id(table.toUpper()), Dialect::quote(catalogComment(version))),
+                               conn, false);
+        found = triggerExists(conn, trigger);
+    }
+    if (found)
+        markDone(kObjects, key);
+}
+
+void RunOnce(const QString& version, const QString& name, const QString& statement, TMorvianDB& conn,
+             bool reportFailures)
+{
+    const QString key = RunOnceFlagKey(name, version);
+    if (!flagDue(kObjects, key))
+        return;
+    if (!statement.isEmpty())
+        RunSchemaStatement(statement, conn, reportFailures);
+    markDone(kObjects, key);
+}
+
+void RunOnce(const QString& version, const QString& name, const std::function<void(TMorvianDB&)>& action,
+             TMorvianDB& conn)
+{
+    const QString key = RunOnceFlagKey(name, version);
+    if (!flagDue(kObjects, key))
+        return;
+    if (action)
+        action(conn);
+    markDone(kObjects, key);
 }
 
 } // namespace morvian

@@ -1,26 +1,111 @@
 #pragma once
-// Creating the tables and installing the views and functions the program
-// needs, each guarded by a once-only flag in CONFIG ("Guncelleme").
+// Creating and upgrading the database objects the program needs, as it
+// runs: tables and columns from the declarations of schema/, views,
+// functions, procedures (C++ services), triggers and one-off statements.
+// Each object is guarded by a once-only flag in CONFIG (program ModuleName):
+//   section "Guncelleme":             name + " " + version + " Olusturuldu"
+//                                     table + "_" + name + " " + version + " Trigger Olusturuldu"
+//                                     name + " " + version + ".Kez Yapildi"
+//   section "Guncelleme YeniAlanlar": table + " " + column + " Eklendi"
+// with "0" (due, the default) or "1" (done). A failed object is still marked
+// done; only the general maintenance, which clears the flags, retries it.
+// Schema statements fail silently unless the workstation setting
+// "Database Islemleri"/"Teknik Hata Mesajlarini Uyar" is "1".
 #include "TMorvianDB.h"
 #include "schema/TableDecl.h"
 
+#include <QHash>
+#include <QStringList>
+#include <functional>
+
 namespace morvian {
 
+// ---------------------------------------------------------------- tables
+
 bool TableExists(const QString& table, TMorvianDB* conn = nullptr);
-// Creates the table with its indexes when missing; makes sure the declared
-// indexes exist on an existing table. Failures are quiet unless the
-// workstation asks to see them.
+// Creates the table with its declared indexes when it is missing.
 bool CreateTableIfMissing(const schema::TableDecl& table, TMorvianDB& conn);
-void EnsureTables(const QList<schema::TableDecl>& tables, TMorvianDB& conn);
+// Creates the missing tables of the list (one catalog query for the list).
+// Returns the names of the tables it created.
+QStringList EnsureTables(const QList<schema::TableDecl>& tables, TMorvianDB& conn);
+// Creates the declared indexes the table lacks.
+void EnsureIndexes(const schema::TableDecl& table, TMorvianDB& conn);
+// Adds the declared columns the table lacks (creating the table when it is
+// missing). False when a statement failed.
+bool AddMissingColumns(const schema::TableDecl& table, TMorvianDB& conn);
+// Gives text columns shorter than declared their declared size (PostgreSQL;
+// SQLite does not enforce sizes, so there is nothing to do). Views that use
+// the table are set aside and put back. False when a statement failed.
+bool WidenShortColumns(const schema::TableDecl& table, TMorvianDB& conn);
+// Upper-cased names of the table's columns with their text sizes (0 when
+// not a sized text); empty when the table does not exist.
+QHash<QString, int> TableColumns(const QString& table, TMorvianDB& conn);
+
+// Adds one column once (flag table + " " + column + " Eklendi"); a missing
+// table leaves the flag due.
+void AddColumnIfMissing(const QString& table, const schema::FieldDecl& column, TMorvianDB& conn);
+// Drops a computed column when present and adds it again with its declared
+// expression. False when a statement failed.
+bool ReplaceGeneratedColumn(const QString& table, const schema::FieldDecl& column, TMorvianDB& conn,
+                            bool reportFailures = false);
+
+// ------------------------------------------------------ once-only objects
+
+QString ObjectFlagKey(const QString& name, const QString& version);
+QString TriggerFlagKey(const QString& table, const QString& name, const QString& version);
+QString RunOnceFlagKey(const QString& name, const QString& version);
+QString ColumnFlagKey(const QString& table, const QString& column);
+// True when the object's flag is still "0".
+bool ObjectDue(const QString& name, const QString& version);
+// Reads every once-only flag of the program into the settings cache with
+// one statement, so that a start that finds nothing due stays cheap.
+void PreloadSchemaFlags();
+
+// Replaces the view (views that stand on it are set aside and put back).
 void InstallView(const QString& version, const QString& name, const QString& selectText, TMorvianDB& conn,
                  bool reportFailures = false);
-// A function of the PostgreSQL connection (SQLite registers its functions on
-// every connection instead). pgText is everything after the name.
+// A function of the PostgreSQL connection; pgText is everything after the
+// name. SQLite registers its functions on every connection (see
+// SqliteFunctions), so there only the version is marked.
 void InstallFunction(const QString& version, const QString& name, const QString& pgText, TMorvianDB& conn,
-                     bool reportFailures = false);
-// The comment that ends every installed object's text.
-QString VersionComment(const QString& version);
-// Runs a schema statement: shown failures when asked, quiet otherwise.
+                     bool dropFirst = false, bool reportFailures = false);
+// Marks the version of a procedure whose body is a C++ service (Procedures.h).
+// Returns whether a body is registered under the name.
+bool InstallProcedure(const QString& version, const QString& name, TMorvianDB& conn);
+
+// A trigger written per engine, with the same message texts on both.
+struct TriggerDef {
+    QString timing = QStringLiteral("BEFORE"); // BEFORE or AFTER
+    QStringList events;                        // INSERT, UPDATE, DELETE
+    QString sqliteBody;  // statements between BEGIN and END, each ending with ';'
+    QString pgBody;      // PL/pgSQL statements of the trigger function, ending with a RETURN
+};
+// Refuses the row with the message when the condition (portable SQL over
+// NEW and OLD) holds: RAISE(ABORT, message) on SQLite, RAISE EXCEPTION on
+// PostgreSQL. Both are classified as trigger errors.
+TriggerDef GuardTrigger(const QStringList& events, const QString& condition, const QString& message);
+// The trigger is named table + "_" + name; SQLite gets one trigger per event
+// (name + "_INS"/"_UPD"/"_DEL" when there are several). The flag is set only
+// when the catalog then finds the trigger.
+void InstallTrigger(const QString& version, const QString& name, const QString& table, const TriggerDef& def,
+                    TMorvianDB& conn, bool reportFailures = false);
+
+// Runs a statement once per flag name + " " + version + ".Kez Yapildi"; an
+// empty statement only marks it (for what one engine has no need of).
+void RunOnce(const QString& version, const QString& name, const QString& statement, TMorvianDB& conn,
+             bool reportFailures = false);
+// The same for work done in C++; the action reports its own failures.
+void RunOnce(const QString& version, const QString& name, const std::function<void(TMorvianDB&)>& action,
+             TMorvianDB& conn);
+
+// The comment that ends every installed object's text (procedures have one
+// blank before "Created by").
+QString VersionComment(const QString& version, bool procedure = false);
+// Runs a schema statement: failures shown when asked or when the workstation
+// setting says so, traced otherwise. Inside a transaction it runs under a
+// savepoint, so a failure does not spoil the transaction.
 bool RunSchemaStatement(const QString& sql, TMorvianDB& conn, bool reportFailures);
+// Whether the workstation wants schema failures shown.
+bool ShowSchemaFailures();
 
 } // namespace morvian

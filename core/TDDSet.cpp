@@ -14,12 +14,6 @@
 
 namespace morvian {
 
-// TEMPORARY until the schema maintenance lands.
-bool AddMissingColumns(const schema::TableDecl&, TMorvianDB&);
-bool WidenShortColumns(const schema::TableDecl&, TMorvianDB&);
-__attribute__((weak)) bool AddMissingColumns(const schema::TableDecl&, TMorvianDB&) { return false; }
-__attribute__((weak)) bool WidenShortColumns(const schema::TableDecl&, TMorvianDB&) { return false; }
-
 using schema::FieldKind;
 
 bool TField::isNumeric() const
@@ -224,9 +218,7 @@ static const schema::TableDecl* knownDeclaration(const QString& table)
 {
     if (table.isEmpty())
         return nullptr;
-    if (const auto* t = schema::findTable(schema::coreTables(), table))
-        return t;
-    return schema::findTable(schema::setupTables(), table);
+    return schema::findDeclaredTable(table);
 }
 
 static FieldKind kindOfMeta(int typeId)

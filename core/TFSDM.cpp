@@ -1,9 +1,11 @@
 #include "TFSDM.h"
 #include "Clock.h"
 #include "DataFolder.h"
+#include "Dictionary.h"
 #include "Messages.h"
 #include "QueryOps.h"
 #include "Schema.h"
+#include "SchemaMaintenance.h"
 #include "Secrets.h"
 #include "Settings.h"
 #include "UiHooks.h"
@@ -347,20 +349,9 @@ void TFSDM::GorunumuAyarla()
 
 void TFSDM::ensureStartupObjects()
 {
-    // Tables the start-up itself reads and writes, then the audit view.
-    EnsureTables(schema::coreTables(), DB);
-    const Dialect& d = DB.dialect();
-    InstallView(QStringLiteral("3"), QStringLiteral("LOGLISTESI"),
-                QStringLiteral(" SELECT LOGID,TARIH,SAAT,%1 AS KULLANICI,ISLEM,%2 AS TABLOADI,ICERIK1,KAYITNO,DEGISIKLIK "
-                               "FROM LOG ")
-                    .arg(d.id(QStringLiteral("USER")), d.id(QStringLiteral("TABLE"))),
-                DB);
-    InstallFunction(QStringLiteral("1"), QStringLiteral("FN_READEXEINI"),
-                    QStringLiteral("(P_PROGNAME VARCHAR, P_SECTIONSTR VARCHAR, P_KEYNAME VARCHAR) RETURNS VARCHAR "
-                                   "LANGUAGE sql STABLE AS $$ SELECT COALESCE(VALUESTR, '') FROM CONFIG "
-                                   "WHERE PROGNAME = P_PROGNAME AND SECTIONSTR = P_SECTIONSTR AND KEYNAME = P_KEYNAME "
-                                   "ORDER BY CONFIGID LIMIT 1 $$"),
-                    DB);
+    // A new database gets every table and one full maintenance run; a known
+    // one only what its once-only flags say is due.
+    MaintainDatabaseAtStart(DB);
 }
 
 bool TFSDM::DataModuleCreate()
@@ -503,8 +494,10 @@ void TFSDM::readSessionSettings()
     // 18. Tables of the session and of the setup database.
     for (const char* name : {"ERISIM", "OTEL", "TDMENU", "TDCONNSTR"})
         CreateTableIfMissing(*schema::findTable(schema::coreTables(), QString::fromLatin1(name)), DB);
-    if (DBSetup.open())
+    if (DBSetup.open()) {
         EnsureTables(schema::setupTables(), DBSetup);
+        PrepareDictionaryTables();
+    }
     // 19.
     s.SlowSqlLogOn = ReadConfigStr(QStringLiteral("Sistem"), QStringLiteral("UZUNSQL Log tutma aktif"), QStringLiteral("0"))
         == QLatin1String("1");

@@ -53,23 +53,56 @@ struct TableDecl {
 };
 
 // Small helpers that keep declarations one line per column.
-inline FieldDecl idKey(const QString& n) { return {n, FieldKind::Integer, 0, true, true, true, {}, false, {}}; }
-inline FieldDecl intF(const QString& n) { return {n, FieldKind::Integer}; }
-inline FieldDecl smallF(const QString& n, const QString& def = {}) { return {n, FieldKind::SmallInt, 0, false, false, false, def}; }
-inline FieldDecl bigF(const QString& n) { return {n, FieldKind::BigInt}; }
-inline FieldDecl floatF(const QString& n) { return {n, FieldKind::Float}; }
-inline FieldDecl moneyF(const QString& n) { return {n, FieldKind::Money}; }
-inline FieldDecl textF(const QString& n, int size) { return {n, FieldKind::Text, size}; }
-inline FieldDecl memoF(const QString& n) { return {n, FieldKind::LongText}; }
-inline FieldDecl dateF(const QString& n) { return {n, FieldKind::DateTime}; }
-inline FieldDecl blobF(const QString& n) { return {n, FieldKind::Blob}; }
-inline FieldDecl guidF(const QString& n) { return {n, FieldKind::Guid}; }
+inline FieldDecl fieldOf(const QString& n, FieldKind kind, int size = 0)
+{
+    FieldDecl f;
+    f.name = n;
+    f.kind = kind;
+    f.size = size;
+    return f;
+}
+inline FieldDecl idKey(const QString& n)
+{
+    FieldDecl f = fieldOf(n, FieldKind::Integer);
+    f.identity = f.primaryKey = f.notNull = true;
+    return f;
+}
+inline FieldDecl intF(const QString& n) { return fieldOf(n, FieldKind::Integer); }
+inline FieldDecl smallF(const QString& n, const QString& def = {})
+{
+    FieldDecl f = fieldOf(n, FieldKind::SmallInt);
+    f.defaultSql = def;
+    return f;
+}
+inline FieldDecl bigF(const QString& n) { return fieldOf(n, FieldKind::BigInt); }
+inline FieldDecl floatF(const QString& n) { return fieldOf(n, FieldKind::Float); }
+inline FieldDecl moneyF(const QString& n) { return fieldOf(n, FieldKind::Money); }
+inline FieldDecl textF(const QString& n, int size) { return fieldOf(n, FieldKind::Text, size); }
+inline FieldDecl memoF(const QString& n) { return fieldOf(n, FieldKind::LongText); }
+inline FieldDecl dateF(const QString& n) { return fieldOf(n, FieldKind::DateTime); }
+inline FieldDecl blobF(const QString& n) { return fieldOf(n, FieldKind::Blob); }
+inline FieldDecl guidF(const QString& n) { return fieldOf(n, FieldKind::Guid); }
 inline FieldDecl secretF(FieldDecl f) { f.secret = true; return f; }
 inline FieldDecl notNullF(FieldDecl f) { f.notNull = true; return f; }
+inline FieldDecl defaultF(FieldDecl f, const QString& def) { f.defaultSql = def; return f; }
+// A computed column: VIRTUAL on SQLite, STORED on PostgreSQL; never written.
+inline FieldDecl generatedF(FieldDecl f, const QString& expr) { f.generatedSql = expr; return f; }
 
-// The company database's tables of the core, and the setup database's.
-const QList<TableDecl>& coreTables();
+// The schema data modules. Each is the list of tables one data module of the
+// suite declares; the maintenance creates, extends and widens them from here.
+// TFDMSTDTABLO: the suite's standard tables of the company database.
+const QList<TableDecl>& stdTables();
+// Users and groups, their rights and the program date (part of the standard module).
+const QList<TableDecl>& userTables();
+// TFdmSPATable: the spa and fitness tables of the company database.
+const QList<TableDecl>& spaTables();
+// TFDMSETUPTABLO: the tables of the setup database.
 const QList<TableDecl>& setupTables();
+// The company database's tables the core uses: the standard module.
+inline const QList<TableDecl>& coreTables() { return stdTables(); }
+
 const TableDecl* findTable(const QList<TableDecl>& tables, const QString& name);
+// A table of any schema data module (company modules first, then setup).
+const TableDecl* findDeclaredTable(const QString& name);
 
 } // namespace morvian::schema

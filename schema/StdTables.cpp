@@ -1,0 +1,51 @@
+// TFDMSTDTABLO: the suite's standard tables of the company database, the
+// ones the core itself reads and writes. Indexes sit on the columns that
+// windows and routines look rows up by.
+#include "TableDecl.h"
+
+namespace morvian::schema {
+
+const QList<TableDecl>& stdTables()
+{
+    static const QList<TableDecl> tables = {
+        // CONFIG comes first: the once-only flags of every later step live in it.
+        {"CONFIG",
+         {idKey("CONFIGID"), textF("PROGNAME", 50), textF("SECTIONSTR", 200), textF("KEYNAME", 200),
+          textF("VALUESTR", 200), smallF("TYPES"), textF("ALTERNATIVES", 255)},
+         {{"CONFIG_KEY_UX", {"PROGNAME", "SECTIONSTR", "KEYNAME"}, true}}},
+        // The counter routine relies on the unique name (ON CONFLICT (TABLENAME)).
+        {"SAYACLAR",
+         {idKey("SAYACID"), notNullF(textF("TABLENAME", 50)), intF("SIRANO")},
+         {{"SAYACLAR_NAME_UX", {"TABLENAME"}, true}}},
+        {"LOG",
+         {idKey("LOGID"), dateF("TARIH"), textF("SAAT", 11), textF("USER", 50), textF("ISLEM", 50),
+          textF("TABLE", 50), memoF("ICERIK1"), textF("KAYITNO", 25), textF("DEGISIKLIK", 100)},
+         {{"LOG_TARIH_IX", {"TARIH"}, false}, {"LOG_TABLE_IX", {"TABLE", "KAYITNO"}, false}}},
+        {"ERISIM",
+         {idKey("ERISIMID"), intF("USERID"), intF("SUBEID"), dateF("TARIH"), dateF("SAAT"), textF("STATU", 1)},
+         {{"ERISIM_USER_IX", {"USERID"}, false}}},
+        {"OTEL", {idKey("OTELID"), textF("KODU", 10), textF("ADI", 100)}, {}},
+        {"TDMENU",
+         {idKey("MENUID"), textF("FORMADI", 50), textF("CAPTION", 200), intF("USTMENU"), textF("TUR", 15),
+          textF("KOMUT", 200)},
+         {{"TDMENU_USTMENU_IX", {"USTMENU"}, false}}},
+        {"TDCONNSTR",
+         {idKey("TDCONNSTRID"), textF("DEFAULTSTR", 250), secretF(textF("CONNSTR", 250)), textF("ADI", 50),
+          textF("DBNAME", 50)},
+         {}},
+        // Currencies and their daily rates.
+        {"DOVIZ", {textF("KODU", 5), textF("ADI", 25), textF("TCMBKODU", 5)}, {{"DOVIZ_KODU_UX", {"KODU"}, true}}},
+        {"DOVIZISL",
+         {idKey("ID"), dateF("TARIH"), textF("KODU", 5), floatF("KUR1"), floatF("KUR2"), floatF("KUR3"),
+          floatF("KUR4"), floatF("MBDOVSATIS"), floatF("MBEFALIS"), floatF("MBEFSATIS")},
+         // The rate lookups read the latest row of a currency on or before a day.
+         {{"DOVIZISL_KODU_TARIH_IX", {"KODU", "TARIH"}, false}, {"DOVIZISL_TARIH_IX", {"TARIH"}, false}}},
+        // Month ends from 30 November 1999 to 30 November 2100; filled once.
+        {"UYE_AYSONU", {idKey("ID"), dateF("AYSONU")}, {{"UYE_AYSONU_UX", {"AYSONU"}, true}}},
+    };
+    // Users, groups, rights and the program date.
+    static const QList<TableDecl> all = tables + userTables();
+    return all;
+}
+
+} // namespace morvian::schema

@@ -1,0 +1,1 @@
+morvian_test(test_schema test_schema.cpp DB)
