@@ -479,6 +479,21 @@ private slots:
         QCOMPARE(ds.value("AKTIF").toInt(), 1);
     }
 
+    void messagesInTheSessionLanguage()
+    {
+        TDDSet ds;
+        QCOMPARE(ds.DDSetExcStr("Kayıt bulunamadı"), QStringLiteral("Kayıt bulunamadı")); // Turkish session
+        db().eUserLang = "EN";
+        // unknown: entered into the sentence dictionary, shown upper-cased
+        QCOMPARE(ds.DDSetExcStr("Kayıt bulunamadı"), QStringLiteral("KAYIT BULUNAMADI"));
+        TMorvianDB& setup = t->fsdm().DBSetup;
+        QCOMPARE(setup.exec("SELECT COUNT(*) FROM LANGSENT WHERE LANGSENT = 'KAYIT BULUNAMADI'").first().toInt(), 1);
+        setup.exec("UPDATE LANGSENTD SET TRANSLATION = 'Record not found' WHERE LANGCODE = 'EN'");
+        QCOMPARE(ds.DDSetExcStr("Kayıt bulunamadı"), QStringLiteral("Record not found"));
+        QCOMPARE(setup.exec("SELECT COUNT(*) FROM LANGSENTD").first().toInt(), 1);
+        db().eUserLang.clear();
+    }
+
     void refreshKeepsThePlace()
     {
         createMembers();
