@@ -1,10 +1,12 @@
 #include "TFMain.h"
 #include "core/UiHooks.h"
 #include "framework/SqlTracePanel.h"
+#include "framework/WindowOpener.h"
 
 #include <QAction>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -28,15 +30,23 @@ TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
         m_panels << l;
     }
 
-    auto* pages = new QTabWidget(this);
-    pages->setObjectName(QStringLiteral("PCForms"));
+    // The central area: the home and trace pages above, the window tabs
+    // (created by the opener on first need) along the bottom.
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("pnlMain"));
+    auto* centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    centralLayout->setSpacing(0);
+    auto* pages = new QTabWidget(central);
+    pages->setObjectName(QStringLiteral("PCMain"));
     m_trace = new SqlTracePanel(pages);
     auto* home = new QLabel(QStringLiteral("Morvian SPA"), pages);
     home->setAlignment(Qt::AlignCenter);
     home->setStyleSheet(QStringLiteral("font-size: 28pt; color: palette(mid);"));
     pages->addTab(home, QStringLiteral("Ana Sayfa"));
     pages->addTab(m_trace, QStringLiteral("SQL İzleme"));
-    setCentralWidget(pages);
+    centralLayout->addWidget(pages, 1);
+    setCentralWidget(central);
 
     auto* system = menuBar()->addMenu(QStringLiteral("&Sistem"));
     auto* traceAction = system->addAction(QStringLiteral("SQL İzleme"));
@@ -52,15 +62,22 @@ TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
         SB->repaint();
     };
     h.traceLine = [this](const QString& line, bool isError) { m_trace->addLine(line, isError); };
+
+    // Windows opened without a modal run belong to this window and are listed
+    // in its window tabs.
+    setWindowHost(this, [centralLayout](QTabBar* tabs) { centralLayout->addWidget(tabs, 0); });
 }
 
 TFMain::~TFMain()
 {
+    clearWindowHost(this);
     UiHooks& h = uiHooks();
     h.statusText = nullptr;
     h.traceLine = nullptr;
     h.traceOn = false;
 }
+
+QTabBar* TFMain::windowTabs() const { return WindowTabs(); }
 
 QLabel* TFMain::statusPanel(int index) const
 {

@@ -1,9 +1,13 @@
 #pragma once
 // The main window: caption "Morvian SPA", the status bar SB that carries the
-// session texts, and the SQL trace. The process ends when it closes.
+// session texts, the SQL trace, and along the bottom the window tabs
+// "PCForms" of the windows opened without a modal run (framework/
+// WindowOpener.h). The process ends when it closes.
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
+
+class QTabBar;
 
 namespace morvian {
 
@@ -21,6 +25,8 @@ public:
     SqlTracePanel* trace() const { return m_trace; }
     // Starts or stops the SQL trace.
     void setTraceOn(bool on);
+    // The window tabs; null until the first window needs them.
+    QTabBar* windowTabs() const;
 
 private:
     QList<QLabel*> m_panels;

@@ -1,0 +1,1 @@
+morvian_test(test_opener test_opener.cpp DB)
