@@ -9,6 +9,8 @@
 #include "framework/DialogPrompt.h"
 #include "framework/Skins.h"
 #include "members/TFMain.h"
+#include "users/TFDYSec.h"
+#include "users/TFLogin.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -74,6 +76,9 @@ int main(int argc, char** argv)
 
         TFSDM fsdm;
         fsdm.applyLook = [](const QString& skin, bool native) { applySkin(skin, native); };
+        // A server installation whose connection lacks a part asks for the
+        // database while the data module connects.
+        fsdm.openDatabaseChoice = [&fsdm] { TFDYSec::chooseWhileConnecting(fsdm); };
         bool started = false;
         try {
             started = fsdm.DataModuleCreate();
@@ -94,7 +99,10 @@ int main(int argc, char** argv)
         TFDM fdm;
         TFMain mainWindow;
         mainWindow.show();
-        rc = app.exec();
+        // The desk signs in before any work; leaving the login ends the
+        // program here.
+        if (TFLogin::SignInAtStart(&mainWindow))
+            rc = app.exec();
     }
     stopHeadlessDisplay();
     return rc;

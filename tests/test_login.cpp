@@ -85,7 +85,9 @@ private slots:
     void plainPasswordIsUpgraded()
     {
         addUser("AYSE", "gizli", "", 2);
-        QVERIFY(signIn("AYSE", "gizli").ok);
+        QVERIFY(signIn("ayşe", "gizli").ok == false); // ş is not s
+        QVERIFY(signIn("ayse", "gizli").ok);        // case does not matter
+        QCOMPARE(t->fsdm().session.UserCode, QStringLiteral("AYSE"));
         const QString stored = db().exec("SELECT SIFRESI FROM \"USER\" WHERE KODU = 'AYSE'").first().toString();
         QVERIFY(Secrets::isPasswordHash(stored));
         QVERIFY(!signIn("AYSE", "yanlis").ok);

@@ -9,6 +9,7 @@
 #include "core/Secrets.h"
 #include "core/Settings.h"
 #include "core/TFSDM.h"
+#include "core/TurkishText.h"
 #include "core/UiHooks.h"
 
 #include <QCoreApplication>
@@ -79,7 +80,7 @@ LoginResult SignIn(const LoginRequest& request)
     TMorvianDB& db = FSDM->DB;
     s.UserLevel = 0;
     const bool turkish = IsTurkishLocale();
-    const QString code = request.userCode.trimmed();
+    QString code = request.userCode.trimmed();
     if (code.isEmpty()) {
         result.message = QStringLiteral("Kullanıcı Kodunu Giriniz");
         result.focus = LoginResult::UserCode;
@@ -95,9 +96,11 @@ LoginResult SignIn(const LoginRequest& request)
         language = turkish ? QStringLiteral("TR") : QStringLiteral("EN");
     }
     // 5. The user (a group row cannot sign in)
-    const SqlResult u = db.exec(QStringLiteral("SELECT * FROM %1 WHERE (YGRUBU IS NULL OR YGRUBU = 0) AND KODU = ?")
-                                    .arg(userTable()),
-                                {code});
+    // User codes match regardless of case, as the shared database's
+    // collation did.
+    const SqlResult u = db.exec(QStringLiteral("SELECT * FROM %1 WHERE (YGRUBU IS NULL OR YGRUBU = 0) AND %2 = ?")
+                                    .arg(userTable(), db.dialect().upperExpr(QStringLiteral("KODU"))),
+                                {turkishUpper(code)});
     if (!u.ok() || u.isEmpty()) {
         result.message = turkish ? QStringLiteral("Kullanıcı Kodu Hatalı !") : QStringLiteral("Wrong User Code !");
         result.focus = LoginResult::UserCode;
@@ -131,6 +134,7 @@ LoginResult SignIn(const LoginRequest& request)
         s.ReportFolderWords[2] = QStringLiteral("FRF");
     }
     // 8. The user of the session and of the connection
+    code = u.value(0, "KODU").toString(); // as stored, whatever case was typed
     s.UserCode = code;
     s.UserID = userId;
     s.UserFolder = DataFolder::ensureFolder(QStringLiteral("Users/") + safeName(code)) + QLatin1Char('/');

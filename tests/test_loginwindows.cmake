@@ -1,0 +1,1 @@
+morvian_test(test_loginwindows test_loginwindows.cpp DB)

@@ -1,0 +1,88 @@
+#pragma once
+// The database choice: which company database this workstation opens at
+// start. The first page lists the SQLite files of the data folder's DB/,
+// the second reaches a PostgreSQL server and lists the company schemas of
+// its installation database. A new company is created on either engine.
+// The choice is written to Database.ini and the main connection follows it.
+#include "framework/TFormML.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace morvian {
+
+class ConnectionString;
+class TFSDM;
+
+class TFDYSec : public TFormML {
+    Q_OBJECT
+public:
+    explicit TFDYSec(QWidget* parent = nullptr);
+
+    QTabWidget* PageControl1 = nullptr;
+    // SQLite page
+    QWidget* TSFile = nullptr;
+    QLabel* LblFolder = nullptr;
+    QListWidget* FileList = nullptr;
+    // PostgreSQL page
+    QWidget* TSServer = nullptr;
+    QLineEdit* EServer = nullptr;    // host, host:port or a socket folder
+    QLineEdit* EUser = nullptr;
+    QLineEdit* EPassword = nullptr;  // masked
+    QLineEdit* EInstall = nullptr;   // the installation database holding the company schemas
+    QPushButton* BtnShowDBs = nullptr;
+    QTableWidget* DBGrid = nullptr;
+    // New company, on the engine of the page shown
+    QGroupBox* GBCreate = nullptr;
+    QLabel* LblName = nullptr;
+    QLineEdit* ENewName = nullptr;
+    QPushButton* BtnCreate = nullptr;
+    QPushButton* BtnSelect = nullptr;
+    QPushButton* BtnCancel = nullptr;
+
+    // While the data module is still connecting (the choice opened because
+    // the main connection had no target) the window only writes the choice
+    // and the caller points the connection; otherwise it reconnects itself.
+    void setReconnect(bool on) { m_reconnect = on; }
+    // True when a user was signed in before the change: the new database
+    // asks for a new sign-in (the typed password is not kept in memory).
+    bool needsSignIn() const { return m_needsSignIn; }
+
+    // The data module's openDatabaseChoice: runs the window while the main
+    // connection is being made and points the connection at the choice.
+    static void chooseWhileConnecting(TFSDM& fsdm);
+
+    bool serverPageShown() const;
+    // The file and schema names listed now.
+    QStringList listedFiles() const;
+    QStringList listedDatabases() const;
+
+public slots:
+    void FormShow();
+    void BtnShowDBsClick();
+    void BtnSelectClick();
+    void BtnCreateClick();
+    void fillFiles();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool listDatabases(bool quiet);
+    ConnectionString serverConnection() const;
+    void requireServerAndUser();
+    void writeChoice(bool server, const QString& name);
+    bool followChoice();
+    QString confirmText(const QString& name) const;
+
+    bool m_reconnect = true;
+    bool m_needsSignIn = false;
+    bool m_shown = false;
+};
+
+} // namespace morvian
