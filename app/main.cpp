@@ -8,6 +8,7 @@
 #include "core/TFSDM.h"
 #include "framework/DialogPrompt.h"
 #include "framework/Skins.h"
+#include "members/IdleLogin.h"
 #include "members/TFMain.h"
 #include "users/TFDYSec.h"
 #include "users/TFLogin.h"
@@ -101,8 +102,12 @@ int main(int argc, char** argv)
         mainWindow.show();
         // The desk signs in before any work; leaving the login ends the
         // program here.
-        if (TFLogin::SignInAtStart(&mainWindow))
+        mainWindow.idleLogin()->signIn = [&mainWindow] { return TFLogin::SignInAtStart(&mainWindow); };
+        mainWindow.idleLogin()->quit = [] { QApplication::quit(); };
+        if (TFLogin::SignInAtStart(&mainWindow)) {
+            mainWindow.idleLogin()->configure();
             rc = app.exec();
+        }
     }
     stopHeadlessDisplay();
     return rc;

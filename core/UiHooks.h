@@ -12,6 +12,8 @@ struct UiHooks {
     // each line goes.
     std::function<void(const QString& line, bool isError)> traceLine;
     std::function<bool(const QString& windowName)> isWindowOpen;
+    // A hint balloon near the main window's lower right corner.
+    std::function<void(const QString& caption, const QString& text)> balloon;
     bool traceOn = false;
 };
 

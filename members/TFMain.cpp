@@ -1,4 +1,9 @@
 #include "TFMain.h"
+#include "IdleLogin.h"
+
+#include <QFrame>
+#include <QTimer>
+#include <QVBoxLayout>
 #include "core/UiHooks.h"
 #include "framework/SqlTracePanel.h"
 #include "framework/WindowOpener.h"
@@ -62,6 +67,8 @@ TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
         SB->repaint();
     };
     h.traceLine = [this](const QString& line, bool isError) { m_trace->addLine(line, isError); };
+    h.balloon = [this](const QString& caption, const QString& text) { showBalloon(caption, text); };
+    m_idle = new IdleLogin(this);
 
     // Windows opened without a modal run belong to this window and are listed
     // in its window tabs.
@@ -74,7 +81,40 @@ TFMain::~TFMain()
     UiHooks& h = uiHooks();
     h.statusText = nullptr;
     h.traceLine = nullptr;
+    h.balloon = nullptr;
     h.traceOn = false;
+}
+
+void TFMain::showBalloon(const QString& caption, const QString& text)
+{
+    if (!m_balloon) {
+        m_balloon = new QFrame(this);
+        m_balloon->setObjectName(QStringLiteral("HintBalloon"));
+        m_balloon->setStyleSheet(QStringLiteral("#HintBalloon { background: #fffbe0; border: 1px solid #b8a64a; "
+                                                "border-radius: 6px; }"));
+        auto* l = new QVBoxLayout(m_balloon);
+        auto* title = new QLabel(m_balloon);
+        title->setObjectName(QStringLiteral("HintCaption"));
+        title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        auto* body = new QLabel(m_balloon);
+        body->setObjectName(QStringLiteral("HintText"));
+        body->setWordWrap(true);
+        l->addWidget(title);
+        l->addWidget(body);
+        auto* timer = new QTimer(m_balloon);
+        timer->setObjectName(QStringLiteral("HintTimer"));
+        timer->setSingleShot(true);
+        timer->setInterval(10000);
+        connect(timer, &QTimer::timeout, m_balloon, &QWidget::hide);
+    }
+    m_balloon->findChild<QLabel*>(QStringLiteral("HintCaption"))->setText(caption);
+    m_balloon->findChild<QLabel*>(QStringLiteral("HintText"))->setText(text);
+    m_balloon->setFixedWidth(200);
+    m_balloon->adjustSize();
+    m_balloon->move(width() - 220, height() - 100 - m_balloon->height() / 2);
+    m_balloon->raise();
+    m_balloon->show();
+    m_balloon->findChild<QTimer*>(QStringLiteral("HintTimer"))->start();
 }
 
 QTabBar* TFMain::windowTabs() const { return WindowTabs(); }

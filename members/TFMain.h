@@ -27,10 +27,17 @@ public:
     void setTraceOn(bool on);
     // The window tabs; null until the first window needs them.
     QTabBar* windowTabs() const;
+    // A hint balloon near the lower right corner, hidden after 10 seconds.
+    void showBalloon(const QString& caption, const QString& text);
+    QWidget* balloon() const { return m_balloon; }
+    // The login after a long idle time.
+    class IdleLogin* idleLogin() const { return m_idle; }
 
 private:
     QList<QLabel*> m_panels;
     SqlTracePanel* m_trace;
+    QWidget* m_balloon = nullptr;
+    class IdleLogin* m_idle = nullptr;
 };
 
 } // namespace morvian

@@ -5,6 +5,7 @@
 #include "members/TFMain.h"
 
 #include <QDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace morvian;
@@ -62,6 +63,20 @@ private slots:
         for (int i = 0; i <= SqlTracePanel::MaxLines + 1; ++i)
             p.addLine(QString::number(i), false);
         QVERIFY(p.mmoSQL->blockCount() < 10);
+    }
+
+    void balloonShowsAndHides()
+    {
+        TFMain w;
+        w.resize(800, 600);
+        uiHooks().balloon("Mesaj Sistemi", "3 Adet Okunmamış Mesajınız Var");
+        QVERIFY(w.balloon() && w.balloon()->isVisibleTo(&w));
+        QCOMPARE(w.balloon()->findChild<QLabel*>("HintText")->text(), QStringLiteral("3 Adet Okunmamış Mesajınız Var"));
+        auto* timer = w.balloon()->findChild<QTimer*>("HintTimer");
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 10000);
+        QMetaObject::invokeMethod(timer, "timeout");
+        QVERIFY(!w.balloon()->isVisibleTo(&w));
     }
 
     void picture()

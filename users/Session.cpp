@@ -175,10 +175,10 @@ LoginResult SignIn(const LoginRequest& request)
         const int unread = db.exec(QStringLiteral("SELECT COUNT(*) FROM MESAJ WHERE ALAN = ? AND OKUNDU = 0"), {code})
                                .first()
                                .toInt();
-        if (unread > 0)
-            ShowStatusText(QString::number(unread) + QLatin1Char(' ')
-                               + translateMessage(QStringLiteral("Adet Okunmamış Mesajınız Var")),
-                           0);
+        const QString text = QString::number(unread) + QLatin1Char(' ')
+            + translateMessage(QStringLiteral("Adet Okunmamış Mesajınız Var"));
+        if (uiHooks().balloon)
+            uiHooks().balloon(QStringLiteral("Mesaj Sistemi"), text);
     }
     // 15.
     RecordAccess(QStringLiteral("A"));

@@ -1,0 +1,1 @@
+morvian_test(test_idlelogin test_idlelogin.cpp DB)
