@@ -524,7 +524,7 @@ void TDDSet::prior()
         m_bof = true;
 }
 
-static QString comparable(const QVariant& v)
+QString valueAsText(const QVariant& v)
 {
     if (v.isNull())
         return QString();
@@ -536,9 +536,12 @@ static QString comparable(const QVariant& v)
         return d == qint64(d) ? QString::number(qint64(d)) : QString::number(d, 'g', 15);
     }
     case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::QByteArray: return QString::fromLatin1(v.toByteArray().toBase64());
     default: return v.toString();
     }
 }
+
+static QString comparable(const QVariant& v) { return valueAsText(v); }
 
 bool TDDSet::locate(const QString& fieldName, const QVariant& value)
 {

@@ -43,6 +43,10 @@ struct TField {
     bool isBlobOrMemo() const;
 };
 
+// A value as text for comparing old and new values and for the change log:
+// dates as "yyyy-MM-dd HH:mm:ss", whole doubles without decimals.
+QString valueAsText(const QVariant& v);
+
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 
 enum FilterOption { foNotUseFilter = 1, foNotUseUserFilter = 2, foNotUseSubeFilter = 4 };

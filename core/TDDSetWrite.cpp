@@ -12,22 +12,7 @@ namespace morvian {
 
 using schema::FieldKind;
 
-static QString asText(const QVariant& v)
-{
-    if (v.isNull())
-        return QString();
-    switch (v.typeId()) {
-    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
-    case QMetaType::Double: case QMetaType::Float: {
-        const double d = v.toDouble();
-        return d == qint64(d) ? QString::number(qint64(d)) : QString::number(d, 'g', 15);
-    }
-    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::QByteArray: return QString::fromLatin1(v.toByteArray().toBase64());
-    default: return v.toString();
-    }
-}
+static QString asText(const QVariant& v) { return valueAsText(v); }
 
 static bool differs(const QVariant& a, const QVariant& b)
 {

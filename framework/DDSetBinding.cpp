@@ -26,20 +26,6 @@ namespace {
 
 using schema::FieldKind;
 
-bool isNumberKind(const TField& f)
-{
-    switch (f.kind) {
-    case FieldKind::Integer:
-    case FieldKind::SmallInt:
-    case FieldKind::BigInt:
-    case FieldKind::Float:
-    case FieldKind::Money:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A date edit cannot be empty; its lowest value stands for "no date" and
 // shows as a blank.
 const QDateTime kNoDate(QDate(1900, 1, 1), QTime(0, 0));
@@ -167,7 +153,7 @@ void DDSetBinding::prepare(Bound& b)
             // The dataset refuses longer texts at post; stop them at the key.
             e->setMaxLength(f->size);
         }
-        if (isNumberKind(*f))
+        if (f->isNumeric())
             e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         break;
     }

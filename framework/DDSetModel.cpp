@@ -11,20 +11,6 @@ namespace {
 
 using schema::FieldKind;
 
-bool isNumberKind(const TField& f)
-{
-    switch (f.kind) {
-    case FieldKind::Integer:
-    case FieldKind::SmallInt:
-    case FieldKind::BigInt:
-    case FieldKind::Float:
-    case FieldKind::Money:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isEditing(const TDDSet& ds)
 {
     return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
@@ -321,7 +307,7 @@ QVariant DDSetModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         if (flag)
             return static_cast<int>(Qt::AlignCenter);
-        if (isNumberKind(f))
+        if (f.isNumeric())
             return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
         return static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ToolTipRole:
