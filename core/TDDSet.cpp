@@ -9,6 +9,7 @@
 #include "TurkishText.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <QSqlField>
 #include <QSqlRecord>
 
@@ -566,10 +567,10 @@ quint64 TDDSet::rowSerial(int row) const { return row >= 0 && row < m_rows.size(
 
 int TDDSet::rowOfSerial(quint64 serial) const
 {
-    for (int i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].serial == serial)
-            return i;
-    return -1;
+    // Rows only ever join at the end with a new serial, so they stay in serial order.
+    const auto it = std::lower_bound(m_rows.cbegin(), m_rows.cend(), serial,
+                                     [](const Row& r, quint64 s) { return r.serial < s; });
+    return it != m_rows.cend() && it->serial == serial ? int(it - m_rows.cbegin()) : -1;
 }
 
 // ------------------------------------------------------------------ values

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
@@ -203,11 +204,13 @@ private:
         QVariantList values;
         QVariantList original;   // as read (or as last posted)
         bool isNew = false;      // inserted, not yet written (cached group) or being inserted
+        bool fresh = false;      // values just returned by the engine's write: no re-read needed
     };
     struct Pending {             // cached changes waiting for the group's Post
         QList<QVariant> deletedKeys;
         QList<Row> deletedRows;          // what was deleted, for the change log
         QList<quint64> inserted;
+        QSet<quint64> insertedSet;       // the same serials, for look-ups
         QList<quint64> updated;
         QHash<quint64, QStringList> modifiedFields;
     };

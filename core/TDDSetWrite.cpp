@@ -241,20 +241,13 @@ void TDDSet::applyBeforePostRules(Row& r, bool inserting)
         r.values[sube] = conn->eSUBEID.toInt();
     // 3. audit columns
     if (conn && conn->eUserID != 0) {
-        auto set = [&](const char* name, const QVariant& v, bool onlyWhenNull) {
-            const int fi = fieldIndex(QString::fromLatin1(name));
-            if (fi >= 0 && (!onlyWhenNull || r.values[fi].isNull()))
-                r.values[fi] = v;
-        };
-        const QString now = appClock().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (inserting) {
-            set("ADD_USERID", conn->eUserID, true);
-            set("ADD_DATE", now, false);
-        } else {
-            // The last editor is whoever edits now.
-            set("EDIT_USERID", conn->eUserID, false);
-            set("EDIT_DATE", now, false);
-        }
+        const int user = fieldIndex(inserting ? QStringLiteral("ADD_USERID") : QStringLiteral("EDIT_USERID"));
+        const int date = fieldIndex(inserting ? QStringLiteral("ADD_DATE") : QStringLiteral("EDIT_DATE"));
+        // The last editor is whoever edits now; the first one stays.
+        if (user >= 0 && (!inserting || r.values[user].isNull()))
+            r.values[user] = conn->eUserID;
+        if (date >= 0)
+            r.values[date] = appClock().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     // 5. null rules
     if (!eNotSetNumFZero) {
@@ -281,13 +274,15 @@ void TDDSet::post()
         BeforePost(*this);
     Row& r = m_rows[m_current];
     checkPostRules(r);
-    const QStringList changed = changedFields(r);
+    const QStringList changed = inserting ? QStringList() : changedFields(r);
 
     if (cachedMode()) {
         if (inserting) {
-            if (!m_pending.inserted.contains(r.serial))
+            if (!m_pending.insertedSet.contains(r.serial)) {
                 m_pending.inserted << r.serial;
-        } else if (!changed.isEmpty() && !m_pending.inserted.contains(r.serial) && !m_pending.updated.contains(r.serial)) {
+                m_pending.insertedSet.insert(r.serial);
+            }
+        } else if (!changed.isEmpty() && !m_pending.insertedSet.contains(r.serial) && !m_pending.updated.contains(r.serial)) {
             m_pending.updated << r.serial;
         }
         if (!changed.isEmpty())
@@ -309,7 +304,9 @@ void TDDSet::post()
             failWrite(e); // the row stays in edit so the user can correct it
         }
         r.isNew = false;
-        reReadRow(r);
+        if (!r.fresh)
+            reReadRow(r);
+        r.fresh = false;
         r.original = r.values;
     }
     setState(DataSetState::Browse);
@@ -338,14 +335,20 @@ SqlError TDDSet::writeRow(TMorvianDB& db, Row& r, bool inserting, const QStringL
                                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                            .arg(table, cols.join(QLatin1Char(',')),
                                                 QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(',')));
-        const bool identityKey = !m_fields.isEmpty() && m_fields.first().identity;
-        if (identityKey)
-            sql += QStringLiteral(" RETURNING ") + d.id(m_fields.first().name);
+        // The row as stored (key, defaults, what triggers set) comes back
+        // with the insert, so that no second statement has to read it.
+        sql += QStringLiteral(" RETURNING ") + (eColumns.trimmed().isEmpty() ? QStringLiteral("*") : eColumns);
         const SqlResult res = db.exec(sql, binds);
         if (!res.ok())
             return res.error;
-        if (identityKey)
-            r.values[0] = res.first();
+        if (!res.isEmpty()) {
+            for (int c = 0; c < res.columns.size(); ++c) {
+                const int fi = fieldIndex(res.columns[c]);
+                if (fi >= 0)
+                    r.values[fi] = res.rows[0][c];
+            }
+            r.fresh = true;
+        }
         return {};
     }
     const QVariant key = r.original.value(0);
@@ -527,6 +530,7 @@ void TDDSet::remove()
     const QVariant key = r.original.value(0);
     if (cachedMode()) {
         m_pending.inserted.removeAll(r.serial);
+        m_pending.insertedSet.remove(r.serial);
         m_pending.updated.removeAll(r.serial);
         m_pending.modifiedFields.remove(r.serial);
         if (!key.isNull() && !m_pending.deletedKeys.contains(key)) {
@@ -597,6 +601,7 @@ SqlError TDDSet::applyPending(TMorvianDB& db)
             if (e.isError())
                 return e;
         }
+        m_pending.insertedSet.remove(serial);
         m_applied.inserted << m_pending.inserted.takeFirst();
     }
     while (!m_pending.updated.isEmpty()) {
@@ -619,8 +624,12 @@ void TDDSet::restorePending()
     // Everything applied in the failed transaction is pending again.
     for (quint64 s : m_applied.inserted) {
         const int row = rowOfSerial(s);
-        if (row >= 0 && !m_fields.isEmpty() && m_fields.first().identity)
-            m_rows[row].values[0] = QVariant();
+        if (row >= 0) {
+            m_rows[row].fresh = false;
+            if (!m_fields.isEmpty() && m_fields.first().identity)
+                m_rows[row].values[0] = QVariant();
+        }
+        m_pending.insertedSet.insert(s);
     }
     m_pending.deletedKeys = m_applied.deletedKeys + m_pending.deletedKeys;
     m_pending.deletedRows = m_applied.deletedRows + m_pending.deletedRows;

@@ -103,7 +103,9 @@ void TDDTransaction::Post()
                 continue;
             TDDSet::Row& r = ds->m_rows[row];
             r.isNew = false;
-            ds->reReadRow(r);
+            if (!r.fresh)
+                ds->reReadRow(r);
+            r.fresh = false;
             r.original = r.values;
             emit ds->rowChanged(row);
         }

@@ -267,12 +267,22 @@ std::unique_ptr<QSqlQuery> TMorvianDB::openCursor(const QString& sql, const QVar
         m_inListener = false;
     }
     auto q = std::make_unique<QSqlQuery>(m_db);
-    q->setForwardOnly(true);
-    bool ok = q->prepare(sql);
-    if (ok) {
-        for (int i = 0; i < binds.size(); ++i)
-            q->bindValue(i, binds[i]);
-        ok = q->exec();
+    // On PostgreSQL a forward-only query streams its rows one by one, and any
+    // other statement on the connection throws the rest away; the whole
+    // result is taken in at once instead (rows still become values in chunks).
+    q->setForwardOnly(engine() != Engine::Postgres);
+    bool ok;
+    if (binds.isEmpty()) {
+        // A prepared statement is run by PostgreSQL's EXECUTE, which gathers
+        // every row on the server before sending the first one.
+        ok = q->exec(sql);
+    } else {
+        ok = q->prepare(sql);
+        if (ok) {
+            for (int i = 0; i < binds.size(); ++i)
+                q->bindValue(i, binds[i]);
+            ok = q->exec();
+        }
     }
     if (!ok) {
         const QSqlError e = q->lastError();

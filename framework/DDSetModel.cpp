@@ -279,7 +279,7 @@ QVariant DDSetModel::data(const QModelIndex& index, int role) const
     if (row < 0 || row >= m_ds->recordCount() || fi < 0)
         return {};
     const TField& f = m_ds->fields()[fi];
-    const bool flag = m_flagFields.contains(f.name.toUpper());
+    const bool flag = !m_flagFields.isEmpty() && m_flagFields.contains(f.name.toUpper());
     switch (role) {
     case Qt::DisplayRole:
         if (flag)

@@ -3,8 +3,14 @@
 #include "core/Dialect.h"
 #include "core/Formats.h"
 
+#include <QHash>
 #include <QUuid>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace morvian {
 
@@ -21,42 +27,48 @@ using schema::FieldKind;
 // (empty for values below one).
 void roundedDigits(double a, int decimals, QString& intPart, QString& fracPart)
 {
-    const QString e = QString::number(a, 'e', 14); // "d.dddddddddddddde+XX"
-    const int ePos = e.indexOf(u'e');
-    QString digits = e.left(ePos);
-    digits.remove(u'.');
-    int point = e.mid(ePos + 1).toInt() + 1; // digits before the decimal point
+    // Worked in a byte buffer: a grid formats thousands of amounts a screen.
+    char e[40];
+    const auto written = std::to_chars(e, e + sizeof e - 1, a, std::chars_format::scientific, 14);
+    *written.ptr = 0; // "d.dddddddddddddde+XX"
+    const char* ePos = std::strchr(e, 'e');
+    int point = std::atoi(ePos + 1) + 1; // digits before the decimal point
+    std::string digits;
+    digits.reserve(48);
+    for (const char* c = e; c < ePos; ++c)
+        if (*c != '.')
+            digits += *c;
     if (point <= 0) {
-        digits.prepend(QString(-point, u'0'));
+        digits.insert(0, size_t(-point), '0');
         point = 0;
     }
-    if (point > digits.size())
-        digits.append(QString(point - digits.size(), u'0'));
-    QString whole = digits.left(point + decimals);
-    if (whole.size() < point + decimals)
-        whole.append(QString(point + decimals - whole.size(), u'0'));
-    const bool up = digits.size() > point + decimals && digits.at(point + decimals) >= u'5';
+    if (point > int(digits.size()))
+        digits.append(size_t(point - int(digits.size())), '0');
+    const int want = point + decimals;
+    std::string whole = digits.substr(0, size_t(want));
+    if (int(whole.size()) < want)
+        whole.append(size_t(want - int(whole.size())), '0');
+    const bool up = int(digits.size()) > want && digits[size_t(want)] >= '5';
     if (up) {
-        int i = whole.size() - 1;
+        int i = int(whole.size()) - 1;
         for (; i >= 0; --i) {
-            if (whole[i] == u'9') {
-                whole[i] = u'0';
+            if (whole[size_t(i)] == '9') {
+                whole[size_t(i)] = '0';
             } else {
-                whole[i] = QChar(whole[i].unicode() + 1);
+                ++whole[size_t(i)];
                 break;
             }
         }
         if (i < 0) {
-            whole.prepend(u'1');
+            whole.insert(whole.begin(), '1');
             ++point;
         }
     }
-    intPart = whole.left(point);
-    fracPart = whole.mid(point);
     int lead = 0;
-    while (lead < intPart.size() && intPart[lead] == u'0')
+    while (lead < point && whole[size_t(lead)] == '0')
         ++lead;
-    intPart = intPart.mid(lead);
+    intPart = QString::fromLatin1(whole.data() + lead, point - lead);
+    fracPart = QString::fromLatin1(whole.data() + point, int(whole.size()) - point);
 }
 
 bool allZero(const QString& s)
@@ -165,6 +177,11 @@ struct NumberSection {
     {
         QString ip, fp;
         roundedDigits(a, maxFrac, ip, fp);
+        return renderDigits(ip, fp, negative);
+    }
+
+    QString renderDigits(QString ip, QString fp, bool negative) const
+    {
         while (fp.size() > minFrac && fp.endsWith(u'0'))
             fp.chop(1);
         if (ip.size() < minInt)
@@ -224,6 +241,28 @@ struct NumberSection {
     }
 };
 
+// A format's sections, parsed once: a grid shows the same few formats in
+// every row.
+struct NumberFormat {
+    QStringList texts;
+    QList<NumberSection> sections;
+};
+
+const NumberFormat& numberFormat(const QString& format)
+{
+    static thread_local QHash<QString, NumberFormat> cache;
+    const auto it = cache.constFind(format);
+    if (it != cache.constEnd())
+        return *it;
+    if (cache.size() > 256)
+        cache.clear();
+    NumberFormat f;
+    f.texts = splitSections(format);
+    for (const QString& t : f.texts)
+        f.sections << NumberSection::parse(t);
+    return *cache.insert(format, f);
+}
+
 QString generalNumber(double value)
 {
     QString s = QString::number(value, 'g', 15);
@@ -244,14 +283,99 @@ int runLength(const QString& f, int i)
 
 QString pad(int v, int width) { return QString::number(v).rightJustified(width, u'0'); }
 
-QString defaultDateTimeText(const QDateTime& dt)
+// formatShortDate's "dd.MM.yyyy" and "HH:mm", without reading a pattern for
+// every cell.
+QString shortDate(const QDate& d)
 {
-    if (DisplayFormat::isTimeOfDay(dt))
-        return dt.time().toString(QStringLiteral("HH:mm"));
-    if (dt.time() == QTime(0, 0))
-        return formatShortDate(dt.date());
-    return dt.toString(ProcessFormats::shortDateFormat() + QStringLiteral(" HH:mm"));
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (y < 1000 || y > 9999)
+        return formatShortDate(d);
+    const QChar sep = ProcessFormats::DateSeparator;
+    const QChar out[10] = {QChar(u'0' + day / 10), QChar(u'0' + day % 10), sep, QChar(u'0' + m / 10), QChar(u'0' + m % 10), sep,
+                           QChar(u'0' + y / 1000), QChar(u'0' + y / 100 % 10), QChar(u'0' + y / 10 % 10), QChar(u'0' + y % 10)};
+    return QString(out, 10);
 }
+
+QString hourMinute(const QTime& t)
+{
+    const int h = t.hour(), m = t.minute();
+    const QChar out[5] = {QChar(u'0' + h / 10), QChar(u'0' + h % 10), QChar(u':'), QChar(u'0' + m / 10), QChar(u'0' + m % 10)};
+    return QString(out, 5);
+}
+
+QString defaultDateTimeText(const QDate& d, const QTime& t)
+{
+    if (d == DisplayFormat::timeOfDayDate())
+        return hourMinute(t);
+    if (t == QTime(0, 0))
+        return shortDate(d);
+    return shortDate(d) + u' ' + hourMinute(t);
+}
+
+int digitsAt(const QString& s, int at, int n)
+{
+    int v = 0;
+    for (int i = at; i < at + n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// The date codec's own text ("yyyy-MM-dd HH:mm:ss", or its date alone), read
+// by position: showing it needs neither a parser nor the local time zone.
+bool splitCodecText(const QString& s, QDate& d, QTime& t)
+{
+    if ((s.size() != 19 && s.size() != 10) || s[4] != u'-' || s[7] != u'-')
+        return false;
+    const int y = digitsAt(s, 0, 4), mo = digitsAt(s, 5, 2), da = digitsAt(s, 8, 2);
+    if (y < 0 || mo < 0 || da < 0)
+        return false;
+    d = QDate(y, mo, da);
+    if (!d.isValid())
+        return false;
+    if (s.size() == 10) {
+        t = QTime(0, 0);
+        return true;
+    }
+    if (s[10] != u' ' || s[13] != u':' || s[16] != u':')
+        return false;
+    const int h = digitsAt(s, 11, 2), mi = digitsAt(s, 14, 2), se = digitsAt(s, 17, 2);
+    if (h < 0 || mi < 0 || se < 0)
+        return false;
+    t = QTime(h, mi, se);
+    return t.isValid();
+}
+
+// A value's date and time as shown; false when it is no date.
+bool splitDateTime(const QVariant& v, QDate& d, QTime& t)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        if (splitCodecText(v.toString(), d, t))
+            return true;
+        break;
+    case QMetaType::QDate:
+        d = v.toDate();
+        t = QTime(0, 0);
+        return d.isValid();
+    case QMetaType::QTime:
+        d = DisplayFormat::timeOfDayDate();
+        t = v.toTime();
+        return t.isValid();
+    default:
+        break;
+    }
+    const QDateTime dt = DisplayFormat::toDateTime(v);
+    d = dt.date();
+    t = dt.time();
+    return dt.isValid();
+}
+
+QString dateTimeText(const QDate& d, const QTime& t, const QString& format);
 
 } // namespace
 
@@ -261,30 +385,38 @@ QString DisplayFormat::number(double value, const QString& format)
         return {};
     if (format.trimmed().isEmpty())
         return generalNumber(value);
-    const QStringList sections = splitSections(format);
+    const NumberFormat& nf = numberFormat(format);
+    const QStringList& sections = nf.texts;
     const bool negative = value < 0;
     const double a = std::fabs(value);
     const bool ownNegative = negative && sections.size() > 1 && !sections[1].isEmpty();
-    const NumberSection s = NumberSection::parse(sections[ownNegative ? 1 : 0]);
+    const NumberSection& s = nf.sections[ownNegative ? 1 : 0];
     if (s.tokens.isEmpty())
         return generalNumber(value);
-    if (s.roundsToZero(a)) {
+    QString ip, fp;
+    roundedDigits(a, s.maxFrac, ip, fp);
+    if (allZero(ip) && allZero(fp)) {
         if (sections.size() > 2 && !sections[2].isEmpty())
-            return NumberSection::parse(sections[2]).render(0.0, false);
+            return nf.sections[2].render(0.0, false);
         return s.render(0.0, false); // never "-0,00"
     }
-    return s.render(a, negative && !ownNegative);
+    return s.renderDigits(ip, fp, negative && !ownNegative);
 }
 
 QString DisplayFormat::dateTime(const QDateTime& value, const QString& format)
 {
     if (!value.isValid())
         return {};
+    return dateTimeText(value.date(), value.time(), format);
+}
+
+namespace {
+
+QString dateTimeText(const QDate& d, const QTime& t, const QString& format)
+{
     if (format.trimmed().isEmpty())
-        return defaultDateTimeText(value);
+        return defaultDateTimeText(d, t);
     const QLocale loc = processLocale();
-    const QDate d = value.date();
-    const QTime t = value.time();
     const bool twelve = format.contains(QLatin1String("am/pm"), Qt::CaseInsensitive)
         || format.contains(QLatin1String("a/p"), Qt::CaseInsensitive)
         || format.contains(QLatin1String("ampm"), Qt::CaseInsensitive);
@@ -391,6 +523,8 @@ QString DisplayFormat::dateTime(const QDateTime& value, const QString& format)
     return out;
 }
 
+} // namespace
+
 double DisplayFormat::toDouble(const QVariant& value, bool* ok)
 {
     if (value.typeId() == QMetaType::QString)
@@ -450,8 +584,13 @@ QString DisplayFormat::text(const TField& field, const QVariant& value)
             return value.toString();
         return number(v, field.displayFormat.isEmpty() ? defaultNumberFormat(field) : field.displayFormat);
     }
-    case FieldKind::DateTime:
-        return dateTime(toDateTime(value), field.displayFormat);
+    case FieldKind::DateTime: {
+        QDate d;
+        QTime t;
+        if (!splitDateTime(value, d, t))
+            return {};
+        return dateTimeText(d, t, field.displayFormat);
+    }
     case FieldKind::Guid:
         return value.typeId() == QMetaType::QUuid ? value.toUuid().toString(QUuid::WithoutBraces) : value.toString();
     case FieldKind::Blob:

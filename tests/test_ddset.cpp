@@ -464,6 +464,27 @@ private slots:
         QCOMPARE(ds.rowOfSerial(ds.rowSerial(999)), 999);
     }
 
+    void otherStatementsDoNotCutTheFetch()
+    {
+        db().exec("CREATE TABLE UZUN (NO INTEGER)");
+        {
+            TransactionGuard tx(db());
+            for (int i = 0; i < 600; ++i)
+                db().exec("INSERT INTO UZUN (NO) VALUES (?)", {i});
+            tx.commit();
+        }
+        TDDSet ds;
+        ds.eTableName = "UZUN";
+        ds.fetchChunk = 100;
+        QVERIFY(ds.open());
+        QCOMPARE(ds.recordCount(), 100);
+        // the desk does other work on the same connection meanwhile
+        QCOMPARE(db().exec("SELECT COUNT(*) FROM UZUN").first().toInt(), 600);
+        db().exec("UPDATE UZUN SET NO = NO WHERE NO = 1");
+        ds.fetchAll();
+        QCOMPARE(ds.recordCount(), 600);
+    }
+
     void defaultsFromTheCatalog()
     {
         db().exec("CREATE TABLE VARSAY (VARSAYID INTEGER, AKTIF SMALLINT DEFAULT 1, DURUM VARCHAR(5) DEFAULT 'YENI', ADET INTEGER)");
