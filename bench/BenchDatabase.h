@@ -1,4 +1,8 @@
 #pragma once
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
 // A fresh data folder and company database for a benchmark run, on the
 // engine the caller names, so that one program measures both engines. It
 // starts the data module the way the desk does; PostgreSQL runs read the
@@ -72,5 +76,10 @@ private:
     std::unique_ptr<TFSDM> m_fsdm;
     bool m_started = false;
 };
+
+// Inserts count rows through multi-row statements in one transaction; a
+// row-by-row seed would take minutes on a server.
+bool insertRows(QSqlDatabase& db, const QString& table, const QStringList& columns, int count,
+                const std::function<void(int, QVariantList&)>& row, QString& error);
 
 } // namespace morvian::bench

@@ -146,59 +146,6 @@ std::unique_ptr<Fixture> g_fixture;
 
 QString queryError(const QSqlQuery& q) { return q.lastError().text(); }
 
-// Inserts count rows through multi-row statements in one transaction; a
-// row-by-row seed would take minutes on a server.
-bool insertRows(QSqlDatabase& db, const QString& table, const QStringList& columns, int count,
-                const std::function<void(int, QVariantList&)>& row, QString& error)
-{
-    constexpr int batch = 400;
-    auto statement = [&](int rows) {
-        const QString one = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))
-            + QLatin1Char(')');
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(',')))
-            + QStringList(rows, one).join(QLatin1Char(','));
-    };
-    if (!db.transaction()) {
-        error = db.lastError().text();
-        return false;
-    }
-    QSqlQuery full(db);
-    if (!full.prepare(statement(batch))) {
-        error = queryError(full);
-        db.rollback();
-        return false;
-    }
-    QVariantList values;
-    for (int done = 0; done < count;) {
-        const int n = qMin(batch, count - done);
-        QSqlQuery tail(db);
-        QSqlQuery* q = &full;
-        if (n < batch) {
-            if (!tail.prepare(statement(n))) {
-                error = queryError(tail);
-                db.rollback();
-                return false;
-            }
-            q = &tail;
-        }
-        values.clear();
-        for (int i = 0; i < n; ++i)
-            row(done + i, values);
-        for (int i = 0; i < values.size(); ++i)
-            q->bindValue(i, values[i]);
-        if (!q->exec()) {
-            error = queryError(*q);
-            db.rollback();
-            return false;
-        }
-        done += n;
-    }
-    if (!db.commit()) {
-        error = db.lastError().text();
-        return false;
-    }
-    return true;
-}
 
 bool exec(Fixture& f, const QString& sql)
 {
