@@ -1,5 +1,7 @@
 #include "WindowOpener.h"
 
+#include <functional>
+
 #include "DDSetModel.h"
 #include "TFSimple.h"
 #include "TFormML.h"
@@ -653,19 +655,35 @@ void OpenStdWindow(const QString& className, QPointer<QWidget>& ref, int mode, c
 
 // ====================================================================== modal openers
 
-int OpenWindowModal(const WindowClass& cls, const WindowRef& ref, int page, QObject* opener)
+// Creates a window for one modal run, hands it to the caller's reference and
+// frees it (clearing the reference) however the run ends.
+static int withModalWindow(const WindowClass& cls, const WindowRef& ref,
+                           const std::function<int(QPointer<QWidget>&)>& run)
 {
     QPointer<QWidget> w = createForModalRun(cls);
     if (!w)
         return 0;
     setRef(ref, w);
-    int result = 0;
     auto done = [&] {
         if (w)
             freeWindow(w, true);
         setRef(ref, nullptr);
     };
+    int result = 0;
     try {
+        result = run(w);
+    } catch (...) {
+        done();
+        throw;
+    }
+    done();
+    return result;
+}
+
+int OpenWindowModal(const WindowClass& cls, const WindowRef& ref, int page, QObject* opener)
+{
+    return withModalWindow(cls, ref, [&](QPointer<QWidget>& w) {
+        int result = 0;
         IStdWindow* std = asStd(w);
         setStartPage(w, std, page);
         setModalFields(w, std, true);
@@ -682,29 +700,16 @@ int OpenWindowModal(const WindowClass& cls, const WindowRef& ref, int page, QObj
             result = runModal(w);
         else
             refuse(caption, true);
-    } catch (...) {
-        done();
-        throw;
-    }
-    done();
-    return result;
+        return result;
+    });
 }
 
 int OpenFilteredWindowModal(const WindowClass& cls, const WindowRef& ref, const BoundFilter& filter)
 {
     if (refuseBadFilter(filter))
         return 0;
-    QPointer<QWidget> w = createForModalRun(cls);
-    if (!w)
-        return 0;
-    setRef(ref, w);
-    int result = 0;
-    auto done = [&] {
-        if (w)
-            freeWindow(w, true);
-        setRef(ref, nullptr);
-    };
-    try {
+    return withModalWindow(cls, ref, [&](QPointer<QWidget>& w) {
+        int result = 0;
         IStdWindow* std = asStd(w);
         if (std) {
             std->FCSRFilitre = filter;
@@ -738,12 +743,8 @@ int OpenFilteredWindowModal(const WindowClass& cls, const WindowRef& ref, const 
         } else {
             refuse(caption, true);
         }
-    } catch (...) {
-        done();
-        throw;
-    }
-    done();
-    return result;
+        return result;
+    });
 }
 
 // ====================================================================== table list
