@@ -542,14 +542,12 @@ QString valueAsText(const QVariant& v)
     }
 }
 
-static QString comparable(const QVariant& v) { return valueAsText(v); }
-
 bool TDDSet::locate(const QString& fieldName, const QVariant& value)
 {
     const int fi = fieldIndex(fieldName);
     if (fi < 0)
         return false;
-    const QString want = comparable(value);
+    const QString want = valueAsText(value);
     for (int row = 0;; ++row) {
         if (row >= m_rows.size()) {
             if (!canFetchMore())
@@ -558,7 +556,7 @@ bool TDDSet::locate(const QString& fieldName, const QVariant& value)
             if (row >= m_rows.size())
                 return false;
         }
-        if (comparable(m_rows[row].values.value(fi)) == want)
+        if (valueAsText(m_rows[row].values.value(fi)) == want)
             return moveTo(row);
     }
 }
@@ -622,7 +620,7 @@ bool TDDSet::isModified() const
         return true;
     const Row& r = m_rows[m_current];
     for (int i = 0; i < m_fields.size(); ++i)
-        if (comparable(r.values.value(i)) != comparable(m_editBackup.values.value(i))
+        if (valueAsText(r.values.value(i)) != valueAsText(m_editBackup.values.value(i))
             || r.values.value(i).isNull() != m_editBackup.values.value(i).isNull())
             return true;
     return false;

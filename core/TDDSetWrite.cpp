@@ -12,13 +12,11 @@ namespace morvian {
 
 using schema::FieldKind;
 
-static QString asText(const QVariant& v) { return valueAsText(v); }
-
 static bool differs(const QVariant& a, const QVariant& b)
 {
     if (a.isNull() != b.isNull())
         return true;
-    return asText(a) != asText(b);
+    return valueAsText(a) != valueAsText(b);
 }
 
 // A value as bound for its field's column.
@@ -478,17 +476,17 @@ void TDDSet::writeChangeLog(TMorvianDB& db, const Row& r, const QStringList& cha
             continue;
         QString line = padName(f.name) + QLatin1Char(':');
         if (isChanged)
-            line += QLatin1Char(' ') + asText(r.original.value(i)) + QStringLiteral("\t-->");
-        line += QLatin1Char(' ') + asText(r.values.value(i));
+            line += QLatin1Char(' ') + valueAsText(r.original.value(i)) + QStringLiteral("\t-->");
+        line += QLatin1Char(' ') + valueAsText(r.values.value(i));
         if (line.size() < 1000)
             contents += line + QLatin1Char('\r');
         if (isChanged)
-            change += f.name + QLatin1Char(':') + asText(r.original.value(i)) + QStringLiteral("->")
-                + asText(r.values.value(i)) + QStringLiteral(" / ");
+            change += f.name + QLatin1Char(':') + valueAsText(r.original.value(i)) + QStringLiteral("->")
+                + valueAsText(r.values.value(i)) + QStringLiteral(" / ");
     }
     if (!any)
         return;
-    writeLogRow(db, QStringLiteral("YENILE"), table.left(15), asText(r.values.value(0)).left(25),
+    writeLogRow(db, QStringLiteral("YENILE"), table.left(15), valueAsText(r.values.value(0)).left(25),
                 clean(change.left(100)), clean(contents));
 }
 
@@ -502,10 +500,10 @@ void TDDSet::writeDeleteLog(TMorvianDB& db, const Row& r)
         const TField& f = m_fields[i];
         if (!loggable(f, table))
             continue;
-        contents += padName(f.name) + QStringLiteral(": ") + asText(r.values.value(i)) + QLatin1Char('\r');
+        contents += padName(f.name) + QStringLiteral(": ") + valueAsText(r.values.value(i)) + QLatin1Char('\r');
     }
     contents.replace(QLatin1Char('\''), QLatin1Char(' '));
-    writeLogRow(db, QStringLiteral("SIL"), table.left(50), asText(r.values.value(0)).left(25), QStringLiteral("BD"),
+    writeLogRow(db, QStringLiteral("SIL"), table.left(50), valueAsText(r.values.value(0)).left(25), QStringLiteral("BD"),
                 clean(contents));
 }
 
