@@ -30,6 +30,10 @@ struct Session {
     QString UserFolder;
     QString MenuFile;
     QString BranchCondition;
+    // Branch codes, comma-enclosed (",A,C,"): the branches the user may see
+    // (the user's SKODU; empty: all) and the list a branch box starts with.
+    QString BranchCodes;
+    QString DefaultBranchList;
     QVariant PickedValue;
     QDate ProgramDate;
     bool ProgramDateFlag = true;

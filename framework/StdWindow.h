@@ -4,55 +4,15 @@
 // handful of fields an opener sets before showing it and reads afterwards.
 // The opener talks to this and nothing else, so a standard window can be
 // built on QDialog or on a main-window style widget alike.
-//
-// A filter travelling between windows is a condition the program wrote with
-// "?" placeholders and the values bound to them; a value never becomes part
-// of the text.
+#include "core/BoundFilter.h"
+
 #include <QString>
-#include <QVariantList>
 
 class QTabWidget;
 
 namespace morvian {
 
 class TDDSet;
-
-struct BoundFilter {
-    QString condition;      // e.g. "UYEID=?"; written by the program, never typed by a user
-    QVariantList params;    // one value per "?", in order
-
-    BoundFilter() = default;
-    BoundFilter(const QString& c, const QVariantList& p = {}) : condition(c), params(p) {}
-    BoundFilter(const char* c) : condition(QString::fromUtf8(c)) {}
-
-    bool isEmpty() const { return condition.trimmed().isEmpty(); }
-    bool operator==(const BoundFilter& o) const
-    {
-        return condition.trimmed() == o.condition.trimmed() && params == o.params;
-    }
-    bool operator!=(const BoundFilter& o) const { return !(*this == o); }
-    // A condition carries no literal text and no second statement, and has a
-    // value for every placeholder: values arrive bound or not at all.
-    bool isWellFormed() const
-    {
-        if (condition.contains(QLatin1Char('\'')) || condition.contains(QLatin1Char(';'))
-            || condition.contains(QLatin1String("--")) || condition.contains(QLatin1String("/*")))
-            return false;
-        return condition.count(QLatin1Char('?')) == params.size();
-    }
-    // this AND other, each bracketed so that an OR inside either keeps its
-    // meaning; an empty side drops out.
-    BoundFilter andAlso(const BoundFilter& other) const
-    {
-        if (other.isEmpty())
-            return *this;
-        if (isEmpty())
-            return other;
-        return {QStringLiteral("(") + condition.trimmed() + QStringLiteral(") AND (") + other.condition.trimmed()
-                    + QLatin1Char(')'),
-                params + other.params};
-    }
-};
 
 class IStdWindow {
 public:

@@ -152,7 +152,16 @@ LoginResult SignIn(const LoginRequest& request)
     const SqlResult g = db.exec(QStringLiteral("SELECT YETKISI FROM %1 WHERE KODU = ?").arg(userTable()), {s.GroupCode});
     // 11. Level: this module reads YETKISI in every mode.
     s.UserLevel = (g.ok() && !g.isEmpty() ? g : u).value(0, "YETKISI").toInt();
-    // 12. Branch
+    // 12. Branch: the codes the user may see, kept comma-enclosed, are also
+    // the list a branch box starts with.
+    {
+        QStringList codes;
+        for (const QString& c : u.value(0, "SKODU").toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (!c.trimmed().isEmpty())
+                codes << c.trimmed();
+        s.BranchCodes = codes.isEmpty() ? QString() : QLatin1Char(',') + codes.join(QLatin1Char(',')) + QLatin1Char(',');
+        s.DefaultBranchList = s.BranchCodes;
+    }
     db.eSUBEID.clear();
     s.BranchCondition = QStringLiteral("1=1");
     s.BranchId.clear();
