@@ -40,6 +40,21 @@ const QList<TableDecl>& stdTables()
           floatF("KUR4"), floatF("MBDOVSATIS"), floatF("MBEFALIS"), floatF("MBEFSATIS")},
          // The rate lookups read the latest row of a currency on or before a day.
          {{"DOVIZISL_KODU_TARIH_IX", {"KODU", "TARIH"}, false}, {"DOVIZISL_TARIH_IX", {"TARIH"}, false}}},
+        // One design row per list window, keyed by the window's name.
+        {"FORMLAR",
+         {idKey("FORMID"), notNullF(textF("FORMADI", 50)), textF("CAPTION", 100), intF("TASARIMAKTIF"),
+          smallF("WSTATE"), intF("WIDTH"), intF("HEIGHT"), intF("MAXKAYIT"), textF("LBASLIK", 100),
+          textF("KBASLIK", 100), textF("DBASLIK", 100), smallF("LGIRIS"), smallF("DGIRIS"),
+          textF("TARIHALANI", 15), intF("TARIHARALIGI"), textF("TABALAN", 15), intF("TABGENISLIK"),
+          textF("TABSQL", 250), textF("TABS", 150), textF("ETABLENAME", 50), textF("EFILTER", 150),
+          textF("ECOLUMNS", 100), textF("EORDER", 15), textF("ZORUNLUALAN", 100), textF("ETIKETLER", 250),
+          intF("KAYITSAYFASIAKTIF"), textF("DETAYTABLO", 30), textF("DETAYKEY", 30), textF("MASTERKEY", 30)},
+         {{"FORMLAR_FORMADI_UX", {"FORMADI"}, true}}},
+        // User field designs of a window.
+        {"FORMDETAY",
+         {idKey("FORMDETAYID"), textF("FORMADI", 50), textF("ALANADI", 50), textF("ETIKET", 100),
+          intF("SIRA"), smallF("GORUNUR")},
+         {{"FORMDETAY_FORMADI_IX", {"FORMADI"}, false}}},
         // Month ends from 30 November 1999 to 30 November 2100; filled once.
         {"UYE_AYSONU", {idKey("ID"), dateF("AYSONU")}, {{"UYE_AYSONU_UX", {"AYSONU"}, true}}},
     };
