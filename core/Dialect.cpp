@@ -60,6 +60,11 @@ public:
     {
         return QStringLiteral("group_concat(%1, %2)").arg(expr, sep);
     }
+    // time() gives "HH:MM:SS" of a stored "yyyy-MM-dd HH:mm:ss" text.
+    QString timeOfDayExpr(const QString& expr) const override
+    {
+        return QStringLiteral("substr(time(%1), 1, 5)").arg(expr);
+    }
     SqlErrorClass classify(const QSqlError& e, int ext) const override
     {
         if (e.type() == QSqlError::NoError)
@@ -149,6 +154,11 @@ public:
     QString stringAgg(const QString& expr, const QString& sep) const override
     {
         return QStringLiteral("string_agg(%1, %2)").arg(expr, sep);
+    }
+    // A time cast to VARCHAR(5) keeps "HH:MM".
+    QString timeOfDayExpr(const QString& expr) const override
+    {
+        return QStringLiteral("CAST(CAST(%1 AS TIME) AS VARCHAR(5))").arg(expr);
     }
     SqlErrorClass classify(const QSqlError& e, int) const override
     {

@@ -61,6 +61,9 @@ public:
     // Upper-casing by Turkish rules of a SQL expression.
     virtual QString upperExpr(const QString& expr) const = 0;
     virtual QString stringAgg(const QString& expr, const QString& separatorLiteral) const = 0;
+    // The time of day of a date-time expression as "HH:MM" text. Written
+    // without literals so that it can sit inside a bound filter.
+    virtual QString timeOfDayExpr(const QString& expr) const = 0;
 
     // Literals for texts that are shown or stored as SQL (reports, traces).
     static QString quote(const QString& text);

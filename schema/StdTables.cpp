@@ -58,8 +58,8 @@ const QList<TableDecl>& stdTables()
         // Month ends from 30 November 1999 to 30 November 2100; filled once.
         {"UYE_AYSONU", {idKey("ID"), dateF("AYSONU")}, {{"UYE_AYSONU_UX", {"AYSONU"}, true}}},
     };
-    // Users, groups, rights and the program date.
-    static const QList<TableDecl> all = tables + userTables();
+    // Users, groups, rights and the program date; branches.
+    static const QList<TableDecl> all = tables + userTables() + branchTables();
     return all;
 }
 

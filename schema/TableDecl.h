@@ -94,6 +94,8 @@ inline FieldDecl generatedF(FieldDecl f, const QString& expr) { f.generatedSql =
 const QList<TableDecl>& stdTables();
 // Users and groups, their rights and the program date (part of the standard module).
 const QList<TableDecl>& userTables();
+// Branches and their firms (part of the standard module).
+const QList<TableDecl>& branchTables();
 // TFdmSPATable: the spa and fitness tables of the company database.
 const QList<TableDecl>& spaTables();
 // TFDMSETUPTABLO: the tables of the setup database.

@@ -138,7 +138,7 @@ private slots:
     void branchThatDoesNotExistIsDropped()
     {
         db().exec("CREATE TABLE SUBELER (SUBEID INTEGER, SUBEKODU VARCHAR(10), SUBEADI VARCHAR(50))");
-        db().exec("INSERT INTO SUBELER VALUES (1, 'MRK', 'Merkez')");
+        db().exec("INSERT INTO SUBELER (SUBEID, SUBEKODU, SUBEADI) VALUES (1, 'MRK', 'Merkez')");
         addUser("AYSE", "x", "", 2);
         db().exec("INSERT INTO \"USER\" (KODU, SIFRESI, YETKISI, SUBEID) VALUES ('CAN', 'y', 2, 12)");
         QVERIFY(signIn("AYSE", "x").ok);

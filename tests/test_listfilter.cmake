@@ -1,0 +1,1 @@
+morvian_test(test_listfilter test_listfilter.cpp DB)
