@@ -45,6 +45,11 @@ public:
     {
         return QStringLiteral("SELECT upper(name) FROM sqlite_master WHERE type IN ('table','view')");
     }
+    QString referencingTablesSql() const override
+    {
+        return QStringLiteral("SELECT DISTINCT upper(m.name) FROM sqlite_master m, pragma_foreign_key_list(m.name) f "
+                              "WHERE m.type = 'table' AND upper(f.\"table\") = ?");
+    }
     QString tableIndexesSql() const override
     {
         return QStringLiteral("SELECT upper(name) FROM sqlite_master WHERE type = 'index' AND upper(tbl_name) = ?");
@@ -121,6 +126,13 @@ public:
     {
         return QStringLiteral("SELECT table_name FROM information_schema.views "
                               "WHERE table_schema = current_schema() AND upper(table_name) = ?");
+    }
+    QString referencingTablesSql() const override
+    {
+        return QStringLiteral("SELECT DISTINCT upper(c.conrelid::regclass::text) FROM pg_constraint c "
+                              "JOIN pg_namespace n ON n.oid = c.connamespace "
+                              "WHERE c.contype = 'f' AND n.nspname = current_schema() "
+                              "AND upper(c.confrelid::regclass::text) = ?");
     }
     QString tableColumnsSql() const override
     {

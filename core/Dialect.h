@@ -50,6 +50,9 @@ public:
     virtual QString tableIndexesSql() const = 0;
     // One bound value: the upper-cased trigger name.
     virtual QString triggerExistsSql() const = 0;
+    // Tables whose foreign keys point at a table (bound: the table name in
+    // upper case); one row per referencing table.
+    virtual QString referencingTablesSql() const = 0;
     // Gives a column its declared type (PostgreSQL; SQLite keeps any value
     // in any column, so it has nothing to change).
     QString alterColumnTypeSql(const QString& table, const schema::FieldDecl& f) const;

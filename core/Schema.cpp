@@ -162,6 +162,15 @@ QHash<QString, int> TableColumns(const QString& table, TMorvianDB& conn)
     return out;
 }
 
+QStringList ReferencingTables(TMorvianDB& conn, const QString& table)
+{
+    QStringList out;
+    const SqlResult r = conn.exec(conn.dialect().referencingTablesSql(), {table.toUpper()});
+    for (const QVariantList& row : r.rows)
+        out << row.value(0).toString().section(QLatin1Char('.'), -1);
+    return out;
+}
+
 bool AddMissingColumns(const schema::TableDecl& table, TMorvianDB& conn)
 {
     if (!Dialect::isPlainIdentifier(table.name))

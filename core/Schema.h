@@ -40,6 +40,8 @@ bool WidenShortColumns(const schema::TableDecl& table, TMorvianDB& conn);
 // Upper-cased names of the table's columns with their text sizes (0 when
 // not a sized text); empty when the table does not exist.
 QHash<QString, int> TableColumns(const QString& table, TMorvianDB& conn);
+// Tables whose foreign keys point at the table, upper case.
+QStringList ReferencingTables(TMorvianDB& conn, const QString& table);
 
 // Adds one column once (flag table + " " + column + " Eklendi"); a missing
 // table leaves the flag due.

@@ -35,6 +35,8 @@ struct Session {
     QString BranchCodes;
     QString DefaultBranchList;
     QVariant PickedValue;
+    // The section of the constant list a drop-down opened last.
+    QString ConstantSection;
     QDate ProgramDate;
     bool ProgramDateFlag = true;
 

@@ -1,5 +1,7 @@
 #include "WindowOpener.h"
 
+#include "core/SqlText.h"
+
 #include <functional>
 
 #include "DDSetModel.h"
@@ -751,31 +753,6 @@ int OpenFilteredWindowModal(const WindowClass& cls, const WindowRef& ref, const 
 
 namespace {
 
-// Words that make a SELECT write or lock something; literals are removed
-// before looking, so a value that spells one does not count.
-bool isReadOnlySelect(const QString& text)
-{
-    static const QRegularExpression start(QStringLiteral("^\\s*SELECT\\s"), QRegularExpression::CaseInsensitiveOption);
-    if (!start.match(text).hasMatch())
-        return false;
-    QString bare = text;
-    bare.remove(QRegularExpression(QStringLiteral("'[^']*'")));
-    if (bare.contains(QLatin1Char('\'')) || bare.contains(QLatin1Char(';')) || bare.contains(QLatin1String("--"))
-        || bare.contains(QLatin1String("/*")))
-        return false;
-    static const QRegularExpression writes(
-        QStringLiteral("\\b(INTO|INSERT|UPDATE|DELETE|MERGE|DROP|ALTER|CREATE|TRUNCATE|GRANT|REVOKE|COPY|LOCK|"
-                       "VACUUM|ATTACH|DETACH|PRAGMA|NEXTVAL|SETVAL|LO_[A-Z_]*|PG_[A-Z_]*|DBLINK[A-Z_]*)\\b"),
-        QRegularExpression::CaseInsensitiveOption);
-    return !writes.match(bare).hasMatch();
-}
-
-bool isSelectText(const QString& text)
-{
-    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s"), QRegularExpression::CaseInsensitiveOption);
-    return select.match(text).hasMatch();
-}
-
 // The list of any table or SELECT in selection mode: Seç (Enter, a double
 // click) returns the first field of the current row in PickedValue with the
 // modal result 99.
@@ -882,8 +859,8 @@ bool IsListableText(const QString& tableOrSelect)
     const QString t = tableOrSelect.trimmed();
     if (t.isEmpty())
         return false;
-    if (isSelectText(t))
-        return isReadOnlySelect(t);
+    if (IsSelectText(t))
+        return IsReadOnlySelect(t);
     return Dialect::isPlainIdentifier(t) && FSDM && FSDM->DB.tableExists(t);
 }
 
@@ -919,7 +896,7 @@ int OpenTableList(const QString& tableOrSelect, const BoundFilter& filter, const
     TDDSet* ds = w->gridDataSet();
 
     // 4.
-    if (isSelectText(text)) {
+    if (IsSelectText(text)) {
         // The SELECT runs as given; the filter narrows its rows from outside.
         if (filter.isEmpty())
             ds->setSqlText(text);

@@ -1,0 +1,69 @@
+#pragma once
+// The list grid's header with a filter row under the column captions (one
+// editor per column, aligned with its section as columns are resized, moved
+// and scrolled), and the footer strip under the grid that shows the column
+// totals at the same positions.
+#include <QHash>
+#include <QHeaderView>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class QLineEdit;
+
+namespace morvian {
+
+class StdGridHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit StdGridHeader(QWidget* parent = nullptr);
+
+    void setFilterRowVisible(bool on);
+    bool filterRowVisible() const { return m_filterRow; }
+    void setPlaceholder(const QString& text);
+    // The text typed under a column (logical index), trimmed.
+    QString filterText(int logical) const;
+    void setFilterText(int logical, const QString& text);
+    void clearFilters();
+    QLineEdit* filterEditor(int logical) const;
+    // Puts the editors where their sections are now.
+    void placeEditors();
+
+signals:
+    // Enter in an editor, or an editor left with a changed text.
+    void filterChanged();
+
+protected:
+    QSize sizeHint() const override;
+    void paintSection(QPainter* painter, const QRect& rect, int logical) const override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* e) override;
+
+private:
+    int captionHeight() const;
+    void rebuildEditors();
+
+    bool m_filterRow = true;
+    QString m_placeholder;
+    QList<QLineEdit*> m_editors;
+    QHash<int, QString> m_applied;   // texts of the last filterChanged
+};
+
+// Texts under the columns of a grid, at the header's section positions.
+class StdFooterBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit StdFooterBar(QHeaderView* header, QWidget* parent = nullptr);
+    void setTexts(const QHash<int, QString>& byLogicalColumn);
+    QString text(int logical) const { return m_texts.value(logical); }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPointer<QHeaderView> m_header;
+    QHash<int, QString> m_texts;
+};
+
+} // namespace morvian

@@ -1,0 +1,988 @@
+// Construction of the standard table window: pages, grids, tool bars and
+// actions, the design row, rights and showing.
+#include "TFStdDev.h"
+
+#include "DDSetBinding.h"
+#include "DDSetModel.h"
+#include "StdGridHeader.h"
+#include "StdGridProxy.h"
+#include "WindowOpener.h"
+#include "core/Clock.h"
+#include "core/DataFolder.h"
+#include "core/Messages.h"
+#include "core/QueryOps.h"
+#include "core/Schema.h"
+#include "core/Settings.h"
+#include "core/TFSDM.h"
+#include "users/Rights.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextStream>
+#include <QTimeEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace morvian {
+
+namespace {
+
+Session& session()
+{
+    static Session none;
+    return FSDM ? FSDM->session : none;
+}
+
+// Runs a handler of an action; an abandoned action ends silently here, so
+// that it never unwinds through the event loop.
+template <class F>
+void guarded(F&& f)
+{
+    try {
+        f();
+    } catch (const AbortFlowException&) {
+    }
+}
+
+QToolBar* makeBar(const QString& name, QWidget* parent)
+{
+    auto* bar = new QToolBar(parent);
+    bar->setObjectName(name);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setIconSize(QSize(16, 16));
+    return bar;
+}
+
+} // namespace
+
+TFStdDev::TFStdDev(QWidget* parent) : TFormML(parent)
+{
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+    tDBG = new TDDSet(this, FSDM ? &FSDM->DB : nullptr);
+    tDBG->setObjectName(QStringLiteral("tDBG"));
+    tGrid = tDBG;
+    TDBD = new TDDSet(this, FSDM ? &FSDM->DB : nullptr);
+    TDBD->setObjectName(QStringLiteral("TDBD"));
+    tDetay = TDBD;
+    buildUi();
+    wireDataset();
+}
+
+TFStdDev::~TFStdDev() = default;
+
+QAction* TFStdDev::action(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
+
+QString TFStdDev::sourceCaption() const
+{
+    const QString c = SourceCaption(this);
+    return c.isEmpty() ? windowTitle() : c;
+}
+
+// ------------------------------------------------------------------ building
+
+void TFStdDev::buildActions()
+{
+    auto make = [this](const char* name, const QString& text, auto handler, const QKeySequence& key = {}) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(QLatin1String(name));
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        connect(a, &QAction::triggered, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
+        addAction(a);
+        return a;
+    };
+    AEkle = make("AEkle", QStringLiteral("&Ekle "), &TFStdDev::AEkleExecute);
+    AYenile = make("AYenile", QStringLiteral("&Yenile"), &TFStdDev::AYenileExecute);
+    AGor = make("AGor", QStringLiteral("&Göster"), &TFStdDev::AGorExecute);
+    ASil = make("ASil", QStringLiteral("&Sil"), &TFStdDev::ASilExecute);
+    ASec = make("ASec", QStringLiteral("Se&ç"), &TFStdDev::ASecExecute);
+    ACogalt = make("ACogalt", QStringLiteral("Ç&oğalt"), &TFStdDev::ACogaltExecute);
+    ADetay = make("ADetay", QStringLiteral("&Detay"), &TFStdDev::ADetayExecute);
+    AYazdir = make("AYazdir", QStringLiteral("Ya&zdır"), &TFStdDev::RecordNoShow);
+    AListele = make("AListele", QStringLiteral("&Gönder"), &TFStdDev::RecordNoShow);
+    AFilitre = make("AFilitre", QStringLiteral("&Filitrele"), &TFStdDev::Filitrele);
+    AKaydet = make("AKaydet", QStringLiteral("&Kaydet"), &TFStdDev::AKaydetExecute);
+    AKapat = new QAction(QStringLiteral("Kapa&t"), this);
+    AKapat->setObjectName(QStringLiteral("Kapat"));
+    connect(AKapat, &QAction::triggered, this, [this] { guarded([this] { KapatExecute(); }); });
+    auto nav = [this](const char* name, const QString& text, int how) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, [this, how] { guarded([&] { Navigate(how); }); });
+        return a;
+    };
+    AIlkKayit = nav("AIlkKayit", QStringLiteral("Ilk Kayit"), 0);
+    AOnceki = nav("AOnceki", QStringLiteral("Önceki"), 1);
+    ASonraki = nav("ASonraki", QStringLiteral("Sonraki"), 2);
+    ASonKayit = nav("ASonKayit", QStringLiteral("Son Kayit"), 3);
+    auto toggle = [this](const char* name, const QString& text) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(QLatin1String(name));
+        a->setCheckable(true);
+        return a;
+    };
+    AGruplama = toggle("AGruplama", QStringLiteral("Gruplama"));
+    AGrupAltBilgi = toggle("AGrupAltBilgi", QStringLiteral("Grup AltBilgi"));
+    AAltBilgi = toggle("AAltBilgi", QStringLiteral("Liste Alt Bilgi"));
+    AGFilitre = toggle("AGFilitre", QStringLiteral("Ek Filitre"));
+    AGFilitre->setChecked(true);
+    AHizliMod = toggle("AHizliMod", QStringLiteral("Hızlı Mod Aktif"));
+    AAraclar = new QAction(QStringLiteral("&Araçlar"), this);
+    AAraclar->setObjectName(QStringLiteral("AAraclar"));
+    for (QAction* a : {AEkle, AYenile, ASil, ASec, ACogalt, ADetay, AYazdir, AKaydet, AKapat})
+        ApplyFormShortcut(a);
+}
+
+void TFStdDev::buildUi()
+{
+    setObjectName(QStringLiteral("FStdDev"));
+    buildActions();
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(4, 2, 4, 2);
+    root->setSpacing(2);
+
+    StdMenu = new QMenuBar(this);
+    StdMenu->setObjectName(QStringLiteral("StdMenu"));
+    StdMenu->setNativeMenuBar(false);
+    StdMenu->hide();
+    root->setMenuBar(StdMenu);
+
+    buildToolBars(root);
+
+    PC = new QTabWidget(this);
+    PC->setObjectName(QStringLiteral("PC"));
+    PC->tabBar()->hide();
+    PC->setDocumentMode(true);
+    buildListPage();
+    buildRecordPage();
+    buildDetailPage();
+    root->addWidget(PC, 1);
+
+    m_navBar = makeBar(QStringLiteral("BMBarDBNav"), this);
+    m_navBar->addAction(AIlkKayit);
+    m_navBar->addAction(AOnceki);
+    mnuRecInfo = new QLabel(QStringLiteral("0/0"), m_navBar);
+    mnuRecInfo->setObjectName(QStringLiteral("mnuRecInfo"));
+    mnuRecInfo->setMinimumWidth(90);
+    mnuRecInfo->setAlignment(Qt::AlignCenter);
+    KeepUntranslated(mnuRecInfo);
+    m_navBar->addWidget(mnuRecInfo);
+    m_navBar->addAction(ASonraki);
+    m_navBar->addAction(ASonKayit);
+    m_navBar->addSeparator();
+    for (QAction* a : {AGruplama, AGrupAltBilgi, AAltBilgi, AGFilitre, AHizliMod})
+        m_navBar->addAction(a);
+    auto* spacer = new QWidget(m_navBar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_navBar->addWidget(spacer);
+    LDurum = new QLabel(m_navBar);
+    LDurum->setObjectName(QStringLiteral("LDurum"));
+    m_navBar->addWidget(LDurum);
+    root->addWidget(m_navBar);
+
+    connect(PC, &QTabWidget::currentChanged, this, [this] { guarded([this] { PCChange(); }); });
+    connect(AGFilitre, &QAction::toggled, this, [this](bool on) { m_header->setFilterRowVisible(on); });
+    connect(AAltBilgi, &QAction::toggled, this, [this](bool on) {
+        m_footer->setVisible(on);
+        if (on)
+            guarded([this] { RefreshFooters(); });
+    });
+    connect(AGruplama, &QAction::toggled, this, [this](bool on) {
+        if (!on)
+            SetGroupColumn(QString());
+        else if (DBG->currentIndex().isValid())
+            SetGroupColumn(m_model->columns().value(m_proxy->mapToSource(DBG->currentIndex()).column()));
+    });
+    connect(AGrupAltBilgi, &QAction::toggled, this, [this](bool on) {
+        if (m_groupView)
+            m_groupView->setVisible(on && !m_groupColumn.isEmpty());
+    });
+    // Grid mode off: every row is read at once.
+    connect(AHizliMod, &QAction::toggled, this, [this](bool on) {
+        if (on && tGrid->isActive())
+            tGrid->fetchAll();
+    });
+}
+
+void TFStdDev::buildToolBars(QLayout* top)
+{
+    // Caption bar: window title, branch box.
+    auto* captionBar = new QWidget(this);
+    captionBar->setObjectName(QStringLiteral("BMBarCaption"));
+    auto* cl = new QHBoxLayout(captionBar);
+    cl->setContentsMargins(2, 0, 2, 0);
+    mnuFormCaption = new QLabel(captionBar);
+    mnuFormCaption->setObjectName(QStringLiteral("mnuFormCaption"));
+    QFont f = mnuFormCaption->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.15);
+    mnuFormCaption->setFont(f);
+    cl->addWidget(mnuFormCaption);
+    cl->addStretch(1);
+    auto* subeLabel = new QLabel(QStringLiteral("Şubeler"), captionBar);
+    subeLabel->setObjectName(QStringLiteral("LBESubeler"));
+    BESubeler = new QLineEdit(captionBar);
+    BESubeler->setObjectName(QStringLiteral("BESubeler"));
+    BESubeler->setFixedWidth(220);
+    BESubeler->setReadOnly(true);
+    KeepUntranslated(BESubeler);
+    auto* subeButton = new QToolButton(captionBar);
+    subeButton->setObjectName(QStringLiteral("BESubelerButton"));
+    subeButton->setText(QStringLiteral("..."));
+    connect(subeButton, &QToolButton::clicked, this, [this] { guarded([this] { PickBranchBox(); }); });
+    cl->addWidget(subeLabel);
+    cl->addWidget(BESubeler);
+    cl->addWidget(subeButton);
+    for (QWidget* w : std::initializer_list<QWidget*>{subeLabel, BESubeler, subeButton})
+        w->setVisible(false);
+    top->addWidget(captionBar);
+
+    // The standard bar.
+    auto* bar = makeBar(QStringLiteral("BMBarSmlStd"), this);
+    bar->addAction(AEkle);
+    bar->addAction(AYenile);
+    bar->addAction(AGor);
+    bar->addAction(ASil);
+    bar->addSeparator();
+    bar->addAction(ASec);
+    bar->addSeparator();
+    bar->addAction(ACogalt);
+    bar->addAction(ADetay);
+    bar->addAction(AYazdir);
+    bar->addAction(AListele);
+    bar->addSeparator();
+    auto* tools = new QMenu(this);
+    tools->setObjectName(QStringLiteral("pMnuAraclar"));
+    AAraclar->setMenu(tools);
+    bar->addAction(AAraclar);
+    if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(AAraclar)))
+        b->setPopupMode(QToolButton::InstantPopup);
+    bar->addSeparator();
+    bar->addAction(AKaydet);
+    bar->addAction(AKapat);
+    top->addWidget(bar);
+
+    // The date bar.
+    PStdT = new QWidget(this);
+    PStdT->setObjectName(QStringLiteral("PStdT"));
+    auto* dl = new QHBoxLayout(PStdT);
+    dl->setContentsMargins(2, 0, 2, 0);
+    auto* periods = new QToolButton(PStdT);
+    periods->setObjectName(QStringLiteral("mnuDateSetter"));
+    periods->setText(QStringLiteral("Tarih  Aralığı"));
+    periods->setPopupMode(QToolButton::InstantPopup);
+    auto* periodMenu = new QMenu(periods);
+    periodMenu->setObjectName(QStringLiteral("mnuDatePeriods"));
+    const QList<DatePeriod> all{DatePeriod::Today, DatePeriod::ThisWeek, DatePeriod::ThisMonth, DatePeriod::LastMonth,
+                                DatePeriod::ThisYear};
+    const QStringList captions = DatePeriodCaptions();
+    for (int i = 0; i < all.size() && i < captions.size(); ++i) {
+        const DatePeriod p = all[i];
+        periodMenu->addAction(captions[i], this, [this, p] { guarded([&] { SetDatePeriod(p); }); });
+    }
+    periods->setMenu(periodMenu);
+    auto* buAy = new QToolButton(PStdT);
+    buAy->setObjectName(QStringLiteral("BBBuay"));
+    buAy->setText(QStringLiteral("Bu Ay"));
+    connect(buAy, &QToolButton::clicked, this, [this] { guarded([this] { SetDatePeriod(DatePeriod::ThisMonth); }); });
+    auto* buHafta = new QToolButton(PStdT);
+    buHafta->setObjectName(QStringLiteral("bbOncekGun"));
+    buHafta->setText(QStringLiteral("Bu Hafta"));
+    connect(buHafta, &QToolButton::clicked, this, [this] { guarded([this] { SetDatePeriod(DatePeriod::ThisWeek); }); });
+    auto makeDate = [this](const char* name) {
+        auto* d = new QDateEdit(PStdT);
+        d->setObjectName(QLatin1String(name));
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        // The lowest date stands for an empty box.
+        d->setMinimumDate(QDate(1899, 12, 30));
+        d->setSpecialValueText(QStringLiteral(" "));
+        d->setDate(d->minimumDate());
+        return d;
+    };
+    SDTP1 = makeDate("SDTP1");
+    SDTP2 = makeDate("SDTP2");
+    connect(SDTP1, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        if (d != SDTP1->minimumDate() && SDTP2->date() != SDTP2->minimumDate())
+            SDTP2->setDate(LastDateAfterFirstChanged(d, SDTP2->date()));
+    });
+    auto* filterButton = new QToolButton(PStdT);
+    filterButton->setObjectName(QStringLiteral("dxbbFilter"));
+    filterButton->setDefaultAction(AFilitre);
+    dl->addWidget(periods);
+    dl->addWidget(buAy);
+    dl->addWidget(buHafta);
+    dl->addWidget(SDTP1);
+    dl->addWidget(new QLabel(QStringLiteral("-"), PStdT));
+    dl->addWidget(SDTP2);
+    dl->addWidget(filterButton);
+    dl->addStretch(1);
+    PStdT->hide();
+    top->addWidget(PStdT);
+}
+
+void TFStdDev::buildListPage()
+{
+    TSG = new QWidget(PC);
+    TSG->setObjectName(QStringLiteral("TSG"));
+    auto* l = new QVBoxLayout(TSG);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    DBG = new QTableView(TSG);
+    DBG->setObjectName(QStringLiteral("DBG"));
+    m_header = new StdGridHeader(DBG);
+    m_header->setObjectName(QStringLiteral("DBGHeader"));
+    m_header->setPlaceholder(QStringLiteral("Filtrelemek için burayi kullaniniz"));
+    DBG->setHorizontalHeader(m_header);
+    m_model = new DDSetModel(tDBG, DBG);
+    m_proxy = new StdGridProxy(DBG);
+    m_proxy->setSourceModel(m_model);
+    m_proxy->rowColor = [this](int row) { return RowColor(row); };
+    DBG->setModel(m_proxy);
+    DBG->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBG->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    DBG->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBG->setAlternatingRowColors(true);
+    DBG->verticalHeader()->hide();
+    DBG->verticalHeader()->setDefaultSectionSize(22);
+    DBG->setSortingEnabled(false);
+    DBG->setWordWrap(false);
+    KeepUntranslated(DBG);
+    m_header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_header, &QHeaderView::customContextMenuRequested, this, &TFStdDev::showColumnMenu);
+    connect(m_header, &QHeaderView::sectionClicked, this, [this](int logical) {
+        guarded([&] { sortRequested(logical); });
+    });
+    connect(m_header, &StdGridHeader::filterChanged, this, [this] { guarded([this] { ApplyGridFilter(); }); });
+    connect(DBG->horizontalScrollBar(), &QScrollBar::valueChanged, m_header, &StdGridHeader::placeEditors);
+    connect(DBG, &QTableView::doubleClicked, this, [this] {
+        guarded([this] {
+            if (SecModu)
+                ASecExecute();
+            else
+                AYenileExecute();
+        });
+    });
+    DBG->installEventFilter(this);
+    l->addWidget(DBG, 1);
+
+    m_groupView = new QTableView(TSG);
+    m_groupView->setObjectName(QStringLiteral("DBGGroups"));
+    m_groupView->verticalHeader()->hide();
+    m_groupView->setMaximumHeight(150);
+    m_groupView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_groupView->hide();
+    KeepUntranslated(m_groupView);
+    l->addWidget(m_groupView);
+
+    m_footer = new StdFooterBar(m_header, TSG);
+    m_footer->hide();
+    l->addWidget(m_footer);
+
+    TabG = new QTabBar(TSG);
+    TabG->setObjectName(QStringLiteral("TabG"));
+    TabG->setShape(QTabBar::RoundedSouth);
+    TabG->hide();
+    KeepUntranslated(TabG);
+    connect(TabG, &QTabBar::currentChanged, this, [this](int i) { guarded([&] { TabChanged(i); }); });
+    l->addWidget(TabG);
+    PC->addTab(TSG, QStringLiteral("Liste"));
+}
+
+void TFStdDev::buildRecordPage()
+{
+    TSR = new QWidget(PC);
+    TSR->setObjectName(QStringLiteral("TSR"));
+    auto* l = new QVBoxLayout(TSR);
+    l->setContentsMargins(6, 6, 6, 6);
+    auto* scroll = new QScrollArea(TSR);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    LC = new QWidget(scroll);
+    LC->setObjectName(QStringLiteral("LC"));
+    m_recordForm = new QFormLayout(LC);
+    m_recordForm->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_recordForm->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    scroll->setWidget(LC);
+    l->addWidget(scroll, 1);
+    RDBD = new QTableView(TSR);
+    RDBD->setObjectName(QStringLiteral("RDBD"));
+    RDBD->verticalHeader()->hide();
+    RDBD->hide();
+    KeepUntranslated(RDBD);
+    connect(RDBD, &QTableView::doubleClicked, this, [this] {
+        guarded([this] {
+            if (m_tRec)
+                m_tRec->append();
+        });
+    });
+    l->addWidget(RDBD, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* save = new QPushButton(QStringLiteral("&Kaydet"), TSR);
+    save->setObjectName(QStringLiteral("BtnKaydet"));
+    connect(save, &QPushButton::clicked, this, [this] { guarded([this] { AKaydetExecute(); }); });
+    auto* cancel = new QPushButton(QStringLiteral("&Vazgeç"), TSR);
+    cancel->setObjectName(QStringLiteral("BtnVazgec"));
+    connect(cancel, &QPushButton::clicked, this, [this] { guarded([this] { BtnVazgecClick(); }); });
+    buttons->addWidget(save);
+    buttons->addWidget(cancel);
+    l->addLayout(buttons);
+    m_binding = new DDSetBinding(tDBG, this);
+    PC->addTab(TSR, QStringLiteral("Kayit"));
+}
+
+void TFStdDev::buildDetailPage()
+{
+    TSD = new QWidget(PC);
+    TSD->setObjectName(QStringLiteral("TSD"));
+    auto* l = new QVBoxLayout(TSD);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* bar = makeBar(QStringLiteral("BMBarDetay"), TSD);
+    auto* back = bar->addAction(QStringLiteral("Geri"));
+    back->setObjectName(QStringLiteral("ADgeri"));
+    connect(back, &QAction::triggered, this, [this] {
+        guarded([this] {
+            if (AP != 2) {
+                PC->setCurrentWidget(TSG);
+            } else if (Modal) {
+                done(QDialog::Accepted);
+            } else if (ReadConfigStr(QStringLiteral("Sistem"), QStringLiteral("Formlar Kapata Bastıgında Hafizada Kalsın"),
+                                     QStringLiteral("1"))
+                       == QLatin1String("1")) {
+                hide();
+            } else {
+                ModalResult = QDialog::Accepted;
+            }
+        });
+    });
+    auto* again = bar->addAction(QStringLiteral("Yenile"));
+    again->setObjectName(QStringLiteral("ADYenile"));
+    connect(again, &QAction::triggered, this, [this] { guarded([this] { TDBD->CloseOpen(); }); });
+    l->addWidget(bar);
+    DBD = new QTableView(TSD);
+    DBD->setObjectName(QStringLiteral("DBD"));
+    DBD->verticalHeader()->hide();
+    DBD->setAlternatingRowColors(true);
+    DBD->setModel(new DDSetModel(TDBD, DBD));
+    KeepUntranslated(DBD);
+    l->addWidget(DBD, 1);
+    PC->addTab(TSD, QStringLiteral("Detay"));
+}
+
+void TFStdDev::wireDataset()
+{
+    connect(tDBG, &TDDSet::currentChanged, this, [this] {
+        if (!m_loading)
+            RecordNoShow();
+        UpdateActions();
+    });
+    connect(tDBG, &TDDSet::stateChanged, this, [this] {
+        fillStateLabel();
+        UpdateActions();
+    });
+    connect(tDBG, &TDDSet::opened, this, [this] { UpdateActions(); });
+    connect(tDBG, &TDDSet::rowsFetched, this, [this] { RecordNoShow(); });
+    tDBG->OnPostError = [this](TDDSet& ds, const SqlError& e) { return postErrorText(ds, e); };
+    tDBG->BeforePost = [this](TDDSet& ds) {
+        checkRequired();
+        BeforeListPost(ds);
+    };
+    tDBG->AfterCancel = [this](TDDSet&) { CancelBatch_DigerDetayTablolar(); };
+}
+
+// ------------------------------------------------------------------ declaration
+
+void TFStdDev::declare(const StdListDeclaration& decl)
+{
+    m_decl = decl;
+    m_declared = true;
+    if (objectName() == QLatin1String("FStdDev")) {
+        const QString cls = QString::fromLatin1(metaObject()->className()).section(QLatin1String("::"), -1);
+        setObjectName(cls.startsWith(QLatin1Char('T')) ? cls.mid(1) : cls);
+    }
+    setWindowTitle(decl.caption);
+    if (decl.connection) {
+        tDBG->setConnection(decl.connection);
+        TDBD->setConnection(decl.connection);
+    }
+    tDBG->eTableName = decl.table;
+    tDBG->eFilter = decl.filter;
+    tDBG->eFilterParams = decl.filterParams;
+    tDBG->eOrder = decl.order;
+    tDBG->eColumns = decl.columnsSql;
+    m_baseUpdateKinds = decl.allowedUpdateKinds;
+    tDBG->eAllowedUpdateKinds = decl.allowedUpdateKinds;
+    if (!decl.fields.name.isEmpty())
+        tDBG->declareFields(decl.fields);
+    else if (const schema::TableDecl* t = schema::findDeclaredTable(decl.table))
+        tDBG->declareFields(*t);
+    buildFromDeclaration();
+    resize(decl.size);
+    readDesign();
+}
+
+void TFStdDev::buildFromDeclaration()
+{
+    QStringList names;
+    QStringList flags;
+    for (const StdColumn& c : m_decl.columns) {
+        names << c.field.toUpper();
+        if (TField* f = tDBG->fieldMutable(c.field)) {
+            if (!c.label.isEmpty())
+                f->label = c.label;
+            if (!c.format.isEmpty())
+                f->displayFormat = c.format;
+            if (c.readOnly)
+                f->readOnly = true;
+        } else {
+            TField nf;
+            nf.name = c.field.toUpper();
+            nf.label = c.label;
+            nf.displayFormat = c.format;
+            nf.readOnly = c.readOnly;
+            tDBG->declareField(nf);
+        }
+        if (c.editor == StdEditor::Check)
+            flags << c.field.toUpper();
+    }
+    m_model->setColumns(names);
+    m_model->setFlagFields(flags);
+    for (int i = 0; i < m_decl.columns.size(); ++i) {
+        const StdColumn& c = m_decl.columns[i];
+        if (!c.lookupTable.isEmpty() && tDBG->connection())
+            m_proxy->setLookup(i, *tDBG->connection(), c.lookupTable, c.lookupKey, c.lookupResult);
+    }
+    if (!m_decl.recordPage)
+        return;
+    // Record page editors.
+    for (const StdColumn& c : m_decl.columns) {
+        if (!c.onRecordPage)
+            continue;
+        const TField* f = tDBG->field(c.field);
+        StdEditor kind = c.editor;
+        if (kind == StdEditor::Auto) {
+            if (!c.values.isEmpty())
+                kind = StdEditor::Combo;
+            else if (!f)
+                kind = StdEditor::Line;
+            else if (f->kind == schema::FieldKind::LongText)
+                kind = StdEditor::Memo;
+            else if (f->kind == schema::FieldKind::DateTime)
+                kind = c.format.contains(QLatin1String("HH")) ? StdEditor::DateTime : StdEditor::Date;
+            else
+                kind = StdEditor::Line;
+        }
+        QWidget* editor = nullptr;
+        switch (kind) {
+        case StdEditor::Memo: {
+            auto* m = new QPlainTextEdit(LC);
+            m->setMinimumHeight(90);
+            editor = m;
+            break;
+        }
+        case StdEditor::Check: editor = new QCheckBox(LC); break;
+        case StdEditor::Date: {
+            auto* d = new QDateEdit(LC);
+            d->setCalendarPopup(true);
+            d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+            editor = d;
+            break;
+        }
+        case StdEditor::DateTime: {
+            auto* d = new QDateTimeEdit(LC);
+            d->setCalendarPopup(true);
+            d->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
+            editor = d;
+            break;
+        }
+        case StdEditor::Time: {
+            auto* t = new QTimeEdit(LC);
+            t->setDisplayFormat(QStringLiteral("HH:mm"));
+            editor = t;
+            break;
+        }
+        case StdEditor::Combo: {
+            auto* cb = new QComboBox(LC);
+            DDSetBinding::setValueList(cb, c.values, c.valueData);
+            editor = cb;
+            break;
+        }
+        case StdEditor::None: continue;
+        default: editor = new QLineEdit(LC); break;
+        }
+        editor->setObjectName(QStringLiteral("ed") + c.field.toUpper());
+        auto* label = new QLabel((c.label.isEmpty() ? c.field : c.label) + QLatin1Char(':'), LC);
+        label->setObjectName(QStringLiteral("lbl") + c.field.toUpper());
+        label->setBuddy(editor);
+        m_recordForm->addRow(label, editor);
+        m_binding->bind(editor, c.field.toUpper());
+    }
+}
+
+bool TFStdDev::hasRecordPage() const
+{
+    return KayitSayfasiAktif || m_recordForm->rowCount() > 0 || m_tRec;
+}
+
+// ------------------------------------------------------------------ design row
+
+void TFStdDev::readDesign()
+{
+    TMorvianDB* db = tDBG->connection();
+    if (!db || !FSDM)
+        return;
+    TMorvianDB& designDb = FSDM->DB;   // FORMLAR lives in the company database
+    FormDesignDefaults def;
+    def.formName = objectName();
+    def.caption = sourceCaption();
+    def.maximized = m_decl.maximized;
+    def.width = m_decl.size.width();
+    def.height = m_decl.size.height();
+    def.recordCaption = StdKayitFormCaption;
+    def.detailCaption = StdDetayFormCaption;
+    def.listEditing = m_decl.listEditing;
+    def.tableName = tDBG->eTableName;
+    def.filter = tDBG->eFilter;
+    def.columns = tDBG->eColumns;
+    def.order = tDBG->eOrder;
+    def.dateColumn = m_decl.dateColumn;
+    def.datePeriod = m_decl.datePeriod;
+    def.maxRecords = session().StdListRecordCount.isEmpty() ? QStringLiteral("1000") : session().StdListRecordCount;
+    QStringList columns;
+    if (Dialect::isPlainIdentifier(tDBG->eTableName))
+        columns = TableColumns(tDBG->eTableName, *db).keys();
+    m_design = ReadFormDesign(designDb, def, columns);
+    applyDesignToUi();
+}
+
+void TFStdDev::applyDesignToUi()
+{
+    const FormDesign& d = m_design;
+    KayitSayfasiAktif = d.recordPageActive;
+    DETAYTABLO = d.detailTable;
+    DETAYKEY = d.detailKey;
+    MASTERKEY = d.masterKey;
+    TasarimAktif = d.designActive;
+    if (d.windowState != 2 && d.width > 100 && d.height > 100)
+        resize(d.width, d.height);
+    auto tr = [](const QString& s) { return translateMessage(s); };
+    CTSG = tr(d.listTitle.isEmpty() ? sourceCaption() : d.listTitle);
+    CTSR = (d.recordTitle.isEmpty() || d.recordTitle == d.listTitle) ? CTSG : tr(d.recordTitle);
+    CTSD = (d.detailTitle.isEmpty() || d.detailTitle == d.listTitle) ? CTSG : tr(d.detailTitle);
+    FormMaxKayitSayisi = d.maxRecords;
+    if (d.listEditing)
+        DBG->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed);
+    TarihFilitrelemeAlani = d.dateColumn;
+    TarihFiltresiAktif = !d.dateColumn.isEmpty();
+    PStdT->setVisible(TarihFiltresiAktif);
+    applyDefaultPeriod();
+    FilitrelemeAlani = d.tabColumn;
+    buildTabs();
+    ZorunluAlan = d.requiredFields;
+    const QStringList required = d.requiredList();
+    for (const TField& f : tDBG->fields())
+        if (TField* m = tDBG->fieldMutable(f.name))
+            m->required = required.contains(f.name) || (m->required && !d.fromRow);
+    for (const auto& [name, text] : d.labelOverrides()) {
+        if (QWidget* w = findChild<QWidget*>(name)) {
+            if (auto* l = qobject_cast<QLabel*>(w))
+                l->setText(text);
+            else if (auto* b = qobject_cast<QAbstractButton*>(w))
+                b->setText(text);
+        } else if (QAction* a = findChild<QAction*>(name)) {
+            a->setText(text);
+        }
+    }
+    // The detail page.
+    if (!DETAYTABLO.isEmpty()) {
+        TDBD->close();
+        TDBD->eTableName = DETAYTABLO;
+        TDBD->setMaster(tDBG);
+        TDBD->eMasterDetayFilter = DETAYKEY + QStringLiteral("=:") + MASTERKEY;
+        if (d.detailEditing)
+            DBD->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+        else
+            DBD->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
+}
+
+void TFStdDev::buildTabs()
+{
+    while (TabG->count() > 0)
+        TabG->removeTab(0);
+    if (FilitrelemeAlani.isEmpty() || !FSDM) {
+        TabG->hide();
+        return;
+    }
+    const QStringList values = FormDesignTabValues(*tDBG->connection(), m_design);
+    QSignalBlocker block(TabG);
+    TabG->addTab(QStringLiteral("&0 HEPSI"));
+    const bool fromSql = !m_design.tabSql.isEmpty() && values != m_design.tabs;
+    for (int i = 0; i < values.size(); ++i)
+        TabG->addTab(fromSql ? QStringLiteral("&%1 %2").arg(i + 1).arg(values[i]) : values[i]);
+    if (m_design.tabWidth > 0)
+        TabG->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; }").arg(m_design.tabWidth));
+    TabG->setVisible(true);
+}
+
+void TFStdDev::applyDefaultPeriod()
+{
+    if (const auto range = DefaultPeriodRange(m_design.datePeriod, appClock().today())) {
+        SDTP1->setDate(range->first);
+        SDTP2->setDate(range->second);
+    } else {
+        SDTP1->setDate(SDTP1->minimumDate());
+        SDTP2->setDate(SDTP2->minimumDate());
+    }
+}
+
+// ------------------------------------------------------------------ rights
+
+void TFStdDev::ApplyRights()
+{
+    const QString group = session().GroupCode;
+    const QString caption = sourceCaption();
+    auto has = [&](char digit) { return HasRight(group, caption, QLatin1Char(digit)); };
+    m_rights.ekle = has(RightAdd);
+    m_rights.yenile = has(RightChange);
+    m_rights.sil = has(RightDelete);
+    m_rights.sec = has(RightSelect);
+    m_rights.cogalt = has(RightCopy);
+    m_rights.yazdir = has(RightPrint);
+    m_rights.listele = has(RightReport);
+    m_rights.detay = has(RightDetail);
+    // The window's own menu: item i by digit i of "<caption> MENU".
+    const QString menuForm = caption + QStringLiteral(" MENU");
+    const QList<QAction*> items = StdMenu->actions();
+    for (int i = 0; i < items.size(); ++i)
+        items[i]->setEnabled(HasRight(group, menuForm, QChar(QLatin1Char('1' + qMin(i, 8)))));
+    // What the buttons forbid, the dataset refuses too: no key, double click
+    // or paste gets round it.
+    int kinds = m_baseUpdateKinds;
+    if (!m_rights.ekle)
+        kinds &= ~ukInsert;
+    if (!m_rights.yenile)
+        kinds &= ~ukModify;
+    if (!m_rights.sil)
+        kinds &= ~ukDelete;
+    tDBG->eAllowedUpdateKinds = kinds;
+    UpdateActions();
+}
+
+void TFStdDev::UpdateActions()
+{
+    if (!AEkle)
+        return;
+    StdActionInput in;
+    in.rights = m_rights;
+    in.page = currentPage();
+    in.recordDetailShown = m_tRec && RDBD->isVisibleTo(TSR);
+    in.hasRecord = tGrid->isActive() && !tGrid->isEmpty() && tGrid->recNo() >= 0;
+    in.browsing = tGrid->state() == DataSetState::Browse || tGrid->state() == DataSetState::Inactive;
+    in.canInsert = tGrid->eAllowedUpdateKinds & ukInsert;
+    in.canModify = tGrid->eAllowedUpdateKinds & ukModify;
+    in.canDelete = tGrid->eAllowedUpdateKinds & ukDelete;
+    in.batchUpdates = tGrid->eTransaction() != nullptr;
+    in.atStart = tGrid->recNo() <= 0;
+    in.atEnd = tGrid->recNo() < 0 || (tGrid->recNo() >= tGrid->recordCount() - 1 && !tGrid->canFetchMore());
+    const StdActionStates s = ComputeActionStates(in);
+    AEkle->setEnabled(s.ekle);
+    AYenile->setEnabled(s.yenile);
+    ASil->setEnabled(s.sil);
+    ASec->setEnabled(s.sec);
+    ACogalt->setEnabled(s.cogalt);
+    ADetay->setEnabled(s.detay);
+    AYazdir->setEnabled(s.yazdir);
+    AListele->setEnabled(s.listele);
+    AKaydet->setEnabled(s.kaydet);
+    AIlkKayit->setEnabled(s.ilk);
+    AOnceki->setEnabled(s.onceki);
+    ASonraki->setEnabled(s.sonraki);
+    ASonKayit->setEnabled(s.son);
+    // In-grid editing without a record page follows the rights too.
+    if (!hasRecordPage() && m_design.listEditing)
+        m_model->setReadOnly(!(m_rights.yenile || m_rights.ekle));
+}
+
+void TFStdDev::fillStateLabel()
+{
+    switch (tDBG->state()) {
+    case DataSetState::Inactive: LDurum->setText(translateMessage(QStringLiteral("Aktif Değil"))); break;
+    case DataSetState::Browse: LDurum->clear(); break;
+    case DataSetState::Edit: LDurum->setText(translateMessage(QStringLiteral("Düzelt"))); break;
+    case DataSetState::Insert: LDurum->setText(translateMessage(QStringLiteral("Yeni Kayıt"))); break;
+    }
+}
+
+// ------------------------------------------------------------------ showing
+
+int TFStdDev::currentPage() const
+{
+    QWidget* w = PC->currentWidget();
+    return w == TSR ? 1 : w == TSD ? 2 : 0;
+}
+
+void TFStdDev::showEvent(QShowEvent* e)
+{
+    const bool first = !m_shownOnce;
+    m_shownOnce = true;
+    // 2. size
+    if (first && m_design.windowState == 2)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    // 3. branch box
+    const bool branchBox = m_decl.branchBox;
+    for (const char* n : {"LBESubeler", "BESubeler", "BESubelerButton"})
+        if (auto* w = findChild<QWidget*>(QLatin1String(n)))
+            w->setVisible(branchBox);
+    if (branchBox && first)
+        BESubeler->setText(session().DefaultBranchList);
+    // 4. the list
+    if (!tGrid->isActive())
+        guarded([this] { showList(); });
+    // 6. start page
+    Secildi = false;
+    const bool recordPage = hasRecordPage();
+    if (AP == 1 && recordPage) {
+        PC->setCurrentWidget(TSR);
+    } else if (AP == 2) {
+        PC->setCurrentWidget(TSD);
+    } else {
+        PC->setCurrentWidget(TSG);
+        DBG->setFocus();
+        if (m_proxy->rowCount() > 0 && !DBG->currentIndex().isValid())
+            DBG->setCurrentIndex(m_proxy->index(0, 0));
+    }
+    // 10. rights, then the translated show
+    ApplyRights();
+    guarded([this] { PCChange(); });
+    TFormML::showEvent(e);
+    setPageTitle();
+    AfterShowList();
+    // 11.
+    if (session().CaptionSaveMode) {
+        QFile f(DataFolder::path(QStringLiteral("Users.Cfg")));
+        QStringList lines;
+        if (f.open(QIODevice::ReadOnly | QIODevice::Text))
+            lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        f.close();
+        if (!lines.contains(sourceCaption()) && f.open(QIODevice::Append | QIODevice::Text))
+            f.write((sourceCaption() + QLatin1Char('\n')).toUtf8());
+    }
+}
+
+void TFStdDev::showList()
+{
+    if (tGrid->eTableName.isEmpty() && tGrid->sqlText().isEmpty())
+        return;
+    tGrid->setFiltered(false);
+    tGrid->setFilterText(QString());
+    m_loading = true;
+    struct Done {
+        bool& f;
+        ~Done() { f = false; }
+    } done{m_loading};
+    Filitrele();
+    if (m_header->count() > 0 && m_decl.columns.size() == m_model->columnCount()) {
+        for (int i = 0; i < m_decl.columns.size(); ++i) {
+            const StdColumn& c = m_decl.columns[i];
+            m_header->setSectionHidden(i, !c.visible);
+            if (c.width > 0)
+                m_header->resizeSection(i, c.width);
+        }
+    }
+    m_header->setStretchLastSection(true);
+}
+
+void TFStdDev::setPageTitle()
+{
+    const int page = currentPage();
+    QString title = CTSG;
+    if (page != 0) {
+        title = CTSR;
+        if (!CTSD.isEmpty() && tDBG->field(CTSD) && !tDBG->value(CTSD).toString().trimmed().isEmpty())
+            title = tDBG->value(CTSD).toString();
+    }
+    mnuFormCaption->setText(title);
+}
+
+QString TFStdDev::ListTitle() const
+{
+    return CTSG;
+}
+
+void TFStdDev::PCChange()
+{
+    const int page = currentPage();
+    for (QAction* a : {AGruplama, AAltBilgi, AGrupAltBilgi, AGFilitre})
+        a->setVisible(page == 0);
+    PStdT->setVisible(TarihFiltresiAktif && page != 1);
+    if (page == 2) {
+        if (!DETAYTABLO.isEmpty()) {
+            TDBD->close();
+            if (!TDBD->open())
+                AddMissingColumnsFor(TDBD);
+            TDBD->last();
+        }
+    } else if (TDBD->isActive() && !DETAYTABLO.isEmpty()) {
+        TDBD->close();
+    }
+    if (m_tRec) {
+        if (page == 1 && !m_tRec->isActive())
+            m_tRec->open();
+        else if (page != 1 && m_tRec->isActive() && m_tRec->state() == DataSetState::Browse)
+            m_tRec->close();
+    }
+    setPageTitle();
+    UpdateActions();
+}
+
+void TFStdDev::setTRec(TDDSet* ds)
+{
+    m_tRec = ds;
+    if (!ds) {
+        RDBD->hide();
+        return;
+    }
+    RDBD->setModel(new DDSetModel(ds, RDBD));
+    RDBD->show();
+    ds->setMaster(tDBG);
+    // A child row of a new record needs the record's key: post it first.
+    auto before = ds->BeforeInsert;
+    ds->BeforeInsert = [this, before](TDDSet& child) {
+        if (tDBG->state() == DataSetState::Insert)
+            tDBG->post();
+        if (before)
+            before(child);
+    };
+}
+
+} // namespace morvian

@@ -1,0 +1,233 @@
+#pragma once
+// The standard table window: a list of one table (page TSG), the record page
+// with its editors (TSR) and a detail list (TSD), the standard tool bars with
+// their actions enabled by the window's rights, the date bar, group tabs and
+// branch box, and the per-window design row in FORMLAR. The list is never
+// filtered or sorted in memory: every filter and sort becomes the dataset's
+// SQL and the dataset is opened again.
+//
+// A plain list window is a declaration (StdListDeclaration); a window with
+// behaviour of its own derives and overrides the virtual operations.
+#include "StdActions.h"
+#include "StdListDeclaration.h"
+#include "StdWindow.h"
+#include "TFormML.h"
+#include "core/FormDesign.h"
+#include "core/ListFilter.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+
+class QAction;
+class QDateEdit;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QScrollArea;
+class QTabBar;
+class QTableView;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+
+namespace morvian {
+
+class DDSetBinding;
+class DDSetModel;
+class StdFooterBar;
+class StdGridHeader;
+class StdGridProxy;
+
+class TFStdDev : public TFormML, public IStdWindow {
+    Q_OBJECT
+public:
+    explicit TFStdDev(QWidget* parent = nullptr);
+    ~TFStdDev() override;
+
+    // Builds the window from a declaration; called by a descendant's
+    // constructor (once).
+    void declare(const StdListDeclaration& decl);
+    const StdListDeclaration& declaration() const { return m_decl; }
+
+    // ---- IStdWindow
+    TDDSet* gridDataSet() const override { return tGrid; }
+    QTabWidget* pageControl() const override { return PC; }
+
+    // ---- datasets and views
+    TDDSet* tDBG = nullptr;        // the list dataset
+    TDDSet* tGrid = nullptr;       // the dataset behind DBG (normally tDBG)
+    TDDSet* TDBD = nullptr;        // the detail page's dataset
+    TDDSet* tDetay = nullptr;
+    TDDSet* tRec() const { return m_tRec; }
+    void setTRec(TDDSet* ds);      // a child dataset shown on the record page
+    QTabWidget* PC = nullptr;
+    QWidget* TSG = nullptr;
+    QWidget* TSR = nullptr;
+    QWidget* TSD = nullptr;
+    QTableView* DBG = nullptr;
+    QTableView* RDBD = nullptr;
+    QTableView* DBD = nullptr;
+    DDSetModel* listModel() const { return m_model; }
+    StdGridHeader* listHeader() const { return m_header; }
+    StdGridProxy* listProxy() const { return m_proxy; }
+    StdFooterBar* footerBar() const { return m_footer; }
+    DDSetBinding* recordBinding() const { return m_binding; }
+    QMenuBar* StdMenu = nullptr;   // the window's own menu; descendants add items
+    QLineEdit* BESubeler = nullptr;
+    QDateEdit* SDTP1 = nullptr;
+    QDateEdit* SDTP2 = nullptr;
+    QTabBar* TabG = nullptr;
+    QLabel* mnuFormCaption = nullptr;
+    QLabel* mnuRecInfo = nullptr;
+    QLabel* LDurum = nullptr;      // the dataset state (first panel of SBar)
+
+    // ---- actions (by their names in the window)
+    QAction *AEkle, *AYenile, *AGor, *ASil, *ASec, *ACogalt, *ADetay, *AYazdir, *AListele, *AFilitre, *AKaydet,
+        *AKapat, *AIlkKayit, *AOnceki, *ASonraki, *ASonKayit, *AGruplama, *AAltBilgi, *AGrupAltBilgi, *AGFilitre,
+        *AHizliMod, *AAraclar;
+    QAction* action(const QString& name) const;
+
+    // ---- window state
+    bool Browser = false;
+    bool KaydettenSonraKapatma = false;
+    StdRights rights() const { return m_rights; }
+    bool TasarimAktif = true;
+    bool KayitSayfasiAktif = false;
+    QString DETAYTABLO, DETAYKEY, MASTERKEY;
+    QString FormMaxKayitSayisi;
+    QString CTSG, CTSR, CTSD;
+    QString StdKayitFormCaption, StdDetayFormCaption;
+    bool TarihFiltresiAktif = false;
+    QString TarihFilitrelemeAlani;
+    BoundFilter TarihFilitresi;
+    QString FilitrelemeAlani;
+    BoundFilter TabFilitresi;
+    BoundFilter FGridFilter;
+    QString ZorunluAlan;
+    QStringList FIgnoreList;
+    const FormDesign& design() const { return m_design; }
+
+    // ---- operations for descendants and openers
+    void AddCloneIgnore(const QString& name) { FIgnoreList << name.toUpper(); }
+    virtual void Filitrele();
+    virtual void RecordShow();
+    virtual void RecordNoShow();
+    virtual void PCChange();
+    virtual void ADetayExecute();
+    virtual void BtnVazgecClick();
+    virtual void UpdateBatch_DigerDetayTablolar() {}
+    virtual void CancelBatch_DigerDetayTablolar() {}
+    // Row colours of the list, by dataset row; invalid: none.
+    virtual QColor RowColor(int /*row*/) const { return {}; }
+
+    void AEkleExecute();
+    void AYenileExecute();
+    void AGorExecute();
+    void AKaydetExecute();
+    void ASilExecute();
+    void ACogaltExecute();
+    void ASecExecute();
+    void KapatExecute();
+    void Navigate(int how);       // 0 first, 1 previous, 2 next, 3 last
+    // Fills the first date box with the period's first day and the second
+    // with its last, then filters.
+    void SetDatePeriod(DatePeriod p);
+    void TabChanged(int index);
+    void PickBranchBox();
+    // The filter typed into the filter row, as a condition tree.
+    FilterGroup GridFilterTree() const;
+    // Re-reads the filter row and filters again.
+    void ApplyGridFilter();
+    // Sort by several columns: "A, B DESC"; empty removes nothing (the previous order stays).
+    void SortBy(const QList<SortColumn>& columns);
+    // The footer texts computed by SQL over the list's conditions.
+    void RefreshFooters();
+    QHash<QString, QVariant> FooterSums() const { return m_footerSums; }
+    // Group footers: per value of the grouped column, count and sums.
+    QList<QVariantList> GroupFooterRows() const { return m_groupRows; }
+    void SetGroupColumn(const QString& field);
+    QString groupColumn() const { return m_groupColumn; }
+    // Rows of the list selected in the grid (dataset rows), the focused one
+    // when none is selected.
+    QList<int> SelectedRows() const;
+    // The untranslated caption: rights, design row and settings key on it.
+    QString sourceCaption() const;
+    // Re-applies the rights (after they changed).
+    void ApplyRights();
+    void UpdateActions();
+    QString ListTitle() const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    // Extra work of a descendant when the window is shown, after the list opened.
+    virtual void AfterShowList() {}
+    // Before a row of the list is posted, after the base's checks.
+    virtual void BeforeListPost(TDDSet&) {}
+
+private:
+    void buildUi();
+    void buildToolBars(QLayout* top);
+    void buildActions();
+    void buildListPage();
+    void buildRecordPage();
+    void buildDetailPage();
+    void buildFromDeclaration();
+    void wireDataset();
+    void readDesign();
+    void applyDesignToUi();
+    void buildTabs();
+    void showList();
+    void setPageTitle();
+    void checkRequired();
+    void postListIfEditing(bool forFilter);
+    void applyDefaultPeriod();
+    BoundFilter branchCondition() const;
+    QString postErrorText(TDDSet& ds, const SqlError& e);
+    void deleteRows(const QList<int>& rows);
+    void afterSave();
+    bool hasRecordPage() const;
+    int currentPage() const;
+    QWidget* firstEditor() const;
+    void fillStateLabel();
+    void showColumnMenu(const QPoint& pos);
+    void sortRequested(int logical);
+    void guardedGroup(const QString& field);
+
+    StdListDeclaration m_decl;
+    bool m_declared = false;
+    FormDesign m_design;
+    StdRights m_rights;
+    int m_baseUpdateKinds = ukModify | ukInsert | ukDelete;
+    QPointer<TDDSet> m_tRec;
+    DDSetModel* m_model = nullptr;
+    StdGridProxy* m_proxy = nullptr;
+    StdGridHeader* m_header = nullptr;
+    StdFooterBar* m_footer = nullptr;
+    DDSetBinding* m_binding = nullptr;
+    QFormLayout* m_recordForm = nullptr;
+    QWidget* LC = nullptr;
+    QWidget* PStdT = nullptr;
+    QToolBar* m_navBar = nullptr;
+    QHash<QString, QVariant> m_footerSums;
+    QList<QVariantList> m_groupRows;
+    QString m_groupColumn;
+    QTableView* m_groupView = nullptr;
+    QList<SortColumn> m_sort;
+    bool m_shownOnce = false;
+    bool m_closing = false;
+    bool m_loading = false;
+    QString m_appliedTop;
+};
+
+// Brings the table of a dataset up to date with its declaration (missing
+// columns added); used when a list fails to open.
+void AddMissingColumnsFor(TDDSet* ds);
+
+} // namespace morvian

@@ -1,0 +1,476 @@
+// The list query of the standard table window: the filter row, the date
+// bar, the group tabs and the branch box become one condition with bound
+// values, sorting becomes the dataset's order, and footers are computed by
+// the engine over the same conditions.
+#include "TFStdDev.h"
+
+#include "BranchPicker.h"
+#include "DDSetModel.h"
+#include "StdGridHeader.h"
+#include "StdGridProxy.h"
+#include "core/BranchFilter.h"
+#include "core/Formats.h"
+#include "core/Messages.h"
+#include "core/Schema.h"
+#include "core/Settings.h"
+#include "core/TFSDM.h"
+
+#include "core/Clock.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTableView>
+
+namespace morvian {
+
+namespace {
+
+Session& session()
+{
+    static Session none;
+    return FSDM ? FSDM->session : none;
+}
+
+bool isEmptyDate(const QDateEdit* d) { return d->date() == d->minimumDate(); }
+
+// A typed filter text: an optional leading operator, or a range "a..b".
+FilterCondition parseTyped(const QString& field, const QString& typed, const FilterFieldInfo& info)
+{
+    FilterCondition c;
+    c.field = field;
+    QString text = typed.trimmed();
+    static const QList<QPair<QString, FilterOperator>> ops{
+        {QStringLiteral("<>"), FilterOperator::NotEqual}, {QStringLiteral(">="), FilterOperator::GreaterEqual},
+        {QStringLiteral("<="), FilterOperator::LessEqual}, {QStringLiteral(">"), FilterOperator::Greater},
+        {QStringLiteral("<"), FilterOperator::Less},       {QStringLiteral("="), FilterOperator::Equal}};
+    bool explicitOp = false;
+    for (const auto& [mark, op] : ops) {
+        if (text.startsWith(mark)) {
+            c.op = op;
+            text = text.mid(mark.size()).trimmed();
+            explicitOp = true;
+            break;
+        }
+    }
+    auto convert = [&](const QString& t) -> QVariant {
+        switch (info.kind) {
+        case schema::FieldKind::DateTime: {
+            if (info.displayFormat.startsWith(QLatin1String("HH"), Qt::CaseInsensitive))
+                return QTime::fromString(t, QStringLiteral("HH:mm"));
+            const QDate d = QDate::fromString(t, QStringLiteral("dd.MM.yyyy"));
+            return d.isValid() ? QVariant(d) : QVariant(QDate::fromString(t, Qt::ISODate));
+        }
+        case schema::FieldKind::Text:
+        case schema::FieldKind::LongText:
+        case schema::FieldKind::Guid: return t;
+        default: {
+            if (info.flag)
+                return t;
+            bool ok = false;
+            const double v = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+            return ok ? QVariant(v) : QVariant();
+        }
+        }
+    };
+    const int range = text.indexOf(QLatin1String(".."));
+    if (!explicitOp && range > 0 && !info.flag && info.kind != schema::FieldKind::Text) {
+        c.op = FilterOperator::Between;
+        c.value = convert(text.left(range).trimmed());
+        c.value2 = convert(text.mid(range + 2).trimmed());
+        return c;
+    }
+    c.value = convert(text);
+    return c;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ the condition tree
+
+FilterGroup TFStdDev::GridFilterTree() const
+{
+    FilterGroup root;
+    const QStringList names = m_model->columns();
+    for (int logical = 0; logical < m_model->columnCount(); ++logical) {
+        const QString typed = m_header->filterText(logical);
+        if (typed.isEmpty())
+            continue;
+        const QString field = logical < names.size() ? names[logical] : QString();
+        const TField* f = tDBG->field(field);
+        if (!f)
+            continue;
+        FilterFieldInfo info;
+        info.field = f->name;
+        info.kind = f->kind;
+        info.flag = m_model->isFlagColumn(logical);
+        info.displayFormat = f->displayFormat;
+        FilterCondition c = parseTyped(f->name, typed, info);
+        if (c.value.isNull() && c.op != FilterOperator::Equal && c.op != FilterOperator::NotEqual)
+            continue;
+        root.add(c);
+    }
+    return root;
+}
+
+void TFStdDev::ApplyGridFilter()
+{
+    const FilterGroup tree = GridFilterTree();
+    GridFilterContext ctx;
+    TMorvianDB* db = tDBG->connection();
+    ctx.dialect = db ? &db->dialect() : &Dialect::of(Engine::Sqlite);
+    ctx.containsSearch = ReadConfigStr(QStringLiteral("Rezervasyon"),
+                                       QStringLiteral("Misafir adi filtresinde otomatik iceren aramasi kullan"),
+                                       QStringLiteral("1"))
+        == QLatin1String("1");
+    ctx.fieldInfo = [this](const QString& name) -> std::optional<FilterFieldInfo> {
+        const TField* f = tDBG->field(name);
+        if (!f)
+            return std::nullopt;
+        FilterFieldInfo info;
+        info.field = f->name;
+        info.kind = f->kind;
+        const int col = m_model->columnOfField(f->name);
+        info.flag = col >= 0 && m_model->isFlagColumn(col);
+        info.displayFormat = f->displayFormat;
+        for (const StdColumn& c : m_decl.columns)
+            if (c.field.compare(f->name, Qt::CaseInsensitive) == 0 && !c.lookupTable.isEmpty()) {
+                info.keyFields = f->name;
+                info.lookupTable = c.lookupTable;
+                info.lookupKeyFields = c.lookupKey;
+                info.lookupResultField = c.lookupResult;
+            }
+        return info;
+    };
+    FGridFilter = tree.isEmpty() ? BoundFilter() : BuildGridFilter(tree, ctx);
+    Filitrele();
+}
+
+// ------------------------------------------------------------------ the list query
+
+void TFStdDev::postListIfEditing(bool)
+{
+    if (AP != 0 || !tGrid->isActive())
+        return;
+    if ((tGrid->state() == DataSetState::Edit || tGrid->state() == DataSetState::Insert) && tGrid->isModified()) {
+        try {
+            tGrid->post();
+        } catch (const AbortFlowException&) {
+            AbortFlowFmt(QStringLiteral("Kayıt yapılamadı : %s"), {tGrid->lastError().message});
+        }
+    }
+}
+
+BoundFilter TFStdDev::branchCondition() const
+{
+    TMorvianDB* db = tDBG->connection();
+    if (!db)
+        return {};
+    QString codes;
+    if (m_decl.branchBox)
+        codes = BESubeler->text().trimmed();
+    if (codes.isEmpty())
+        codes = session().DefaultBranchList;
+    if (SplitBranchCodes(codes).isEmpty())
+        return {};
+    const QStringList checked = CheckedBranchCodes(*db, codes, session().BranchCodes);
+    auto has = [this](const char* name) { return tDBG->field(QLatin1String(name)) != nullptr; };
+    BoundFilter out;
+    if (has("KSKODU"))
+        out = out.andAlso(BranchCodeFilter(checked, QStringLiteral("KSKODU")));
+    if (has("SKODU"))
+        out = out.andAlso(BranchCodeFilter(checked, QStringLiteral("SKODU")));
+    if (has("SUBEID") && tDBG->eSubeZorunlu)
+        out = out.andAlso(BranchIdFilter(checked));
+    return out;
+}
+
+void TFStdDev::Filitrele()
+{
+    prompt().setBusy(true);
+    struct Idle {
+        ~Idle() { prompt().setBusy(false); }
+    } idle;
+    // 2.
+    postListIfEditing(true);
+    // 3. the date condition
+    TarihFilitresi = {};
+    if (TarihFiltresiAktif && !PStdT->isHidden() && !isEmptyDate(SDTP1) && !isEmptyDate(SDTP2))
+        TarihFilitresi = DateRangeCondition(TarihFilitrelemeAlani, SDTP1->date(), SDTP2->date());
+    // 4. the user condition
+    const BoundFilter user = FGridFilter.andAlso(TarihFilitresi).andAlso(TabFilitresi);
+    // 5. an unfiltered list is limited
+    tGrid->eTop = user.isEmpty() ? FormMaxKayitSayisi : QString();
+    // 6.
+    const BoundFilter sube = branchCondition();
+    // 7.
+    if (user.condition != tGrid->eFilterUser || user.params != tGrid->eFilterUserParams
+        || sube.condition != tGrid->eFilterSube || sube.params != tGrid->eFilterSubeParams
+        || tGrid->eTop != m_appliedTop) {
+        tGrid->eFilterUser = user.condition;
+        tGrid->eFilterUserParams = user.params;
+        tGrid->eFilterSube = sube.condition;
+        tGrid->eFilterSubeParams = sube.params;
+        tGrid->close();
+    }
+    m_appliedTop = tGrid->eTop;
+    if (!tGrid->isActive() && !tGrid->open()) {
+        const SqlError e = tGrid->lastError();
+        if (e.kind == SqlErrorClass::LostConnection && tGrid->connection()) {
+            tGrid->connection()->close();
+            if (tGrid->open())
+                goto opened;
+        }
+        if (AskYesNoCancel(translateMessage(QStringLiteral("Table Açılamadı, Yapısı Kontrol Edilip Versiyon Düzeltilsin mi?"))
+                           + QLatin1Char('\n') + translateMessage(QStringLiteral("Hata Mesajı")) + QStringLiteral(" : ")
+                           + e.message + QLatin1Char(' ') + tGrid->eTableName)) {
+            AddMissingColumnsFor(tGrid);
+            tGrid->open();
+        }
+    }
+opened:
+    if (AHizliMod->isChecked() && tGrid->isActive())
+        tGrid->fetchAll();
+    // 8.
+    RecordNoShow();
+    if (m_footer->isVisible())
+        RefreshFooters();
+    if (!m_groupColumn.isEmpty())
+        SetGroupColumn(m_groupColumn);
+    UpdateActions();
+}
+
+// ------------------------------------------------------------------ sorting
+
+void TFStdDev::sortRequested(int logical)
+{
+    const QString field = m_model->columns().value(logical);
+    if (field.isEmpty())
+        return;
+    const bool adding = QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
+    QList<SortColumn> next = adding ? m_sort : QList<SortColumn>();
+    bool found = false;
+    for (SortColumn& s : next)
+        if (s.field == field) {
+            s.descending = !s.descending;
+            found = true;
+        }
+    if (!found) {
+        const bool wasOnly = m_sort.size() == 1 && m_sort.first().field == field;
+        next.append({field, wasOnly && !m_sort.first().descending, !m_proxy->isLookupColumn(logical)});
+    }
+    SortBy(next);
+    m_header->setSortIndicatorShown(true);
+    m_header->setSortIndicator(logical, next.last().descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void TFStdDev::SortBy(const QList<SortColumn>& columns)
+{
+    const QString text = BuildSortText(columns);
+    if (text.isEmpty())
+        return;   // the previous order stays
+    m_sort = columns;
+    if (!tGrid->isActive())
+        Filitrele();
+    tGrid->close();
+    tGrid->eOrder = text;
+    Filitrele();
+}
+
+// ------------------------------------------------------------------ filter bar
+
+void TFStdDev::SetDatePeriod(DatePeriod p)
+{
+    const auto range = PeriodRange(p, appClock().today());
+    SDTP1->setDate(range.first);
+    SDTP2->setDate(range.second);
+    if (currentPage() == 2 && TDBD->isActive())
+        TDBD->CloseOpen();
+    else
+        Filitrele();
+}
+
+void TFStdDev::TabChanged(int index)
+{
+    if (index < 0 || FilitrelemeAlani.isEmpty())
+        return;
+    TabFilitresi = TabCondition(TabG->tabText(index), FilitrelemeAlani);
+    Filitrele();
+}
+
+void TFStdDev::PickBranchBox()
+{
+    const QString codes = PickBranches(BESubeler->text());
+    BESubeler->setText(codes);
+    if (currentPage() == 2 && TDBD->isActive())
+        TDBD->CloseOpen();
+    else
+        Filitrele();
+}
+
+// ------------------------------------------------------------------ footers and groups
+
+namespace {
+
+struct SumColumn {
+    int logical;
+    QString field;
+};
+
+QList<SumColumn> sumColumns(const DDSetModel* model, const TDDSet* ds)
+{
+    QList<SumColumn> out;
+    const QStringList names = model->columns();
+    for (int i = 0; i < names.size(); ++i) {
+        const TField* f = ds->field(names[i]);
+        if (f && (f->kind == schema::FieldKind::Money || f->kind == schema::FieldKind::Float) && f->isData
+            && Dialect::isPlainIdentifier(f->name))
+            out.append({i, f->name});
+    }
+    return out;
+}
+
+} // namespace
+
+// The list's SELECT without its order and row limit: the totals cover every
+// row the conditions give, not only the ones fetched.
+static QString unlimitedSelect(TDDSet* ds, QVariantList& params)
+{
+    const QString top = ds->eTop, order = ds->eOrder;
+    ds->eTop.clear();
+    ds->eOrder.clear();
+    const QString sql = ds->sqlFromProperties() ? ds->buildSelect(&params) : ds->sqlText();
+    if (!ds->sqlFromProperties())
+        params = ds->sqlParams();
+    ds->eTop = top;
+    ds->eOrder = order;
+    return sql;
+}
+
+void TFStdDev::RefreshFooters()
+{
+    m_footerSums.clear();
+    TMorvianDB* db = tGrid->connection();
+    if (!db || (tGrid->eTableName.isEmpty() && tGrid->sqlText().isEmpty()))
+        return;
+    const QList<SumColumn> sums = sumColumns(m_model, tGrid);
+    QStringList parts{QStringLiteral("COUNT(*)")};
+    for (const SumColumn& s : sums)
+        parts << QStringLiteral("SUM(%1)").arg(db->dialect().id(s.field));
+    QVariantList params;
+    const QString inner = unlimitedSelect(tGrid, params);
+    const SqlResult r = db->exec(QStringLiteral("SELECT %1 FROM (%2) F").arg(parts.join(QStringLiteral(", ")), inner),
+                                 params);
+    if (!r.ok() || r.isEmpty())
+        return;
+    QHash<int, QString> texts;
+    m_footerSums.insert(QStringLiteral("COUNT"), r.value(0, 0));
+    texts.insert(0, QString::number(r.value(0, 0).toLongLong()));
+    for (int i = 0; i < sums.size(); ++i) {
+        const QVariant v = r.value(0, i + 1);
+        m_footerSums.insert(sums[i].field, v);
+        texts.insert(sums[i].logical, formatAmount(v.toDouble()));
+    }
+    m_footer->setTexts(texts);
+}
+
+void TFStdDev::SetGroupColumn(const QString& field)
+{
+    m_groupRows.clear();
+    m_groupColumn = field.toUpper();
+    if (m_groupColumn.isEmpty() || !tGrid->field(m_groupColumn) || !Dialect::isPlainIdentifier(m_groupColumn)) {
+        m_groupColumn.clear();
+        m_groupView->hide();
+        for (int i = 0; i < m_header->count(); ++i)
+            if (i < m_decl.columns.size() ? m_decl.columns[i].visible : true)
+                m_header->setSectionHidden(i, false);
+        return;
+    }
+    TMorvianDB* db = tGrid->connection();
+    const QList<SumColumn> sums = sumColumns(m_model, tGrid);
+    const QString g = db->dialect().id(m_groupColumn);
+    QStringList parts{g, QStringLiteral("COUNT(*)")};
+    for (const SumColumn& s : sums)
+        parts << QStringLiteral("SUM(%1)").arg(db->dialect().id(s.field));
+    QVariantList params;
+    const QString inner = unlimitedSelect(tGrid, params);
+    const SqlResult r = db->exec(
+        QStringLiteral("SELECT %1 FROM (%2) F GROUP BY %3 ORDER BY %3").arg(parts.join(QStringLiteral(", ")), inner, g),
+        params);
+    if (!r.ok())
+        return;
+    m_groupRows = r.rows;
+    auto* model = qobject_cast<QStandardItemModel*>(m_groupView->model());
+    if (!model) {
+        model = new QStandardItemModel(m_groupView);
+        m_groupView->setModel(model);
+    }
+    model->clear();
+    QStringList headers{tGrid->field(m_groupColumn)->label.isEmpty() ? m_groupColumn : tGrid->field(m_groupColumn)->label,
+                        translateMessage(QStringLiteral("Adet"))};
+    for (const SumColumn& s : sums)
+        headers << (tGrid->field(s.field)->label.isEmpty() ? s.field : tGrid->field(s.field)->label);
+    model->setHorizontalHeaderLabels(headers);
+    for (const QVariantList& row : r.rows) {
+        QList<QStandardItem*> items;
+        for (int i = 0; i < row.size(); ++i) {
+            const QString text = i >= 2 ? formatAmount(row[i].toDouble()) : row[i].toString();
+            auto* item = new QStandardItem(text);
+            if (i >= 1)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            items << item;
+        }
+        model->appendRow(items);
+    }
+    m_groupView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_groupView->setVisible(AGrupAltBilgi->isChecked() || AGruplama->isChecked());
+    // The list follows the groups.
+    const QString order = tGrid->eOrder.section(QLatin1Char(','), 0, 0).trimmed();
+    if (order.compare(m_groupColumn, Qt::CaseInsensitive) != 0) {
+        QList<SortColumn> next{{m_groupColumn, false, true}};
+        for (const SortColumn& s : m_sort)
+            if (s.field != m_groupColumn)
+                next << s;
+        const QString groupColumn = m_groupColumn;
+        SortBy(next);
+        m_groupColumn = groupColumn;
+    }
+}
+
+void TFStdDev::showColumnMenu(const QPoint& pos)
+{
+    QMenu menu(this);
+    const QStringList names = m_model->columns();
+    for (int i = 0; i < m_model->columnCount(); ++i) {
+        QAction* a = menu.addAction(m_model->headerData(i, Qt::Horizontal).toString());
+        a->setCheckable(true);
+        a->setChecked(!m_header->isSectionHidden(i));
+        connect(a, &QAction::toggled, this, [this, i](bool on) { m_header->setSectionHidden(i, !on); });
+    }
+    menu.addSeparator();
+    const int logical = m_header->logicalIndexAt(pos);
+    if (logical >= 0) {
+        menu.addAction(translateMessage(QStringLiteral("Bu Kolona Göre Grupla")), this,
+                       [this, names, logical] { guardedGroup(names.value(logical)); });
+    }
+    menu.exec(m_header->mapToGlobal(pos));
+}
+
+void TFStdDev::guardedGroup(const QString& field)
+{
+    try {
+        AGruplama->blockSignals(true);
+        AGruplama->setChecked(true);
+        AGruplama->blockSignals(false);
+        SetGroupColumn(field);
+    } catch (const AbortFlowException&) {
+    }
+}
+
+} // namespace morvian
