@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace morvian {
@@ -68,7 +69,7 @@ bool TFConfig::isSecretSetting(const QString& key, const QString& value)
     if (Secrets::isSealed(value))
         return true;
     const QString k = turkishUpper(key);
-    for (const char* word : {"ŞİFRE", "SIFRE", "PASSWORD", "PSWD", "PAROLA"})
+    for (const char* word : {"ŞİFRE", "SİFRE", "SIFRE", "PASSWORD", "PSWD", "PAROLA"})
         if (k.contains(QString::fromUtf8(word)))
             return true;
     return false;
@@ -164,7 +165,7 @@ void TFLog::RestoreDeleted()
     const schema::TableDecl* decl = schema::findDeclaredTable(table);
     QStringList names;
     QVariantList values;
-    for (const QString& line : tDBG->value(QStringLiteral("ICERIK1")).toString().split(QLatin1Char('\n'))) {
+    for (const QString& line : tDBG->value(QStringLiteral("ICERIK1")).toString().split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
         const int colon = line.indexOf(QLatin1Char(':'));
         if (colon <= 0)
             continue;

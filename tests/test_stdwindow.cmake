@@ -1,0 +1,1 @@
+morvian_test(test_stdwindow test_stdwindow.cpp DB)
