@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
 
@@ -37,7 +38,7 @@ TDDSet::~TDDSet()
 {
     if (m_transaction)
         m_transaction->RemoveDataSet(this);
-    m_cursor.reset();
+    releaseCursor();
 }
 
 TMorvianDB* TDDSet::connection() const
@@ -192,10 +193,15 @@ void TDDSet::declareField(const TField& f)
     else
         m_fields << t;
     m_declared = true;
+    forgetWriteTexts();
 }
 
 int TDDSet::fieldIndex(const QString& name) const
 {
+    // Names are kept in upper case and mostly asked for that way.
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].name == name)
+            return i;
     const QString n = name.toUpper();
     for (int i = 0; i < m_fields.size(); ++i)
         if (m_fields[i].name == n)
@@ -269,6 +275,7 @@ bool TDDSet::open()
         }
     }
     const QSqlRecord rec = m_cursor->record();
+    forgetWriteTexts();
     m_columnMap.clear();
     for (int c = 0; c < rec.count(); ++c) {
         const QString name = rec.fieldName(c).toUpper();
@@ -284,6 +291,17 @@ bool TDDSet::open()
             fi = m_fields.size() - 1;
         }
         m_columnMap << fi;
+    }
+    m_drained.clear();
+    m_drainedNext = 0;
+    if (conn->cursorsHoldConnection()) {
+        // The rows stream while the cursor is open; before anything else
+        // runs on the connection they are read in, so that none is lost.
+        m_cursorConnection = conn;
+        m_drainId = conn->addCursorDrain([self = QPointer<TDDSet>(this)] {
+            if (self)
+                self->drainCursor();
+        });
     }
     m_rows.clear();
     m_current = -1;
@@ -303,30 +321,89 @@ bool TDDSet::open()
 
 void TDDSet::readRows(int count)
 {
-    if (!m_cursor)
-        return;
     const int first = m_rows.size();
-    const int n = m_fields.size();
-    const int cols = m_columnMap.size();
-    while (count-- > 0) {
-        if (!m_cursor->next()) {
-            m_cursor->finish();
-            m_cursor.reset();
-            break;
-        }
+    // Rows drained off the cursor come first: they were next in its order.
+    while (count > 0 && m_drainedNext < m_drained.size()) {
         Row r;
         r.serial = m_nextSerial++;
-        r.values.resize(n);
-        for (int c = 0; c < cols; ++c)
-            r.values[m_columnMap[c]] = m_cursor->value(c);
+        r.values = std::move(m_drained[m_drainedNext++]);
         r.original = r.values;
-        m_rows << r;
+        m_rows.append(std::move(r));
+        --count;
+    }
+    if (m_drainedNext >= m_drained.size() && !m_drained.isEmpty()) {
+        m_drained = {};
+        m_drainedNext = 0;
+    }
+    if (m_cursor && count > 0) {
+        const int n = m_fields.size();
+        const int cols = m_columnMap.size();
+        const int* map = m_columnMap.constData();
+        QSqlQuery& q = *m_cursor;
+        while (count-- > 0) {
+            if (!q.next()) {
+                noteCursorEnd();
+                releaseCursor();
+                break;
+            }
+            Row r;
+            r.serial = m_nextSerial++;
+            r.values.resize(n);
+            QVariant* v = r.values.data();
+            for (int c = 0; c < cols; ++c)
+                v[map[c]] = q.value(c);
+            r.original = r.values;
+            m_rows.append(std::move(r));
+        }
     }
     if (m_rows.size() > first)
         emit rowsFetched(first, m_rows.size() - 1);
 }
 
-bool TDDSet::canFetchMore() const { return m_cursor != nullptr; }
+void TDDSet::drainCursor()
+{
+    m_drainId = 0; // the connection has already let go of it
+    if (!m_cursor)
+        return;
+    const int n = m_fields.size();
+    const int cols = m_columnMap.size();
+    QSqlQuery& q = *m_cursor;
+    while (q.next()) {
+        QVariantList values(n);
+        for (int c = 0; c < cols; ++c)
+            values[m_columnMap[c]] = q.value(c);
+        m_drained.append(std::move(values));
+    }
+    noteCursorEnd();
+    releaseCursor();
+}
+
+void TDDSet::noteCursorEnd()
+{
+    // A streamed result can still fail after its first rows (the engine
+    // reports what went wrong where it stopped).
+    const QSqlError e = m_cursor ? m_cursor->lastError() : QSqlError();
+    if (e.type() == QSqlError::NoError)
+        return;
+    const TMorvianDB* conn = m_cursorConnection ? m_cursorConnection.data() : connection();
+    m_lastError = {conn ? conn->dialect().classify(e, 0) : SqlErrorClass::Other, e.nativeErrorCode(), e.text()};
+    if (m_lastError.kind == SqlErrorClass::None)
+        m_lastError.kind = SqlErrorClass::Other;
+}
+
+void TDDSet::releaseCursor()
+{
+    if (m_drainId != 0 && m_cursorConnection)
+        m_cursorConnection->removeCursorDrain(m_drainId);
+    m_drainId = 0;
+    m_cursorConnection = nullptr;
+    if (m_cursor) {
+        m_cursor->finish();
+        m_cursor.reset();
+    }
+}
+
+bool TDDSet::canFetchMore() const { return m_cursor != nullptr || m_drainedNext < m_drained.size(); }
 
 int TDDSet::fetchMore(int count)
 {
@@ -337,7 +414,7 @@ int TDDSet::fetchMore(int count)
 
 void TDDSet::fetchAll()
 {
-    while (m_cursor)
+    while (canFetchMore())
         readRows(4096);
 }
 
@@ -345,7 +422,9 @@ void TDDSet::close()
 {
     if (!isActive())
         return;
-    m_cursor.reset();
+    releaseCursor();
+    m_drained = {};
+    m_drainedNext = 0;
     m_rows.clear();
     m_current = -1;
     m_eof = m_bof = true;

@@ -218,6 +218,9 @@ private:
     bool cachedMode() const;
     void fieldsFromResult(const QStringList& columns);
     void readRows(int count);
+    void drainCursor();
+    void noteCursorEnd();
+    void releaseCursor();
     void setCurrent(int row);
     void checkPostRules(const Row& r);
     void applyBeforePostRules(Row& r, bool inserting);
@@ -253,6 +256,22 @@ private:
     bool m_declared = false;
     QList<Row> m_rows;
     std::unique_ptr<QSqlQuery> m_cursor;
+    // Rows read off the cursor ahead of the fetches, because another
+    // statement was about to run on a connection the cursor held (already
+    // in field order); the fetches hand them out first.
+    QList<QVariantList> m_drained;
+    qsizetype m_drainedNext = 0;
+    QPointer<TMorvianDB> m_cursorConnection;
+    int m_drainId = 0;
+    // INSERT texts by the set of fields written (bit i: field i), made for
+    // one table, column list and engine; and where the columns the engine
+    // returns go. A cached group writes thousands of rows alike.
+    QHash<quint64, QString> m_insertSql;
+    QString m_insertSqlTable, m_insertSqlColumns;
+    Engine m_insertSqlEngine = Engine::Sqlite;
+    QStringList m_returnedColumns;
+    QList<int> m_returnedFields;
+    void forgetWriteTexts();
     QList<int> m_columnMap;      // result column -> field index
     int m_current = -1;
     bool m_eof = true;

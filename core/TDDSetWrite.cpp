@@ -43,6 +43,15 @@ static QVariant bindValue(const TField& f, const QVariant& v)
     }
 }
 
+void TDDSet::forgetWriteTexts()
+{
+    // Field positions changed: texts and column places are made anew.
+    m_insertSql.clear();
+    m_insertSqlTable.clear();
+    m_returnedColumns.clear();
+    m_returnedFields.clear();
+}
+
 bool TDDSet::cachedMode() const { return m_transaction && m_transaction->CachedUpdates; }
 
 QString TDDSet::keyField() const { return m_fields.isEmpty() ? QString() : m_fields.first().name; }
@@ -315,35 +324,68 @@ void TDDSet::post()
 
 SqlError TDDSet::writeRow(TMorvianDB& db, Row& r, bool inserting, const QStringList& changed)
 {
-    const QString table = tableForWrite();
-    if (table.isEmpty())
+    // Texts are kept only for a table that could be written.
+    const bool knownTable = inserting && !m_insertSql.isEmpty() && m_insertSqlTable == eTableName
+        && m_insertSqlColumns == eColumns && m_insertSqlEngine == db.engine();
+    const QString table = knownTable ? QString() : tableForWrite();
+    if (!knownTable && table.isEmpty())
         return {SqlErrorClass::Other, {}, QStringLiteral("Bu listeye yazılamaz: tablo adı yok.")};
     const Dialect& d = db.dialect();
     QStringList cols;
     QVariantList binds;
     if (inserting) {
+        quint64 mask = 0;
+        binds.reserve(m_fields.size());
         for (int i = 0; i < m_fields.size(); ++i) {
             const TField& f = m_fields[i];
             if (!f.isData || f.generated || f.identity || r.values[i].isNull())
                 continue;
-            cols << d.id(f.name);
+            if (i < 64)
+                mask |= quint64(1) << i;
             binds << bindValue(f, r.values[i]);
         }
-        QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                                     : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                           .arg(table, cols.join(QLatin1Char(',')),
-                                                QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(',')));
-        // The row as stored (key, defaults, what triggers set) comes back
-        // with the insert, so that no second statement has to read it.
-        sql += QStringLiteral(" RETURNING ") + (eColumns.trimmed().isEmpty() ? QStringLiteral("*") : eColumns);
+        // The text is the same for every row that writes the same fields.
+        const bool cacheable = m_fields.size() <= 64 && !eTableName.isEmpty();
+        if (cacheable && (m_insertSqlTable != eTableName || m_insertSqlColumns != eColumns || m_insertSqlEngine != db.engine())) {
+            m_insertSql.clear();
+            m_insertSqlTable = eTableName;
+            m_insertSqlColumns = eColumns;
+            m_insertSqlEngine = db.engine();
+        }
+        QString sql = cacheable ? m_insertSql.value(mask) : QString();
+        if (sql.isEmpty()) {
+            for (int i = 0; i < m_fields.size(); ++i) {
+                const TField& f = m_fields[i];
+                if (!f.isData || f.generated || f.identity || r.values[i].isNull())
+                    continue;
+                cols << d.id(f.name);
+            }
+            const QString into = table.isEmpty() ? tableForWrite() : table;
+            sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(into)
+                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(into, cols.join(QLatin1Char(',')),
+                                            QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+            // The row as stored (key, defaults, what triggers set) comes back
+            // with the insert, so that no second statement has to read it.
+            sql += QStringLiteral(" RETURNING ") + (eColumns.trimmed().isEmpty() ? QStringLiteral("*") : eColumns);
+            if (cacheable)
+                m_insertSql.insert(mask, sql);
+        }
         const SqlResult res = db.exec(sql, binds);
         if (!res.ok())
             return res.error;
         if (!res.isEmpty()) {
-            for (int c = 0; c < res.columns.size(); ++c) {
-                const int fi = fieldIndex(res.columns[c]);
-                if (fi >= 0)
-                    r.values[fi] = res.rows[0][c];
+            if (res.columns != m_returnedColumns) {
+                m_returnedFields.clear();
+                for (const QString& c : res.columns)
+                    m_returnedFields << fieldIndex(c);
+                m_returnedColumns = res.columns;
+            }
+            const QVariantList& row = res.rows[0];
+            for (int c = 0; c < m_returnedFields.size(); ++c) {
+                const int fi = m_returnedFields[c];
+                if (fi >= 0 && fi < r.values.size())
+                    r.values[fi] = row[c];
             }
             r.fresh = true;
         }

@@ -6,6 +6,9 @@
 #include <QSqlDriver>
 #include <QSqlRecord>
 #include <QTimeZone>
+#include <QUuid>
+#include <QDateTime>
+#include <utility>
 #include <sqlite3.h>
 
 namespace morvian {
@@ -116,16 +119,30 @@ bool TMorvianDB::open()
     return true;
 }
 
+struct TMorvianDB::SqliteStatement {
+    sqlite3_stmt* stmt = nullptr;
+    QStringList columns; // upper case
+    ~SqliteStatement()
+    {
+        if (stmt)
+            sqlite3_finalize(stmt);
+    }
+};
+
 void TMorvianDB::clearStatements()
 {
     for (auto& q : m_statements)
         q->finish();
     m_statements.clear();
     m_columns.clear();
+    m_sqliteStatements.clear();
 }
 
 void TMorvianDB::close()
 {
+    if (isOpen())
+        drainCursors();
+    m_drains.clear();
     clearStatements();
     if (m_db.isValid() && m_db.isOpen())
         m_db.close();
@@ -161,6 +178,7 @@ SqlResult TMorvianDB::run(const QString& sql, const QVariantList& binds, bool no
         r.error = m_lastError;
         return r;
     }
+    drainCursors();
     notify = notify && !m_inListener;
     if (notify) {
         m_inListener = true;
@@ -176,7 +194,9 @@ SqlResult TMorvianDB::run(const QString& sql, const QVariantList& binds, bool no
         clearStatements();
     std::shared_ptr<QSqlQuery> q;
     bool ok;
-    if (binds.isEmpty()) {
+    if (!binds.isEmpty() && m_engine == Engine::Sqlite && runSqlite(sql, binds, r)) {
+        ok = !r.error.isError(); // done on the engine's handle, q stays empty
+    } else if (binds.isEmpty()) {
         q = std::make_shared<QSqlQuery>(m_db);
         q->setForwardOnly(true);
         ok = q->exec(sql);
@@ -252,6 +272,163 @@ SqlResult TMorvianDB::run(const QString& sql, const QVariantList& binds, bool no
     return r;
 }
 
+// A value bound the way Qt's SQLite driver binds it, so that what is stored
+// does not depend on the path the statement took.
+static bool isNullValue(const QVariant& v)
+{
+    if (v.isNull())
+        return true;
+    // A null text, date or time is a null too, as Qt's drivers take it.
+    switch (v.typeId()) {
+    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDateTime: return !static_cast<const QDateTime*>(v.constData())->isValid();
+    case QMetaType::QDate: return static_cast<const QDate*>(v.constData())->isNull();
+    case QMetaType::QTime: return !static_cast<const QTime*>(v.constData())->isValid();
+    case QMetaType::QUuid: return static_cast<const QUuid*>(v.constData())->isNull();
+    default: return false;
+    }
+}
+
+static int bindSqlite(sqlite3_stmt* st, int i, const QVariant& v)
+{
+    if (isNullValue(v))
+        return sqlite3_bind_null(st, i);
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Int: case QMetaType::Bool:
+        return sqlite3_bind_int(st, i, v.toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::UInt: case QMetaType::LongLong:
+        return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::QDateTime: {
+        const QString t = v.toDateTime().toString(Qt::ISODateWithMs);
+        return sqlite3_bind_text16(st, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QTime: {
+        const QString t = v.toTime().toString(u"hh:mm:ss.zzz");
+        return sqlite3_bind_text16(st, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QString: {
+        // The bound values outlive the statement's run (bindings are
+        // cleared before it returns).
+        const QString* t = static_cast<const QString*>(v.constData());
+        return sqlite3_bind_text16(st, i, t->utf16(), int(t->size() * sizeof(QChar)), SQLITE_STATIC);
+    }
+    default: {
+        const QString t = v.toString();
+        return sqlite3_bind_text16(st, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+// A column read the way Qt's SQLite driver reads it.
+static QVariant readSqlite(sqlite3_stmt* st, int c)
+{
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, c)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, c));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB: {
+        const char* b = static_cast<const char*>(sqlite3_column_blob(st, c));
+        return QVariant(QByteArray(b, sqlite3_column_bytes(st, c)));
+    }
+    default:
+        return QVariant(QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(st, c)),
+                                sqlite3_column_bytes16(st, c) / int(sizeof(QChar))));
+    }
+}
+
+bool TMorvianDB::runSqlite(const QString& sql, const QVariantList& binds, SqlResult& r)
+{
+    const QVariant h = m_db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3* db = *static_cast<sqlite3* const*>(h.data());
+    if (!db)
+        return false;
+    auto fail = [&](int code, const char* what = "Unable to execute statement") {
+        const int ext = sqlite3_extended_errcode(db);
+        const QSqlError e(QString::fromLatin1(what),
+                          QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(db))), QSqlError::StatementError,
+                          QString::number(code));
+        r.error = {dialect().classify(e, ext), e.nativeErrorCode(), e.text()};
+        if (r.error.kind == SqlErrorClass::None)
+            r.error.kind = SqlErrorClass::Other;
+    };
+    std::shared_ptr<SqliteStatement> s = m_sqliteStatements.value(sql);
+    if (!s) {
+        s = std::make_shared<SqliteStatement>();
+        const void* tail = nullptr;
+        const int rc = sqlite3_prepare16_v2(db, sql.utf16(), int(sql.size() * sizeof(QChar)), &s->stmt, &tail);
+        if (rc != SQLITE_OK) {
+            fail(rc);
+            return true;
+        }
+        if (tail && !QStringView(static_cast<const QChar*>(tail), sql.constData() + sql.size()).trimmed().isEmpty()) {
+            r.error = {SqlErrorClass::Other, {}, QStringLiteral("Unable to execute multiple statements at a time")};
+            return true;
+        }
+        if (!s->stmt) { // nothing but blanks or a comment
+            return true;
+        }
+        const int n = sqlite3_column_count(s->stmt);
+        for (int c = 0; c < n; ++c)
+            s->columns << QString(reinterpret_cast<const QChar*>(sqlite3_column_name16(s->stmt, c))).remove(u'"').toUpper();
+        if (m_sqliteStatements.size() < 200)
+            m_sqliteStatements.insert(sql, s);
+    }
+    sqlite3_stmt* st = s->stmt;
+    if (sqlite3_bind_parameter_count(st) != binds.size()) {
+        sqlite3_reset(st);
+        r.error = {SqlErrorClass::Other, {}, QStringLiteral("Parameter count mismatch")};
+        return true;
+    }
+    for (int i = 0; i < binds.size(); ++i) {
+        const int rc = bindSqlite(st, i + 1, binds[i]);
+        if (rc != SQLITE_OK) {
+            fail(rc, "Unable to bind parameters");
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+            return true;
+        }
+    }
+    const int n = int(s->columns.size());
+    r.columns = s->columns;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (r.rows.isEmpty() && sqlite3_column_count(st) != n) {
+            // Prepared again by the engine after another desk changed the table.
+            s->columns.clear();
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                s->columns << QString(reinterpret_cast<const QChar*>(sqlite3_column_name16(st, c))).remove(u'"').toUpper();
+            r.columns = s->columns;
+        }
+        const int n = int(r.columns.size());
+        QVariantList row;
+        row.reserve(n);
+        for (int c = 0; c < n; ++c)
+            row << readSqlite(st, c);
+        r.rows << std::move(row);
+    }
+    if (rc != SQLITE_DONE) {
+        // The step's own code is the general one; reset gives the extended one.
+        const int code = sqlite3_reset(st);
+        fail(code != SQLITE_OK ? code : rc, "Unable to fetch row");
+        r.columns.clear();
+        r.rows.clear();
+    } else {
+        r.rowsAffected = sqlite3_changes(db);
+        sqlite3_reset(st);
+    }
+    sqlite3_clear_bindings(st);
+    return true;
+}
+
 std::unique_ptr<QSqlQuery> TMorvianDB::openCursor(const QString& sql, const QVariantList& binds, SqlError& error)
 {
     error = {};
@@ -266,11 +443,12 @@ std::unique_ptr<QSqlQuery> TMorvianDB::openCursor(const QString& sql, const QVar
                 l.second.willExecute(*this, sql);
         m_inListener = false;
     }
+    drainCursors();
     auto q = std::make_unique<QSqlQuery>(m_db);
-    // On PostgreSQL a forward-only query streams its rows one by one, and any
-    // other statement on the connection throws the rest away; the whole
-    // result is taken in at once instead (rows still become values in chunks).
-    q->setForwardOnly(engine() != Engine::Postgres);
+    // Forward-only: on PostgreSQL the rows then stream (the first ones arrive
+    // before the engine has read the last), instead of the whole result
+    // being taken in before the first row can be shown.
+    q->setForwardOnly(true);
     bool ok;
     if (binds.isEmpty()) {
         // A prepared statement is run by PostgreSQL's EXECUTE, which gathers
@@ -295,6 +473,32 @@ std::unique_ptr<QSqlQuery> TMorvianDB::openCursor(const QString& sql, const QVar
         return nullptr;
     }
     return q;
+}
+
+int TMorvianDB::addCursorDrain(std::function<void()> drain)
+{
+    const int id = m_nextDrain++;
+    m_drains.append({id, std::move(drain)});
+    return id;
+}
+
+void TMorvianDB::removeCursorDrain(int id)
+{
+    for (int i = 0; i < m_drains.size(); ++i)
+        if (m_drains[i].first == id) {
+            m_drains.removeAt(i);
+            return;
+        }
+}
+
+void TMorvianDB::drainCursors()
+{
+    // Taken out first: a drain lets its cursor go and unregisters itself.
+    while (!m_drains.isEmpty()) {
+        const auto drains = std::exchange(m_drains, {});
+        for (const auto& d : drains)
+            d.second();
+    }
 }
 
 void TMorvianDB::setStatementTimeout(int seconds)

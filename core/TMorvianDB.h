@@ -55,7 +55,19 @@ public:
     SqlResult exec(const QString& sql, const QVariantList& binds = {});
     // Runs a result-returning statement and leaves its rows to be read in
     // chunks by the caller (the table dataset). Null on failure, with error.
+    // The cursor is forward-only. On PostgreSQL its rows come off the
+    // connection one by one as they are read, and nothing else can run on
+    // the connection meanwhile: a caller that keeps such a cursor open
+    // registers a drain (below), or another statement cuts its rows off.
     std::unique_ptr<QSqlQuery> openCursor(const QString& sql, const QVariantList& binds, SqlError& error);
+    // True when cursors hold the connection while they have rows to read.
+    bool cursorsHoldConnection() const { return engine() == Engine::Postgres; }
+    // A drain reads what is left of one open cursor into its owner's memory
+    // and lets the cursor go. Every registered drain runs, once, right before
+    // the next other statement (or cursor) goes to the engine, and before the
+    // connection closes; it must run no statement itself.
+    int addCursorDrain(std::function<void()> drain);
+    void removeCursorDrain(int id);
     // Statement time-out in seconds for the following statements (0 = none).
     void setStatementTimeout(int seconds);
 
@@ -92,6 +104,8 @@ public:
 
 private:
     SqlResult run(const QString& sql, const QVariantList& binds, bool notify);
+    bool runSqlite(const QString& sql, const QVariantList& binds, SqlResult& r);
+    void drainCursors();
     void clearStatements();
     int extendedErrorCode();
     void notifyTransaction(bool begun, bool committed, const SqlError& e);
@@ -103,6 +117,10 @@ private:
     SqlError m_lastError;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
     QHash<QString, QStringList> m_columns;
+    // Statements with bound values on SQLite, prepared once on the engine's
+    // own handle (Qt's driver rebuilds a result's field list on every run).
+    struct SqliteStatement;
+    QHash<QString, std::shared_ptr<SqliteStatement>> m_sqliteStatements;
     Engine m_engine = Engine::Sqlite;
     int m_depth = 0;
     int m_timeout = -1;
@@ -110,6 +128,8 @@ private:
     QList<QPair<int, Listener>> m_listeners;
     int m_nextListener = 1;
     std::unique_ptr<TMorvianDB> m_side;
+    QList<QPair<int, std::function<void()>>> m_drains;
+    int m_nextDrain = 1;
 };
 
 // Rolls back on scope exit unless committed; nests through savepoints.
