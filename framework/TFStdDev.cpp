@@ -384,8 +384,11 @@ void TFStdDev::buildListPage()
     connect(DBG->horizontalScrollBar(), &QScrollBar::valueChanged, m_header, &StdGridHeader::placeEditors);
     connect(DBG, &QTableView::doubleClicked, this, [this] {
         guarded([this] {
+            // A list the user may not change opens read-only.
             if (SecModu)
                 ASecExecute();
+            else if (!(tGrid->eAllowedUpdateKinds & ukModify))
+                AGorExecute();
             else
                 AYenileExecute();
         });

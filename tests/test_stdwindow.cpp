@@ -465,6 +465,42 @@ private slots:
         QCOMPARE(t->db().exec("SELECT ADI FROM STDTEST WHERE KAYITID = 1").first().toString(), QStringLiteral("Ali 1"));
     }
 
+    // Pictures of the settings window and the audit list with real rows, for
+    // looking at (MORVIAN_SHOT_DIR names the folder; nothing is written without it).
+    void renderPictures()
+    {
+        const QString dir = qEnvironmentVariable("MORVIAN_SHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("MORVIAN_SHOT_DIR not set");
+        seed(6);
+        t->db().eUserID = 1;
+        t->db().eUserCode = QStringLiteral("S (masa-1)");
+        {
+            auto w = open();
+            w->tDBG->moveTo(1);
+            w->tDBG->setValue("ADI", "Ayşe");
+            w->tDBG->post();
+            w->tDBG->moveTo(2);
+            t->prompt().answers = {PromptAnswer::Yes};
+            w->ASilExecute();
+            w->AAltBilgi->setChecked(true);
+            w->grab().save(dir + QStringLiteral("/list.png"));
+        }
+        WriteConfig(QStringLiteral("SMTP"), QStringLiteral("Sifre"), QStringLiteral("gizli"));
+        TFConfig config;
+        config.show();
+        QCoreApplication::processEvents();
+        config.grab().save(dir + QStringLiteral("/config.png"));
+        TFLog log;
+        log.show();
+        QCoreApplication::processEvents();
+        log.grab().save(dir + QStringLiteral("/log.png"));
+        log.tDBG->first();
+        log.AGorExecute();
+        QCoreApplication::processEvents();
+        log.grab().save(dir + QStringLiteral("/log-record.png"));
+    }
+
     void actionTable_data()
     {
         QTest::addColumn<int>("page");
