@@ -32,6 +32,17 @@ struct StdColumn {
     QString lookupTable, lookupKey, lookupResult;
 };
 
+// A column in one line: field, label, display format, width.
+inline StdColumn column(const QString& field, const QString& label, const QString& format = {}, int width = 0)
+{
+    StdColumn c;
+    c.field = field;
+    c.label = label;
+    c.format = format;
+    c.width = width;
+    return c;
+}
+
 struct StdListDeclaration {
     QString caption;
     QString table;              // table or view

@@ -42,10 +42,10 @@ TFConfig::TFConfig(QWidget* parent) : TFStdDev(parent)
     d.table = QStringLiteral("CONFIG");
     d.order = QStringLiteral("SECTIONSTR, KEYNAME");
     d.columns = {
-        {QStringLiteral("SECTIONSTR"), QStringLiteral("Bölüm"), {}, 230},
-        {QStringLiteral("KEYNAME"), QStringLiteral("Anahtar"), {}, 330},
-        {QStringLiteral("VALUESTR"), QStringLiteral("Değer"), {}, 180},
-        {QStringLiteral("PROGNAME"), QStringLiteral("Program"), {}, 80},
+        column(QStringLiteral("SECTIONSTR"), QStringLiteral("Bölüm"), {}, 230),
+        column(QStringLiteral("KEYNAME"), QStringLiteral("Anahtar"), {}, 330),
+        column(QStringLiteral("VALUESTR"), QStringLiteral("Değer"), {}, 180),
+        column(QStringLiteral("PROGNAME"), QStringLiteral("Program"), {}, 80),
     };
     d.listEditing = true;
     d.recordPage = true;
@@ -111,15 +111,15 @@ TFLog::TFLog(QWidget* parent) : TFStdDev(parent)
     d.order = QStringLiteral("LOGID DESC");
     d.allowedUpdateKinds = 0;
     d.columns = {
-        {QStringLiteral("LOGID"), QStringLiteral("No"), {}, 60},
-        {QStringLiteral("TARIH"), QStringLiteral("Tarih"), QStringLiteral("dd.MM.yyyy"), 85},
-        {QStringLiteral("SAAT"), QStringLiteral("Saat"), {}, 70},
-        {QStringLiteral("KULLANICI"), QStringLiteral("Kullanıcı"), {}, 130},
-        {QStringLiteral("ISLEM"), QStringLiteral("İşlem"), {}, 70},
-        {QStringLiteral("TABLOADI"), QStringLiteral("Tablo"), {}, 110},
-        {QStringLiteral("ICERIK1"), QStringLiteral("İçerik"), {}, 260},
-        {QStringLiteral("KAYITNO"), QStringLiteral("Kayıt No"), {}, 80},
-        {QStringLiteral("DEGISIKLIK"), QStringLiteral("Değişiklik"), {}, 220},
+        column(QStringLiteral("LOGID"), QStringLiteral("No"), {}, 60),
+        column(QStringLiteral("TARIH"), QStringLiteral("Tarih"), QStringLiteral("dd.MM.yyyy"), 85),
+        column(QStringLiteral("SAAT"), QStringLiteral("Saat"), {}, 70),
+        column(QStringLiteral("KULLANICI"), QStringLiteral("Kullanıcı"), {}, 130),
+        column(QStringLiteral("ISLEM"), QStringLiteral("İşlem"), {}, 70),
+        column(QStringLiteral("TABLOADI"), QStringLiteral("Tablo"), {}, 110),
+        column(QStringLiteral("ICERIK1"), QStringLiteral("İçerik"), {}, 260),
+        column(QStringLiteral("KAYITNO"), QStringLiteral("Kayıt No"), {}, 80),
+        column(QStringLiteral("DEGISIKLIK"), QStringLiteral("Değişiklik"), {}, 220),
     };
     for (StdColumn& c : d.columns) {
         c.readOnly = true;
@@ -237,10 +237,12 @@ TFSabitler::TFSabitler(QWidget* parent) : TFStdDev(parent)
     d.filter = QStringLiteral("DELETED = 0");
     d.order = QStringLiteral("SECTION, NAME");
     d.columns = {
-        {QStringLiteral("NAME"), QStringLiteral("Adı"), {}, 260},
-        {QStringLiteral("VALUE"), QStringLiteral("Değer"), {}, 160},
-        {QStringLiteral("SECTION"), QStringLiteral("Bölüm"), {}, 200, true, false, true},
+        column(QStringLiteral("NAME"), QStringLiteral("Adı"), {}, 260),
+        column(QStringLiteral("VALUE"), QStringLiteral("Değer"), {}, 160),
+        column(QStringLiteral("SECTION"), QStringLiteral("Bölüm"), {}, 200),
     };
+    d.columns.last().onRecordPage = false;
+    d.columns.last().readOnly = true;
     d.size = QSize(700, 520);
     declare(d);
 }

@@ -125,8 +125,8 @@ void TFStdDev::buildActions()
     ASec = make("ASec", QStringLiteral("Se&ç"), &TFStdDev::ASecExecute);
     ACogalt = make("ACogalt", QStringLiteral("Ç&oğalt"), &TFStdDev::ACogaltExecute);
     ADetay = make("ADetay", QStringLiteral("&Detay"), &TFStdDev::ADetayExecute);
-    AYazdir = make("AYazdir", QStringLiteral("Ya&zdır"), &TFStdDev::RecordNoShow);
-    AListele = make("AListele", QStringLiteral("&Gönder"), &TFStdDev::RecordNoShow);
+    AYazdir = make("AYazdir", QStringLiteral("Ya&zdır"), &TFStdDev::AYazdirExecute);
+    AListele = make("AListele", QStringLiteral("&Gönder"), &TFStdDev::AListeleExecute);
     AFilitre = make("AFilitre", QStringLiteral("&Filitrele"), &TFStdDev::Filitrele);
     AKaydet = make("AKaydet", QStringLiteral("&Kaydet"), &TFStdDev::AKaydetExecute);
     AKapat = new QAction(QStringLiteral("Kapa&t"), this);
@@ -175,6 +175,7 @@ void TFStdDev::buildUi()
     root->setMenuBar(StdMenu);
 
     buildToolBars(root);
+    buildToolsMenu();
 
     PC = new QTabWidget(this);
     PC->setObjectName(QStringLiteral("PC"));
@@ -923,6 +924,7 @@ void TFStdDev::showList()
         }
     }
     m_header->setStretchLastSection(true);
+    RestoreColumnLayout();
 }
 
 void TFStdDev::setPageTitle()

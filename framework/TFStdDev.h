@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 
 class QAction;
 class QDateEdit;
@@ -131,6 +132,12 @@ public:
     void ACogaltExecute();
     void ASecExecute();
     void KapatExecute();
+    // Printing and list output: the report windows fill these hooks; until
+    // then the desk is told they are not installed.
+    void AYazdirExecute();
+    void AListeleExecute();
+    static std::function<void(TFStdDev*)>& printHook();
+    static std::function<void(TFStdDev*)>& listOutputHook();
     void Navigate(int how);       // 0 first, 1 previous, 2 next, 3 last
     // Fills the first date box with the period's first day and the second
     // with its last, then filters.
@@ -159,6 +166,14 @@ public:
     void ApplyRights();
     void UpdateActions();
     QString ListTitle() const;
+    // Column layouts: Tnm/<user>/<window>2.tnm (or Tnm/ when shared).
+    QString ColumnLayoutFile() const;
+    void SaveColumnLayout();
+    void RestoreColumnLayout();
+    // Zorunlu Alanları Seç (rights level 5 or more).
+    void ChooseRequiredFields();
+    // The selected rows' visible cells, tab separated.
+    QString SelectedRowsText(bool withHeaders) const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -175,6 +190,7 @@ private:
     void buildUi();
     void buildToolBars(QLayout* top);
     void buildActions();
+    void buildToolsMenu();
     void buildListPage();
     void buildRecordPage();
     void buildDetailPage();

@@ -47,14 +47,15 @@ public:
         d.table = QStringLiteral("STDTEST");
         d.order = QStringLiteral("KAYITID");
         d.fields = testTable();
-        d.columns = {{QStringLiteral("KAYITID"), QStringLiteral("No")},
-                     {QStringLiteral("ADI"), QStringLiteral("Adı")},
-                     {QStringLiteral("SOYADI"), QStringLiteral("Soyadı")},
-                     {QStringLiteral("TUTAR"), QStringLiteral("Tutar"), QStringLiteral("#,##0.00")},
-                     {QStringLiteral("AKTIF"), QStringLiteral("Aktif"), {}, 0, true, true, false, StdEditor::Check},
-                     {QStringLiteral("TARIH"), QStringLiteral("Tarih"), QStringLiteral("dd.MM.yyyy")},
-                     {QStringLiteral("OTOID"), QStringLiteral("Oto")},
-                     {QStringLiteral("NOTU"), QStringLiteral("Not")}};
+        d.columns = {column(QStringLiteral("KAYITID"), QStringLiteral("No")),
+                     column(QStringLiteral("ADI"), QStringLiteral("Adı")),
+                     column(QStringLiteral("SOYADI"), QStringLiteral("Soyadı")),
+                     column(QStringLiteral("TUTAR"), QStringLiteral("Tutar"), QStringLiteral("#,##0.00")),
+                     column(QStringLiteral("AKTIF"), QStringLiteral("Aktif")),
+                     column(QStringLiteral("TARIH"), QStringLiteral("Tarih"), QStringLiteral("dd.MM.yyyy")),
+                     column(QStringLiteral("OTOID"), QStringLiteral("Oto")),
+                     column(QStringLiteral("NOTU"), QStringLiteral("Not"))};
+        d.columns[4].editor = StdEditor::Check;
         d.dateColumn = QStringLiteral("TARIH");
         declare(d);
     }
