@@ -1,0 +1,1 @@
+morvian_test(test_branches test_branches.cpp DB)
