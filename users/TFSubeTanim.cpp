@@ -230,26 +230,27 @@ void TFSubeTanim::buildTabs()
     auto* logoBox = new QGroupBox(QStringLiteral("Raporlarda Kullanılacak Logo"), general);
     logoBox->setObjectName(QStringLiteral("GBLogo"));
     auto* logoLayout = new QHBoxLayout(logoBox);
+    logoLayout->setContentsMargins(6, 4, 6, 4);
     ImgLogo = new QLabel(logoBox);
     ImgLogo->setObjectName(QStringLiteral("ImgLogo"));
-    ImgLogo->setFixedSize(220, 90);
+    ImgLogo->setFixedSize(200, 64);
     ImgLogo->setAlignment(Qt::AlignCenter);
     ImgLogo->setFrameShape(QFrame::StyledPanel);
     ImgLogo->setBackgroundRole(QPalette::Base);
     ImgLogo->setAutoFillBackground(true);
     KeepUntranslated(ImgLogo);
     logoLayout->addWidget(ImgLogo);
-    auto* logoButtons = new QVBoxLayout;
+    auto* logoButtons = new QGridLayout;
     auto button = [this](QWidget* parent, const QString& name, const QString& text, void (TFSubeTanim::*handler)()) {
         auto* b = new QPushButton(text, parent);
         b->setObjectName(name);
         connect(b, &QPushButton::clicked, this, [this, handler] { guardedCall([&] { (this->*handler)(); }); });
         return b;
     };
-    logoButtons->addWidget(button(logoBox, QStringLiteral("BtnLogoKopyala"), QStringLiteral("Kopyala"), &TFSubeTanim::LogoCopy));
-    logoButtons->addWidget(button(logoBox, QStringLiteral("BtnLogoYapistir"), QStringLiteral("Yapıştır"), &TFSubeTanim::LogoPaste));
-    logoButtons->addWidget(button(logoBox, QStringLiteral("BtnLogoDosyadan"), QStringLiteral("Dosyadan"), &TFSubeTanim::LogoFromFile));
-    logoButtons->addWidget(button(logoBox, QStringLiteral("BtnLogoTemizle"), QStringLiteral("Temizle"), &TFSubeTanim::LogoClear));
+    logoButtons->addWidget(button(logoBox, QStringLiteral("BtnLogoKopyala"), QStringLiteral("Kopyala"), &TFSubeTanim::LogoCopy), 0, 0);
+    logoButtons->addWidget(button(logoBox, QStringLiteral("BtnLogoYapistir"), QStringLiteral("Yapıştır"), &TFSubeTanim::LogoPaste), 0, 1);
+    logoButtons->addWidget(button(logoBox, QStringLiteral("BtnLogoDosyadan"), QStringLiteral("Dosyadan"), &TFSubeTanim::LogoFromFile), 1, 0);
+    logoButtons->addWidget(button(logoBox, QStringLiteral("BtnLogoTemizle"), QStringLiteral("Temizle"), &TFSubeTanim::LogoClear), 1, 1);
     logoLayout->addLayout(logoButtons);
     logoLayout->addStretch(1);
     // The logo sits under the third column (tax data), beside the officers.
@@ -287,10 +288,12 @@ void TFSubeTanim::buildTabs()
             if (label)
                 connGrid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
             auto* ipRow = new QHBoxLayout;
+            ipRow->setSpacing(8);
             ip->setMaximumWidth(200);
             ipRow->addWidget(ip);
             BtnSubeTest = new QPushButton(QStringLiteral("Şube Erişimini Test Et"), connections);
             BtnSubeTest->setObjectName(QStringLiteral("BtnSubeTest"));
+            BtnSubeTest->setMinimumWidth(BtnSubeTest->sizeHint().width() + 16);
             connect(BtnSubeTest, &QPushButton::clicked, this, [this] { guardedCall([this] { TestBranchAccess(); }); });
             ipRow->addWidget(BtnSubeTest);
             ipRow->addStretch(1);
@@ -303,13 +306,15 @@ void TFSubeTanim::buildTabs()
 
     // E-Fatura / E-Arşiv
     QWidget* invoice = page(QStringLiteral("TSEFatura"));
-    auto* invoiceLayout = new QHBoxLayout(invoice);
+    auto* invoiceOuter = new QVBoxLayout(invoice);
+    auto* invoiceLayout = new QHBoxLayout;
+    invoiceOuter->addLayout(invoiceLayout);
+    invoiceOuter->addStretch(1);
     const QStringList titles = {QStringLiteral("E-Fatura"), QStringLiteral("E-Arşiv")};
     for (int g = 0; g < invoiceColumns().size(); ++g) {
         auto* box = new QGroupBox(titles[g], invoice);
         auto* grid = new QGridLayout(box);
         place(grid, {invoiceColumns()[g]});
-        grid->setRowStretch(invoiceColumns()[g].size(), 1);
         invoiceLayout->addWidget(box, 1);
     }
     PCKayit->addTab(invoice, QStringLiteral("E-Fatura / E-Arşiv"));
