@@ -66,6 +66,11 @@ public:
         return QStringLiteral("group_concat(%1, %2)").arg(expr, sep);
     }
     // time() gives "HH:MM:SS" of a stored "yyyy-MM-dd HH:mm:ss" text.
+    QString monthDayExpr(const QString& expr) const override
+    {
+        return QStringLiteral("(CAST(substr(date(%1), 6, 2) AS INTEGER) * 100 + CAST(substr(date(%1), 9, 2) AS INTEGER))")
+            .arg(expr);
+    }
     QString timeOfDayExpr(const QString& expr) const override
     {
         return QStringLiteral("substr(time(%1), 1, 5)").arg(expr);
@@ -168,6 +173,11 @@ public:
         return QStringLiteral("string_agg(%1, %2)").arg(expr, sep);
     }
     // A time cast to VARCHAR(5) keeps "HH:MM".
+    QString monthDayExpr(const QString& expr) const override
+    {
+        return QStringLiteral("(CAST(EXTRACT(MONTH FROM %1) AS INTEGER) * 100 + CAST(EXTRACT(DAY FROM %1) AS INTEGER))")
+            .arg(expr);
+    }
     QString timeOfDayExpr(const QString& expr) const override
     {
         return QStringLiteral("CAST(CAST(%1 AS TIME) AS VARCHAR(5))").arg(expr);

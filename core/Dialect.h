@@ -67,6 +67,8 @@ public:
     // The time of day of a date-time expression as "HH:MM" text. Written
     // without literals so that it can sit inside a bound filter.
     virtual QString timeOfDayExpr(const QString& expr) const = 0;
+    // Month * 100 + day of a date expression, as an integer (birthdays).
+    virtual QString monthDayExpr(const QString& expr) const = 0;
 
     // Literals for texts that are shown or stored as SQL (reports, traces).
     static QString quote(const QString& text);

@@ -26,6 +26,11 @@ bool StdGridProxy::setLookup(int column, TMorvianDB& db, const QString& table, c
 
 QVariant StdGridProxy::data(const QModelIndex& index, int role) const
 {
+    if (cellData) {
+        const QVariant own = cellData(mapToSource(index).row(), index.column(), role);
+        if (own.isValid())
+            return own;
+    }
     if (role == Qt::BackgroundRole && rowColor) {
         const QColor c = rowColor(mapToSource(index).row());
         if (c.isValid())

@@ -22,6 +22,8 @@ public:
     bool isLookupColumn(int column) const { return m_lookups.contains(column); }
     // Background of a row of the source model (an invalid colour: none).
     std::function<QColor(int sourceRow)> rowColor;
+    // A window's own text or look of a cell (an invalid value: the usual).
+    std::function<QVariant(int sourceRow, int column, int role)> cellData;
     // A cell that holds a secret shows a mask instead of its value.
     std::function<bool(int sourceRow, int column)> masked;
 

@@ -7,6 +7,7 @@
 #include "core/UiHooks.h"
 #include "framework/SqlTracePanel.h"
 #include "framework/WindowOpener.h"
+#include "users/TFYetkiTDev.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -44,21 +45,13 @@ TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
     centralLayout->setSpacing(0);
     auto* pages = new QTabWidget(central);
     pages->setObjectName(QStringLiteral("PCMain"));
+    PCMain = pages;
     m_trace = new SqlTracePanel(pages);
-    auto* home = new QLabel(QStringLiteral("Morvian SPA"), pages);
-    home->setAlignment(Qt::AlignCenter);
-    home->setStyleSheet(QStringLiteral("font-size: 28pt; color: palette(mid);"));
-    pages->addTab(home, QStringLiteral("Ana Sayfa"));
-    pages->addTab(m_trace, QStringLiteral("SQL İzleme"));
+    buildPages(pages);
     centralLayout->addWidget(pages, 1);
     setCentralWidget(central);
-
-    auto* system = menuBar()->addMenu(QStringLiteral("&Sistem"));
-    auto* traceAction = system->addAction(QStringLiteral("SQL İzleme"));
-    traceAction->setCheckable(true);
-    connect(traceAction, &QAction::toggled, this, &TFMain::setTraceOn);
-    system->addSeparator();
-    system->addAction(QStringLiteral("Çıkış"), this, &QWidget::close);
+    buildMenu();
+    buildToolBar();
 
     UiHooks& h = uiHooks();
     h.statusText = [this](const QString& text, int panel) {
@@ -73,11 +66,14 @@ TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
     // Windows opened without a modal run belong to this window and are listed
     // in its window tabs.
     setWindowHost(this, [centralLayout](QTabBar* tabs) { centralLayout->addWidget(tabs, 0); });
+    // Ctrl+Alt+Y and "Form Yetki Tanımları" open the rights window.
+    formHooks().openRights = OpenRightsWindow;
 }
 
 TFMain::~TFMain()
 {
     clearWindowHost(this);
+    formHooks().openRights = nullptr;
     UiHooks& h = uiHooks();
     h.statusText = nullptr;
     h.traceLine = nullptr;

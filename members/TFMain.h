@@ -3,15 +3,27 @@
 // session texts, the SQL trace, and along the bottom the window tabs
 // "PCForms" of the windows opened without a modal run (framework/
 // WindowOpener.h). The process ends when it closes.
+#include <QDate>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <functional>
 
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QMenu;
 class QTabBar;
+class QTabWidget;
+class QTableView;
+class QToolBar;
 
 namespace morvian {
 
 class SqlTracePanel;
+class StdGridProxy;
+class DDSetModel;
+class TDDSet;
 
 class TFMain : public QMainWindow {
     Q_OBJECT
@@ -33,7 +45,47 @@ public:
     // The login after a long idle time.
     class IdleLogin* idleLogin() const { return m_idle; }
 
+    // ---- pages
+    QTabWidget* PCMain = nullptr;
+    QWidget *TSAnaSayfa = nullptr, *TSGirisCikis = nullptr, *TSOnemliGunler = nullptr, *TSAyarlar = nullptr,
+            *TSSQL = nullptr;
+    QLineEdit* EKartNo = nullptr;     // the card box
+    TDDSet* tDBG = nullptr;           // open visits
+    TDDSet* tDBG2 = nullptr;          // important days
+    QTableView* DBGGiris = nullptr;
+    QTableView* DBGOnemli = nullptr;
+    QComboBox* CBOnemli = nullptr;
+    QLabel* LOnemliNot = nullptr;     // says when the contracts view is not there yet
+    QComboBox* CBTema = nullptr;
+    QToolBar* ToolBar = nullptr;
+    QAction* mnuSQLGoster = nullptr;
+
+    // The card check-in window, filled by the door's window; the search text
+    // is the typed card number, or empty with a member id.
+    using CheckInOpener = std::function<void(const QString& searchText, int uyeId)>;
+    static CheckInOpener& checkInWindow();
+    // The card box's Enter and "Oku".
+    void CardBoxEnter();
+    // Double click on a visit: the member's exit through the check-in window.
+    void VisitExit(int row);
+    void OpenVisits();
+    void OpenImportantDays(int line);   // 0 all, 1.. the lines of the combo
+    // MAX(HOTELCONNSTR) of SUBELER: the hotel database's connection string.
+    static QString OtelConStr();
+    // The menu item of a caption path ("Sistem/Log Listesi"); null when none.
+    QAction* menuAction(const QString& path) const;
+    // The work done when the window is first shown, before the login.
+    void StartUp();
+    void ApplyTheme(const QString& skin);
+    void ShowSqlPage(bool on);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
 private:
+    void buildPages(QTabWidget* pages);
+    void buildMenu();
+    void buildToolBar();
     QList<QLabel*> m_panels;
     SqlTracePanel* m_trace;
     QWidget* m_balloon = nullptr;

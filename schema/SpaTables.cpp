@@ -1,12 +1,46 @@
 // TFdmSPATable: the spa and fitness tables of the company database. Each
-// table joins the list with the window that owns it.
+// table joins the list with the window that owns it; a table another window
+// will own later is declared with the columns in use so far, and the columns
+// that window adds arrive as missing columns at the next start.
 #include "TableDecl.h"
 
 namespace morvian::schema {
 
 const QList<TableDecl>& spaTables()
 {
-    static const QList<TableDecl> tables = {};
+    static const QList<TableDecl> tables = {
+        // Member cards (the columns the main window and its lists read).
+        {"UYEKART",
+         {fieldOf("UYEID", FieldKind::Integer), textF("ADI", 50), textF("SOYADI", 50), textF("TCKIMLIKNO", 25),
+          textF("KARTNO", 50), textF("UYENO", 50), dateF("DTARIHI"), textF("TEL", 50), textF("CEP", 50),
+          textF("EMAIL", 40), dateF("EVLILIKT"), textF("AKTIF", 1), textF("GIRISMESAJ", 200),
+          textF("ANAHTARNO", 15), smallF("VIP", "0"), textF("VIPNOTU", 100), intF("MID"), textF("ODANO", 10),
+          textF("ACIKLAMA", 100)},
+         {{"UYEKART_UYEID_UX", {"UYEID"}, true}, {"UYEKART_KARTNO_IX", {"KARTNO"}, false},
+          {"UYEKART_ADI_IX", {"ADI", "SOYADI"}, false}}},
+        // Visits: one row per entry; a member is inside while CIKISSAAT is null.
+        {"UYEGELIS",
+         {idKey("UYEGELISID"), intF("UYEID"), dateF("TARIH"), dateF("SAAT"), textF("TIP", 10), textF("MESAJ", 200),
+          textF("ANAHTARNO", 15), intF("KNO"), intF("MID"), dateF("BASLAMA"), dateF("BITIS"), textF("KARTNO", 50),
+          textF("ODANO", 10), textF("ADISOYADI", 150), dateF("CIKISSAAT"), textF("TEL", 50), textF("CEP", 50),
+          dateF("DTARIHI"), dateF("EVLILIKT"), textF("VIPSTATU", 50), intF("UYELIKID"), floatF("UYELIKBORCU"),
+          floatF("EXTRABORCU"), floatF("TOPLAMBORCU"), intF("UUYELIKID")},
+         {{"UYEGELIS_UYEID_IX", {"UYEID"}, false}, {"UYEGELIS_CIKIS_IX", {"CIKISSAAT"}, false},
+          {"UYEGELIS_TARIH_IX", {"TARIH"}, false}}},
+        // The member account.
+        {"UYEISLEM",
+         {idKey("UYEISLEMID"), intF("UYEID"), dateF("TARIH"), textF("EVRAKNO", 15), textF("ACIKLAMA", 100),
+          textF("ISLEM", 15), floatF("GELIR"), floatF("TAHSILAT"), floatF("FATURALANAN"), smallF("GERCEK", "0"),
+          dateF("TAHSILAT_TARIHI"), smallF("OK", "0"), textF("YETKILI", 15), textF("ISLEMADI", 50),
+          intF("ISLEMTIPI"), floatF("BONUS"), floatF("KUR"), smallF("SABITKUR", "0"), smallF("MANUELKUR", "0"),
+          textF("DOVIZ", 5), intF("UYELIKID"), textF("FATNO", 20), dateF("YAZDIRMA_TARIHI"),
+          textF("FATURA_UNVANI", 150)},
+         {{"UYEISLEM_UYEID_IX", {"UYEID", "ISLEM"}, false}, {"UYEISLEM_UYELIKID_IX", {"UYELIKID"}, false}}},
+        // Transaction kinds.
+        {"ISLEMTIP", {idKey("ID"), textF("ISLEMADI", 50), textF("TIPI", 15), floatF("FIYAT")}, {}},
+        // Week days (0: no day off).
+        {"KRGUN", {fieldOf("GUNID", FieldKind::Integer), textF("GUN", 20)}, {{"KRGUN_GUNID_UX", {"GUNID"}, true}}},
+    };
     return tables;
 }
 

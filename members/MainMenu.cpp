@@ -1,0 +1,235 @@
+// The main window's menu and tool bar. Every entry of the module is listed;
+// an entry whose window is not part of this build yet is shown disabled, and
+// is enabled by registering its window class under the name given here.
+#include "TFMain.h"
+
+#include "core/Messages.h"
+#include "core/SchemaMaintenance.h"
+#include "core/TFSDM.h"
+#include "framework/StdTools.h"
+#include "framework/WindowOpener.h"
+#include "users/Passwords.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+namespace morvian {
+
+namespace {
+
+template <class F>
+void guarded(F&& f)
+{
+    try {
+        f();
+    } catch (const AbortFlowException&) {
+    }
+}
+
+// Menu path ("Sistem/Kuruluş İşlemleri"), caption, shortcut, and the window
+// class it opens ("" for entries handled in code, by caption).
+struct MenuEntry {
+    const char* path;
+    const char* caption;
+    const char* shortcut;
+    const char* windowClass;
+};
+
+const MenuEntry kMenu[] = {
+    {"&Sistem", "Sisteme Giriş", "", "TFLogin2"},
+    {"&Sistem", "Sistemden Çıkış", "", "TFLogin2"},
+    {"&Sistem", "Kur Girişi", "", "TFKurGir2"},
+    {"&Sistem", "Web Sitesine Git", "", "-"},
+    {"&Sistem", "Eğitim Videosu", "", "-"},
+    {"&Sistem/Kuruluş İşlemleri", "Database Seç ", "", "TFDYSec"},
+    {"&Sistem/Kuruluş İşlemleri", "Otel Veritabanı Seç", "", "TFSubeTanim"},
+    {"&Sistem/Kuruluş İşlemleri", "Çalışma Parametreleri", "", ""},
+    {"&Sistem/Kuruluş İşlemleri", "Terminal Paremetreleri", "", ""},
+    {"&Sistem/Kuruluş İşlemleri", "Döviz Tanımları", "", "TFDoviz"},
+    {"&Sistem/Kuruluş İşlemleri", "Genel Bakım", "Ctrl+Alt+H", ""},
+    {"&Sistem/Kuruluş İşlemleri", "SQL Göster", "", ""},
+    {"&Sistem", "Kullanıcı Grupları ve Yetkileri", "", "TFUserGrup"},
+    {"&Sistem", "Kullanıcı Tanımları", "", "TFUserSimple"},
+    {"&Sistem", "Log Listesi", "", "TFLog"},
+    {"&Sistem", "Şifre Değiştirme", "", "TFSifreD"},
+    {"&Sistem", "Rapor Tasarım", "", "TFRaporTas"},
+    {"&Sistem", "Raporlama", "", "-"},
+    {"&Sistem", "Tanıtım ve Destek", "", "-"},
+    {"&Sistem", "Çıkış", "", ""},
+    {"Üye İş&lem", "Üye Kimlik Kartları", "F3", "TFUyeKart"},
+    {"Üye İş&lem", "Sözleşme Listesi", "", "TFSpaUyeUyelik"},
+    {"Üye İş&lem", "Sözleşmesi Bitmiş Aktif Üye Kartları", "", "TFUyelikKontrol"},
+    {"Üye İş&lem", "Üyelik Dondurma", "", "TFSpaUyelikDondurma"},
+    {"Üye İş&lem", "Fatura ve Ödeme Takip", "", "TFUYEFATURA"},
+    {"Üye İş&lem", "Üye Misafir Listesi", "", "TFUYEMISAFIR"},
+    {"Üye İş&lem", "Üye Giriş - Çıkış Formu", "F4", "TFGiris"},
+    {"Üye İş&lem", "Üye Giriş Çıkış Listeleri", "", "TFUyeGirisCikis"},
+    {"Üye İş&lem", "Üye İşlem Sepetleri", "", "TFUYEBONUS"},
+    {"Üye İş&lem", "Üye Harcama Ödeme Girişi", "F5", "TFISLEMGIR"},
+    {"Üye İş&lem", "Toplu İşlem Listesi", "", "TFTIslem"},
+    {"Üye İş&lem", "Üyeliği Bitenleri Pasife Al", "", "TFUyelikPasif"},
+    {"Üye İş&lem", "İşlem Tanımları", "Ctrl+F2", "TFISLEMTANIM"},
+    {"Üye İş&lem", "Üyelik Tipleri", "", "TFUYELIKTIP"},
+    {"Üye İş&lem", "Üyelik Tipleri Giriş İzinleri", "", "TFUyeGirisIzin"},
+    {"Üye İş&lem", "Egzersiz Tanımları", "", "TFEgzersizTanim"},
+    {"Üye İş&lem", "İndirim Tanımları", "", "TFUYEINDIRIM"},
+    {"Üye İş&lem", "Taksit Tanımları", "", "TFSpaTaksit"},
+    {"&Rezervasyon Sistemi", "Rezervasyon Listesi", "", "TFUyeRez"},
+    {"&Rezervasyon Sistemi", "Ajanda", "", "TFAjanda5"},
+    {"R&aporlar", "Üye Listesi", "", "-"},
+    {"R&aporlar", "Üye Adres Listesi", "", "-"},
+    {"R&aporlar", "Üye Yaş Günü Listesi", "", "-"},
+    {"R&aporlar", "Üye Evlilik Yıldönümü Listesi", "", "-"},
+    {"R&aporlar", "Üyelik Yenileme Tarihleri", "", "-"},
+    {"R&aporlar", "Üye Süre Takip ", "", "-"},
+    {"R&aporlar", "Üye Giriş ÇıkışRaporu", "", "-"},
+    {"R&aporlar", "Borçlu Üye Listesi", "", "-"},
+    {"R&aporlar", "Üyeliği Dolacak Olanlar", "", "-"},
+    {"R&aporlar", "Üyeliği Dolmuş Olanlar", "", "-"},
+    {"R&aporlar/Üyelik İstatistikleri", "Sürelerine Göre Üyelerin Dağılımları", "", "-"},
+    {"R&aporlar/Üyelik İstatistikleri", "Üyelik Tiplerine Göre Dağılımları", "", "-"},
+    {"R&aporlar/Üyelik İstatistikleri", "Cinsiyete Göre Dağılımları", "", "-"},
+    {"R&aporlar/Üye Devam İstatistikleri", "Üye Günlük Geliş Sayıları", "", "-"},
+    {"R&aporlar/Üye Devam İstatistikleri", "Aylık Geliş Toplamları", "", "-"},
+    {"R&aporlar/Üye Devam İstatistikleri", "Üye Devam Durumları", "", "-"},
+    {"R&aporlar", "SPA Paket Satış Raporu", "", "-"},
+    {"R&aporlar", "Özel Rapor 1", "", "-"},
+    {"R&aporlar", "Özel Rapor 2", "", "-"},
+    {"R&aporlar", "Özel Rapor 3", "", "-"},
+};
+
+QString plain(QString caption) { return caption.remove(QLatin1Char('&')); }
+
+} // namespace
+
+void TFMain::buildMenu()
+{
+    // The windows of this build that the menu opens by name.
+    registerWindowClass<TFLog>(QStringLiteral("TFLog"));
+    QHash<QString, QMenu*> menus;
+    std::function<QMenu*(const QString&)> menuOf = [&](const QString& path) -> QMenu* {
+        if (QMenu* m = menus.value(path))
+            return m;
+        const int slash = path.lastIndexOf(QLatin1Char('/'));
+        QMenu* m = slash < 0 ? menuBar()->addMenu(path) : menuOf(path.left(slash))->addMenu(path.mid(slash + 1));
+        m->setObjectName(QStringLiteral("mnu") + plain(path.mid(slash + 1)).remove(QLatin1Char(' ')));
+        menus.insert(path, m);
+        return m;
+    };
+    for (const MenuEntry& e : kMenu) {
+        const QString caption = QString::fromUtf8(e.caption);
+        QAction* a = menuOf(QString::fromUtf8(e.path))->addAction(caption);
+        a->setObjectName(QStringLiteral("mnu_") + plain(QString::fromUtf8(e.path)) + QLatin1Char('/') + caption.trimmed());
+        if (*e.shortcut)
+            a->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
+        const QString cls = QString::fromLatin1(e.windowClass);
+        if (cls == QLatin1String("-")) {
+            // Reports, web pages and videos come with their own issues.
+            a->setEnabled(false);
+            continue;
+        }
+        if (!cls.isEmpty()) {
+            connect(a, &QAction::triggered, this, [this, cls] {
+                guarded([&] {
+                    if (const WindowClass* c = findWindowClass(cls)) {
+                        QPointer<QWidget> w;
+                        OpenStdWindow(c->className, w, 0, {}, false, this);
+                    }
+                });
+            });
+            a->setEnabled(findWindowClass(cls) != nullptr);
+            continue;
+        }
+        const QString key = plain(caption).trimmed();
+        if (key == QLatin1String("Çalışma Parametreleri"))
+            connect(a, &QAction::triggered, this, [] { guarded([] { ShowConfigWindow(false); }); });
+        else if (key == QLatin1String("Terminal Paremetreleri"))
+            connect(a, &QAction::triggered, this, [] { guarded([] { ShowConfigWindow(true); }); });
+        else if (key == QLatin1String("Genel Bakım"))
+            connect(a, &QAction::triggered, this, [] {
+                guarded([] {
+                    GeneralMaintenance();
+                    ShowMsg(QStringLiteral("Genel Bakım tamamlandı."));
+                });
+            });
+        else if (key == QLatin1String("SQL Göster")) {
+            a->setCheckable(true);
+            mnuSQLGoster = a;
+            connect(a, &QAction::toggled, this, [this](bool on) { ShowSqlPage(on); });
+        } else if (key == QLatin1String("Çıkış"))
+            connect(a, &QAction::triggered, this, &QWidget::close);
+    }
+}
+
+void TFMain::buildToolBar()
+{
+    ToolBar = addToolBar(QStringLiteral("Araçlar"));
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setMovable(false);
+    ToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto button = [this](const char* name, const QString& caption, const QString& menuPath) {
+        QAction* a = ToolBar->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        if (QAction* target = menuAction(menuPath)) {
+            a->setEnabled(target->isEnabled());
+            connect(a, &QAction::triggered, target, &QAction::trigger);
+        } else {
+            a->setEnabled(false);
+        }
+        return a;
+    };
+    button("tbUyeler", QStringLiteral("Üyeler"), QStringLiteral("Üye İşlem/Üye Kimlik Kartları"));
+    button("tbSozlesme", QStringLiteral("Sözleşme"), QStringLiteral("Üye İşlem/Sözleşme Listesi"));
+    QAction* door = ToolBar->addAction(QStringLiteral("Giriş-Çıkış"));
+    door->setObjectName(QStringLiteral("tbGirisCikis"));
+    connect(door, &QAction::triggered, this, [this] {
+        guarded([this] {
+            if (!checkInWindow())
+                AbortFlow(QStringLiteral("Kart giriş çıkış penceresi bu kurulumda yok."));
+            checkInWindow()(QString(), 1);
+            OpenVisits();
+        });
+    });
+    button("tbIslem", QStringLiteral("İşlem/Ödeme"), QStringLiteral("Üye İşlem/Üye Harcama Ödeme Girişi"));
+    button("tbSPA", QStringLiteral("SPA"), QStringLiteral("Rezervasyon Sistemi/Ajanda"));
+    button("tbEgz", QStringLiteral("Egz. Programı"), QStringLiteral("Üye İşlem/Egzersiz Tanımları"))->setEnabled(false);
+    button("tbDestek", QStringLiteral("Online Destek"), QString());
+    QAction* quit = ToolBar->addAction(QStringLiteral("Çıkış"));
+    quit->setObjectName(QStringLiteral("tbCikis"));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+}
+
+QAction* TFMain::menuAction(const QString& path) const
+{
+    if (path.isEmpty())
+        return nullptr;
+    for (QAction* a : findChildren<QAction*>()) {
+        const QString name = a->objectName();
+        if (name.startsWith(QLatin1String("mnu_")) && name.mid(4) == path)
+            return a;
+    }
+    return nullptr;
+}
+
+void TFMain::ShowSqlPage(bool on)
+{
+    PCMain->setTabVisible(PCMain->indexOf(TSSQL), on);
+    setTraceOn(on);
+}
+
+void TFMain::closeEvent(QCloseEvent* e)
+{
+    bool yes = false;
+    guarded([&] { yes = Confirm(QStringLiteral("Program Kapanacaktır; Emin misiniz ?")); });
+    if (!yes) {
+        e->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(e);
+}
+
+} // namespace morvian

@@ -1,0 +1,390 @@
+// The main window's pages: the home picture, the check-in page with the card
+// box and the open visits, the important days, the settings page and the
+// SQL trace; and what the window does when it is first shown.
+#include "TFMain.h"
+#include "VisitRules.h"
+
+#include "core/Clock.h"
+#include "core/DataFolder.h"
+#include "core/Messages.h"
+#include "core/QueryOps.h"
+#include "core/Secrets.h"
+#include "core/Settings.h"
+#include "core/TDDSet.h"
+#include "core/TFSDM.h"
+#include "framework/DDSetModel.h"
+#include "framework/Skins.h"
+#include "framework/SqlTracePanel.h"
+#include "framework/StdGridProxy.h"
+#include "framework/TFormML.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace morvian {
+
+namespace {
+
+Session& session()
+{
+    static Session none;
+    return FSDM ? FSDM->session : none;
+}
+
+template <class F>
+void guarded(F&& f)
+{
+    try {
+        f();
+    } catch (const AbortFlowException&) {
+    }
+}
+
+QTableView* makeGrid(QWidget* parent, const char* name)
+{
+    auto* g = new QTableView(parent);
+    g->setObjectName(QLatin1String(name));
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setAlternatingRowColors(true);
+    g->verticalHeader()->hide();
+    g->verticalHeader()->setDefaultSectionSize(22);
+    g->horizontalHeader()->setStretchLastSection(true);
+    KeepUntranslated(g);
+    return g;
+}
+
+QVariant colourRole(VisitColour c, int role)
+{
+    switch (c) {
+    case VisitColour::Debt:
+        if (role == Qt::BackgroundRole)
+            return QColor(255, 205, 205);
+        if (role == Qt::FontRole) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    case VisitColour::None: return {};
+    default:
+        if (role == Qt::ForegroundRole)
+            return c == VisitColour::Wedding ? QColor(Qt::red) : c == VisitColour::Birthday ? QColor(128, 0, 0) : QColor(0, 0, 128);
+        if (role == Qt::FontRole) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    }
+}
+
+struct VisitColumn {
+    const char* field;
+    const char* label;
+    const char* format;
+};
+
+} // namespace
+
+TFMain::CheckInOpener& TFMain::checkInWindow()
+{
+    static CheckInOpener opener;
+    return opener;
+}
+
+void TFMain::buildPages(QTabWidget* pages)
+{
+    // Home
+    TSAnaSayfa = new QLabel(pages);
+    TSAnaSayfa->setObjectName(QStringLiteral("TSAnaSayfa"));
+    auto* home = static_cast<QLabel*>(TSAnaSayfa);
+    home->setAlignment(Qt::AlignCenter);
+    const QString picture = DataFolder::findCaseInsensitive(DataFolder::home(), QStringLiteral("AnaResim.JPG"));
+    QPixmap pix;
+    if (QFile::exists(picture) && pix.load(picture)) {
+        home->setPixmap(pix.scaled(900, 560, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    } else {
+        home->setText(QStringLiteral("Morvian SPA"));
+        home->setStyleSheet(QStringLiteral("font-size: 28pt; color: palette(mid);"));
+    }
+    pages->addTab(TSAnaSayfa, QStringLiteral("Ana Sayfa"));
+
+    // Check-in: the card box first, where a clerk looks.
+    TSGirisCikis = new QWidget(pages);
+    TSGirisCikis->setObjectName(QStringLiteral("TSGirisCikis"));
+    auto* gl = new QVBoxLayout(TSGirisCikis);
+    auto* cardRow = new QHBoxLayout;
+    auto* cardLabel = new QLabel(QStringLiteral("Kart No :"), TSGirisCikis);
+    QFont big = cardLabel->font();
+    big.setPointSizeF(big.pointSizeF() * 1.6);
+    big.setBold(true);
+    cardLabel->setFont(big);
+    EKartNo = new QLineEdit(TSGirisCikis);
+    EKartNo->setObjectName(QStringLiteral("EKartNo"));
+    EKartNo->setFont(big);
+    EKartNo->setMinimumWidth(280);
+    EKartNo->setPlaceholderText(QStringLiteral("Kartı okutunuz"));
+    auto* read = new QPushButton(QStringLiteral("Oku"), TSGirisCikis);
+    read->setObjectName(QStringLiteral("BtnOku"));
+    read->setFont(big);
+    auto* again = new QPushButton(QStringLiteral("Yenile"), TSGirisCikis);
+    again->setObjectName(QStringLiteral("BtnYenile"));
+    auto* guests = new QPushButton(QStringLiteral("Üye Misafir"), TSGirisCikis);
+    guests->setObjectName(QStringLiteral("BtnUyeMisafir"));
+    guests->setEnabled(false);   // the guest list comes with the visit lists
+    cardRow->addWidget(cardLabel);
+    cardRow->addWidget(EKartNo);
+    cardRow->addWidget(read);
+    cardRow->addStretch(1);
+    cardRow->addWidget(again);
+    cardRow->addWidget(guests);
+    gl->addLayout(cardRow);
+    connect(EKartNo, &QLineEdit::returnPressed, this, [this] { guarded([this] { CardBoxEnter(); }); });
+    connect(read, &QPushButton::clicked, this, [this] { guarded([this] { CardBoxEnter(); }); });
+    connect(again, &QPushButton::clicked, this, [this] { guarded([this] { OpenVisits(); }); });
+
+    tDBG = new TDDSet(this, FSDM ? &FSDM->DB : nullptr);
+    tDBG->setObjectName(QStringLiteral("tDBG"));
+    tDBG->eAllowedUpdateKinds = 0;
+    static const VisitColumn columns[] = {
+        {"TARIH", "Tarih", "dd.MM.yyyy"},        {"SAAT", "Geliş Saati", "HH:mm"},
+        {"CIKISSAAT", "Çıkış Saati", "HH:mm"},   {"ADISOYADI", "Adı Soyadı", ""},
+        {"TIP", "Durum", ""},                    {"ANAHTARNO", "Anahtar No", ""},
+        {"EXTRABORCU", "Extra Borcu", ""},       {"BAKIYE", "Bakiye", ""},
+        {"ODANO", "Oda No", ""},                 {"VIPSTATU", "Vip Statü", ""}};
+    QStringList names;
+    for (const VisitColumn& c : columns) {
+        TField f;
+        f.name = QLatin1String(c.field);
+        f.label = QString::fromUtf8(c.label);
+        f.displayFormat = QLatin1String(c.format);
+        f.kind = QByteArray(c.format).isEmpty() ? schema::FieldKind::Text : schema::FieldKind::DateTime;
+        if (f.name == QLatin1String("EXTRABORCU") || f.name == QLatin1String("BAKIYE"))
+            f.kind = schema::FieldKind::Float;
+        tDBG->declareField(f);
+        names << f.name;
+    }
+    DBGGiris = makeGrid(TSGirisCikis, "DBGGiris");
+    auto* model = new DDSetModel(tDBG, DBGGiris);
+    model->setColumns(names);
+    model->setReadOnly(true);
+    auto* proxy = new StdGridProxy(DBGGiris);
+    proxy->setSourceModel(model);
+    const int extraCol = names.indexOf(QStringLiteral("EXTRABORCU"));
+    const int balanceCol = names.indexOf(QStringLiteral("BAKIYE"));
+    proxy->cellData = [this, extraCol, balanceCol](int row, int column, int role) -> QVariant {
+        if (row < 0 || row >= tDBG->recordCount())
+            return {};
+        if (role == Qt::DisplayRole && (column == extraCol || column == balanceCol))
+            return FormatBalance(tDBG->value(row, tDBG->fieldIndex(column == extraCol ? QStringLiteral("EXTRABORCU")
+                                                                                      : QStringLiteral("BAKIYE")))
+                                     .toDouble(),
+                                 column == extraCol);
+        if (role == Qt::TextAlignmentRole && (column == extraCol || column == balanceCol))
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (role != Qt::BackgroundRole && role != Qt::ForegroundRole && role != Qt::FontRole)
+            return {};
+        const VisitColour c = VisitRowColour(tDBG->value(row, tDBG->fieldIndex(QStringLiteral("BAKIYE"))),
+                                             tDBG->value(row, tDBG->fieldIndex(QStringLiteral("EVLILIKT"))),
+                                             tDBG->value(row, tDBG->fieldIndex(QStringLiteral("DTARIHI"))),
+                                             appClock().today());
+        return colourRole(c, role);
+    };
+    DBGGiris->setModel(proxy);
+    connect(DBGGiris, &QTableView::doubleClicked, this, [this, proxy](const QModelIndex& i) {
+        guarded([&] { VisitExit(proxy->mapToSource(i).row()); });
+    });
+    gl->addWidget(DBGGiris, 1);
+    pages->addTab(TSGirisCikis, QStringLiteral("Giriş Çıkış"));
+
+    // Important days
+    TSOnemliGunler = new QWidget(pages);
+    TSOnemliGunler->setObjectName(QStringLiteral("TSOnemliGunler"));
+    auto* ol = new QVBoxLayout(TSOnemliGunler);
+    auto* orow = new QHBoxLayout;
+    orow->addWidget(new QLabel(QStringLiteral("Lütfen Seçiniz : "), TSOnemliGunler));
+    CBOnemli = new QComboBox(TSOnemliGunler);
+    CBOnemli->setObjectName(QStringLiteral("CBOnemli"));
+    CBOnemli->addItem(QString());
+    CBOnemli->addItems(ImportantDaysCaptions());
+    CBOnemli->setMinimumWidth(300);
+    orow->addWidget(CBOnemli);
+    LOnemliNot = new QLabel(TSOnemliGunler);
+    LOnemliNot->setObjectName(QStringLiteral("LOnemliNot"));
+    LOnemliNot->setStyleSheet(QStringLiteral("color: #a05000;"));
+    orow->addWidget(LOnemliNot, 1);
+    ol->addLayout(orow);
+    connect(CBOnemli, &QComboBox::currentIndexChanged, this, [this](int i) { guarded([&] { OpenImportantDays(i); }); });
+    tDBG2 = new TDDSet(this, FSDM ? &FSDM->DB : nullptr);
+    tDBG2->setObjectName(QStringLiteral("tDBG2"));
+    tDBG2->eAllowedUpdateKinds = 0;
+    DBGOnemli = makeGrid(TSOnemliGunler, "DBGOnemli");
+    auto* model2 = new DDSetModel(tDBG2, DBGOnemli);
+    model2->setColumns({QStringLiteral("KARTNO"), QStringLiteral("ADI"), QStringLiteral("SOYADI"), QStringLiteral("DTARIHI"),
+                        QStringLiteral("EVLILIKT"), QStringLiteral("UYEBASLAMA"), QStringLiteral("UYEBITIS"),
+                        QStringLiteral("TEL"), QStringLiteral("CEP")});
+    model2->setReadOnly(true);
+    auto* proxy2 = new StdGridProxy(DBGOnemli);
+    proxy2->setSourceModel(model2);
+    proxy2->cellData = [this](int row, int, int role) -> QVariant {
+        if (row < 0 || row >= tDBG2->recordCount()
+            || (role != Qt::ForegroundRole && role != Qt::FontRole))
+            return {};
+        return colourRole(ImportantDayColour(tDBG2->value(row, tDBG2->fieldIndex(QStringLiteral("EVLILIKT"))),
+                                             tDBG2->value(row, tDBG2->fieldIndex(QStringLiteral("DTARIHI"))),
+                                             tDBG2->value(row, tDBG2->fieldIndex(QStringLiteral("UYEBITIS"))),
+                                             appClock().today()),
+                          role);
+    };
+    DBGOnemli->setModel(proxy2);
+    ol->addWidget(DBGOnemli, 1);
+    pages->addTab(TSOnemliGunler, QStringLiteral("Önemli Günler"));
+
+    // Settings
+    TSAyarlar = new QWidget(pages);
+    TSAyarlar->setObjectName(QStringLiteral("TSAyarlar"));
+    auto* al = new QHBoxLayout(TSAyarlar);
+    al->addWidget(new QLabel(QStringLiteral("Tema :"), TSAyarlar));
+    CBTema = new QComboBox(TSAyarlar);
+    CBTema->setObjectName(QStringLiteral("CBTema"));
+    CBTema->addItems(skinNames());
+    KeepUntranslated(CBTema);
+    al->addWidget(CBTema);
+    auto* fix = new QPushButton(QStringLiteral("Sabitle"), TSAyarlar);
+    fix->setObjectName(QStringLiteral("BtnSabitle"));
+    al->addWidget(fix);
+    al->addStretch(1);
+    connect(CBTema, &QComboBox::textActivated, this, [this](const QString& skin) { ApplyTheme(skin); });
+    connect(fix, &QPushButton::clicked, this, [this] {
+        guarded([this] {
+            const QString user = session().UserCode;
+            if (Confirm(user + translateMessage(QStringLiteral(" Kullanıcısı için ")) + CBTema->currentText()
+                        + translateMessage(QStringLiteral(" Teması Varsayılan Olarak Belirlenecek ;Onaylayınız  ?"))))
+                WriteConfig(QStringLiteral("Gorunum"), user + QStringLiteral(" Tema"), CBTema->currentText());
+        });
+    });
+    pages->addTab(TSAyarlar, QStringLiteral("Ayarlar"));
+
+    // SQL trace (shown by "SQL Göster")
+    TSSQL = m_trace;
+    pages->addTab(m_trace, QStringLiteral("SQL"));
+    pages->setTabVisible(pages->indexOf(m_trace), false);
+
+    // Each list is open only while its page is in front.
+    connect(pages, &QTabWidget::currentChanged, this, [this](int) {
+        guarded([this] {
+            QWidget* w = PCMain->currentWidget();
+            if (w == TSGirisCikis) {
+                OpenVisits();
+                EKartNo->setFocus();
+            } else {
+                tDBG->close();
+            }
+            if (w == TSOnemliGunler)
+                OpenImportantDays(CBOnemli->currentIndex());
+            else
+                tDBG2->close();
+        });
+    });
+}
+
+void TFMain::OpenVisits()
+{
+    if (!tDBG->connection())
+        return;
+    const BoundFilter q = VisitListQuery(appClock().today());
+    tDBG->close();
+    tDBG->setSqlText(q.condition, q.params);
+    if (!tDBG->open())
+        ShowMsg(tDBG->lastError().message);
+}
+
+void TFMain::OpenImportantDays(int line)
+{
+    if (!tDBG2->connection())
+        return;
+    bool missing = false;
+    const BoundFilter q = ImportantDaysQuery(*tDBG2->connection(), ImportantDays(qMax(0, line)), appClock().now(), &missing);
+    LOnemliNot->setText(missing ? translateMessage(QStringLiteral("Üyelik sözleşmeleri henüz kurulmadığı için üyelik tarihleri listelenemiyor."))
+                                : QString());
+    tDBG2->close();
+    tDBG2->setSqlText(q.condition, q.params);
+    if (!tDBG2->open())
+        ShowMsg(tDBG2->lastError().message);
+}
+
+void TFMain::CardBoxEnter()
+{
+    const QString text = EKartNo->text().trimmed();
+    if (text.isEmpty())
+        return;
+    if (!checkInWindow())
+        AbortFlow(QStringLiteral("Kart giriş çıkış penceresi bu kurulumda yok."));
+    checkInWindow()(text, 0);
+    OpenVisits();
+}
+
+void TFMain::VisitExit(int row)
+{
+    if (row < 0 || row >= tDBG->recordCount())
+        return;
+    if (!tDBG->value(row, tDBG->fieldIndex(QStringLiteral("CIKISSAAT"))).isNull())
+        return;
+    if (!Confirm(QStringLiteral("Üye Çıkışı Yapılsın mı ?")))
+        return;
+    if (!checkInWindow())
+        AbortFlow(QStringLiteral("Kart giriş çıkış penceresi bu kurulumda yok."));
+    // The member himself, not a card number typed again.
+    checkInWindow()(QString(), tDBG->value(row, tDBG->fieldIndex(QStringLiteral("UYEID"))).toInt());
+    OpenVisits();
+}
+
+QString TFMain::OtelConStr()
+{
+    if (!FSDM || !FSDM->DB.tableExists(QStringLiteral("SUBELER")))
+        return {};
+    // Stored sealed; the connection needs it readable.
+    const QString stored = FSDM->DB.exec(QStringLiteral("SELECT MAX(HOTELCONNSTR) FROM SUBELER")).first().toString();
+    return Secrets::unseal(stored).value_or(QString());
+}
+
+void TFMain::ApplyTheme(const QString& skin)
+{
+    applySkin(skin, false);
+    const int i = CBTema->findText(skin);
+    if (i >= 0)
+        CBTema->setCurrentIndex(i);
+}
+
+void TFMain::StartUp()
+{
+    if (!FSDM)
+        return;
+    // 1., 4.
+    ReadConfigStr(QStringLiteral("SPA"), QStringLiteral("Pesin Hesap Oda No"), QStringLiteral("T9999"));
+    WriteConfig(QStringLiteral("Sistem"), QStringLiteral("Use Google Translation"), QStringLiteral("0"));
+    // 2.
+    ShowSqlPage(mnuSQLGoster && mnuSQLGoster->isChecked());
+    // 6., 7.
+    SeedStartTables(FSDM->DB);
+    // 11. the colour theme: the user's own, else the skin of the day
+    const QString own = ReadConfigStr(QStringLiteral("Gorunum"), session().UserCode + QStringLiteral(" Tema"), QString());
+    ApplyTheme(own.isEmpty() ? TFSDM::skinOfTheDay(appClock().today()) : own);
+    if (PCMain->currentWidget() == TSGirisCikis) {
+        OpenVisits();
+        EKartNo->setFocus();
+    }
+}
+
+} // namespace morvian

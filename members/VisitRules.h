@@ -1,0 +1,53 @@
+#pragma once
+// The rules of the main window's lists, as plain functions over a database
+// and a date: the open-visit list with the members' balances, a member's
+// balances, how a balance is written, which colour a row gets, the
+// important-days list, and the rows an empty database starts with.
+#include "core/BoundFilter.h"
+
+#include <QColor>
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+namespace morvian {
+
+class TMorvianDB;
+class Dialect;
+
+struct MemberBalances {
+    double due = 0;     // planned payments (ISLEM 'Ödeme', not realised) dated before tomorrow
+    double extra = 0;   // sales outside the membership minus their payments
+    double total() const { return due + extra; }
+};
+
+MemberBalances BalancesOf(TMorvianDB& db, int uyeId, const QDate& today);
+
+// The open visits (CIKISSAAT null), newest first, with the member's card
+// fields and balances: UYELIKBORCU, EXTRABORCU, TOPLAMBORCU and BAKIYE.
+BoundFilter VisitListQuery(const QDate& today);
+
+// "#,##0.00 (B) ; #,##0.00 (A) ; '-'": debit, credit, a dash for zero; the
+// extra balance writes a dash for a credit too.
+QString FormatBalance(double value, bool extraBalance = false);
+
+enum class VisitColour { None, Debt, Wedding, Birthday, MembershipEnd };
+// First rule that holds wins: a balance, a wedding day, a birthday (day and
+// month as written, so 29 February is only met in leap years).
+VisitColour VisitRowColour(const QVariant& balance, const QVariant& weddingDate, const QVariant& birthDate,
+                           const QDate& today);
+// Important days: wedding, birthday, membership ending today.
+VisitColour ImportantDayColour(const QVariant& weddingDate, const QVariant& birthDate, const QVariant& endDate,
+                               const QDate& today);
+
+enum class ImportantDays { All, MembershipEnded, MembershipEnding, Birthdays, WeddingDays };
+QStringList ImportantDaysCaptions();   // in the order of the enum, from MembershipEnded
+// The members of a line. Without the contracts view the list is read
+// without its dates, and `missingView` says so.
+BoundFilter ImportantDaysQuery(TMorvianDB& db, ImportantDays line, const QDateTime& now, bool* missingView);
+
+// KRGUN and ISLEMTIP rows of an empty database; tables that have rows are
+// left alone. Returns the rows written.
+int SeedStartTables(TMorvianDB& db);
+
+} // namespace morvian

@@ -1,0 +1,1 @@
+morvian_test(test_visits test_visits.cpp DB)
