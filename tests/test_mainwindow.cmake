@@ -1,0 +1,1 @@
+morvian_test(test_mainwindow test_mainwindow.cpp DB)
