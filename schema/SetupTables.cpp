@@ -30,6 +30,11 @@ const QList<TableDecl>& setupTables()
           dateF("BASLANGIC"), dateF("BITIS"), textF("SONUC", 20), memoF("SONUC_LOG")},
          {{"TRANSACTION_LOG_UX", {"UUID"}, true}}},
         {"TRANSACTION_SQLS", {idKey("ID"), guidF("UUID"), memoF("SQL")}, {{"TRANSACTION_SQLS_IX", {"UUID"}, false}}},
+        // Reports of the suite's ad-hoc report tool and the groups' rights on them.
+        {"RT_REPORTS", {idKey("REPORTID"), textF("TITLE", 200), guidF("GUID")}, {}},
+        {"RT_USERRIGHTS",
+         {idKey("RT_USERRIGHTSID"), textF("USERCODE", 15), smallF("RIGHTS", "0"), intF("REPORTID")},
+         {{"RT_USERRIGHTS_REPORT_IX", {"REPORTID", "USERCODE"}, false}}},
     };
     return tables;
 }

@@ -17,7 +17,11 @@ const QList<TableDecl>& userTables()
           smallF("PRAVINDO"), smallF("YETKISIOTEL"), smallF("YETKISIPOS"), smallF("YETKISIQRV"),
           smallF("YETKISIPERSONEL"), smallF("YETKISIPRAVINDO"), intF("DEPOID"), intF("MUHONAY"),
           intF("USERGRUPID"), intF("DEPARTID"), smallF("COKLUCALISMA"), textF("MASRAFMERKEZLERI", 500),
-          textF("EMAIL", 50)},
+          textF("EMAIL", 50),
+          // Menu flags of the accounting program and the hotel program's
+          // menu restrictions, kept on the group row for those programs.
+          smallF("QRVISLEMLER"), smallF("QRVFATURA"), smallF("QRVDEMIRBAS"), smallF("QRVDEVREMULK"),
+          smallF("QRVENTEGRASYON"), smallF("QRVSATISPAZARLAMA"), textF("OTELMENU", 250)},
          {{"USER_KODU_IX", {"KODU"}, false}, {"USER_GRUBU_IX", {"GRUBU"}, false}}},
         {"USERD",
          {idKey("USERDID"), intF("USERID"), textF("FGRUBU", 15), textF("KODU", 15), textF("FORM", 100),

@@ -1,0 +1,1 @@
+morvian_test(test_userwindows test_userwindows.cpp DB)
