@@ -331,9 +331,10 @@ private slots:
         QCOMPARE(w->tDBG->state(), DataSetState::Browse);
     }
 
-    void logoFromFileIsSavedAndRowStaysInEdit()
+    void logoFromFileAndClipboard()
     {
         addBranch(QStringLiteral("A"), QStringLiteral("Merkez Otel"));
+        addBranch(QStringLiteral("B"), QStringLiteral("Diğer Otel"));
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("logo.jpg"));
         QImage image(80, 40, QImage::Format_RGB32);
@@ -347,12 +348,24 @@ private slots:
         w->AYenileExecute();
         w->LogoFromFile();
         QCOMPARE(w->tDBG->state(), DataSetState::Edit);
-        const QByteArray stored = t->db().exec(QStringLiteral("SELECT LOGO FROM SUBELER")).first().toByteArray();
+        const QByteArray stored
+            = t->db().exec(QStringLiteral("SELECT LOGO FROM SUBELER WHERE SUBEKODU = 'A'")).first().toByteArray();
         QVERIFY(!QImage::fromData(stored).isNull());
         QVERIFY(!w->ImgLogo->pixmap().isNull());
+        // Through the clipboard to another branch's row.
+        w->LogoCopy();
+        w->AKaydetExecute();
+        QVERIFY(moveToCode(*w, QStringLiteral("B")));
+        w->LogoPaste();
+        w->AKaydetExecute();
+        QVERIFY(!QImage::fromData(t->db().exec(QStringLiteral("SELECT LOGO FROM SUBELER WHERE SUBEKODU = 'B'"))
+                                      .first()
+                                      .toByteArray())
+                     .isNull());
+        QVERIFY(moveToCode(*w, QStringLiteral("A")));
         w->LogoClear();
         w->AKaydetExecute();
-        QVERIFY(t->db().exec(QStringLiteral("SELECT LOGO FROM SUBELER")).first().isNull());
+        QVERIFY(t->db().exec(QStringLiteral("SELECT LOGO FROM SUBELER WHERE SUBEKODU = 'A'")).first().isNull());
         TFSubeTanim::logoFileChooser() = nullptr;
     }
 

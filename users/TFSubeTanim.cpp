@@ -381,8 +381,11 @@ void TFSubeTanim::putInEdit()
 {
     if (tDBG->recNo() < 0 && tDBG->state() != DataSetState::Insert)
         AbortFlow(QStringLiteral("Kayıt Yok!"));
-    if (tDBG->state() == DataSetState::Browse)
+    if (tDBG->state() == DataSetState::Browse) {
+        if (!rights().yenile)
+            AbortFlow(QStringLiteral("Yetkiniz Yok"));
         tDBG->edit();
+    }
 }
 
 void TFSubeTanim::DefineConnection(const QString& column)
