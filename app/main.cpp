@@ -10,6 +10,7 @@
 #include "framework/Skins.h"
 #include "members/IdleLogin.h"
 #include "members/TFMain.h"
+#include "users/TFSIRKETLER.h"
 #include "users/TFDYSec.h"
 #include "users/TFLogin.h"
 
@@ -104,7 +105,9 @@ int main(int argc, char** argv)
         // program here.
         mainWindow.idleLogin()->signIn = [&mainWindow] { return TFLogin::SignInAtStart(&mainWindow); };
         mainWindow.idleLogin()->quit = [] { QApplication::quit(); };
+        InstallCompanyListWindow();
         if (TFLogin::SignInAtStart(&mainWindow)) {
+            mainWindow.StartUp();
             mainWindow.idleLogin()->configure();
             rc = app.exec();
         }

@@ -46,6 +46,17 @@ public:
 // The prompt in force; the application installs the dialog prompt at start,
 // tests install a scripted one. Never null: a silent default answers Ok/Yes.
 Prompt& prompt();
+
+// Runs a handler; an abandoned action ends silently here, so that it never
+// unwinds through the event loop.
+template <class F>
+void IgnoreAbort(F&& f)
+{
+    try {
+        f();
+    } catch (const AbortFlowException&) {
+    }
+}
 void setPrompt(std::shared_ptr<Prompt> p);
 
 // Translation hook for message texts (filled by the dictionary layer). Returns

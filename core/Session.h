@@ -78,4 +78,8 @@ struct Session {
     bool NativeStyle = false;
 };
 
+// The session of the running data module; defaults before it starts
+// (windows may be made before, e.g. at start-up or in tests).
+Session& CurrentSession();
+
 } // namespace morvian

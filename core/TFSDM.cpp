@@ -534,4 +534,10 @@ void TFSDM::readSessionSettings()
     configCacheOn = cacheSwitch;
 }
 
+Session& CurrentSession()
+{
+    static Session none;
+    return FSDM ? FSDM->session : none;
+}
+
 } // namespace morvian

@@ -24,11 +24,7 @@ namespace morvian {
 
 namespace {
 
-Session& session()
-{
-    static Session none;
-    return FSDM ? FSDM->session : none;
-}
+Session& session() { return CurrentSession(); }
 
 } // namespace
 

@@ -50,22 +50,8 @@ namespace morvian {
 
 namespace {
 
-Session& session()
-{
-    static Session none;
-    return FSDM ? FSDM->session : none;
-}
+Session& session() { return CurrentSession(); }
 
-// Runs a handler of an action; an abandoned action ends silently here, so
-// that it never unwinds through the event loop.
-template <class F>
-void guarded(F&& f)
-{
-    try {
-        f();
-    } catch (const AbortFlowException&) {
-    }
-}
 
 QToolBar* makeBar(const QString& name, QWidget* parent)
 {
@@ -114,7 +100,7 @@ void TFStdDev::buildActions()
         a->setObjectName(QLatin1String(name));
         if (!key.isEmpty())
             a->setShortcut(key);
-        connect(a, &QAction::triggered, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
+        connect(a, &QAction::triggered, this, [this, handler] { IgnoreAbort([&] { (this->*handler)(); }); });
         addAction(a);
         return a;
     };
@@ -131,11 +117,11 @@ void TFStdDev::buildActions()
     AKaydet = make("AKaydet", QStringLiteral("&Kaydet"), &TFStdDev::AKaydetExecute);
     AKapat = new QAction(QStringLiteral("Kapa&t"), this);
     AKapat->setObjectName(QStringLiteral("Kapat"));
-    connect(AKapat, &QAction::triggered, this, [this] { guarded([this] { KapatExecute(); }); });
+    connect(AKapat, &QAction::triggered, this, [this] { IgnoreAbort([this] { KapatExecute(); }); });
     auto nav = [this](const char* name, const QString& text, int how) {
         auto* a = new QAction(text, this);
         a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, [this, how] { guarded([&] { Navigate(how); }); });
+        connect(a, &QAction::triggered, this, [this, how] { IgnoreAbort([&] { Navigate(how); }); });
         return a;
     };
     AIlkKayit = nav("AIlkKayit", QStringLiteral("Ilk Kayit"), 0);
@@ -208,12 +194,12 @@ void TFStdDev::buildUi()
     m_navBar->addWidget(LDurum);
     root->addWidget(m_navBar);
 
-    connect(PC, &QTabWidget::currentChanged, this, [this] { guarded([this] { PCChange(); }); });
+    connect(PC, &QTabWidget::currentChanged, this, [this] { IgnoreAbort([this] { PCChange(); }); });
     connect(AGFilitre, &QAction::toggled, this, [this](bool on) { m_header->setFilterRowVisible(on); });
     connect(AAltBilgi, &QAction::toggled, this, [this](bool on) {
         m_footer->setVisible(on);
         if (on)
-            guarded([this] { RefreshFooters(); });
+            IgnoreAbort([this] { RefreshFooters(); });
     });
     connect(AGruplama, &QAction::toggled, this, [this](bool on) {
         if (!on)
@@ -257,7 +243,7 @@ void TFStdDev::buildToolBars(QLayout* top)
     auto* subeButton = new QToolButton(captionBar);
     subeButton->setObjectName(QStringLiteral("BESubelerButton"));
     subeButton->setText(QStringLiteral("..."));
-    connect(subeButton, &QToolButton::clicked, this, [this] { guarded([this] { PickBranchBox(); }); });
+    connect(subeButton, &QToolButton::clicked, this, [this] { IgnoreAbort([this] { PickBranchBox(); }); });
     cl->addWidget(subeLabel);
     cl->addWidget(BESubeler);
     cl->addWidget(subeButton);
@@ -306,17 +292,17 @@ void TFStdDev::buildToolBars(QLayout* top)
     const QStringList captions = DatePeriodCaptions();
     for (int i = 0; i < all.size() && i < captions.size(); ++i) {
         const DatePeriod p = all[i];
-        periodMenu->addAction(captions[i], this, [this, p] { guarded([&] { SetDatePeriod(p); }); });
+        periodMenu->addAction(captions[i], this, [this, p] { IgnoreAbort([&] { SetDatePeriod(p); }); });
     }
     periods->setMenu(periodMenu);
     auto* buAy = new QToolButton(PStdT);
     buAy->setObjectName(QStringLiteral("BBBuay"));
     buAy->setText(QStringLiteral("Bu Ay"));
-    connect(buAy, &QToolButton::clicked, this, [this] { guarded([this] { SetDatePeriod(DatePeriod::ThisMonth); }); });
+    connect(buAy, &QToolButton::clicked, this, [this] { IgnoreAbort([this] { SetDatePeriod(DatePeriod::ThisMonth); }); });
     auto* buHafta = new QToolButton(PStdT);
     buHafta->setObjectName(QStringLiteral("bbOncekGun"));
     buHafta->setText(QStringLiteral("Bu Hafta"));
-    connect(buHafta, &QToolButton::clicked, this, [this] { guarded([this] { SetDatePeriod(DatePeriod::ThisWeek); }); });
+    connect(buHafta, &QToolButton::clicked, this, [this] { IgnoreAbort([this] { SetDatePeriod(DatePeriod::ThisWeek); }); });
     auto makeDate = [this](const char* name) {
         auto* d = new QDateEdit(PStdT);
         d->setObjectName(QLatin1String(name));
@@ -379,12 +365,12 @@ void TFStdDev::buildListPage()
     m_header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_header, &QHeaderView::customContextMenuRequested, this, &TFStdDev::showColumnMenu);
     connect(m_header, &QHeaderView::sectionClicked, this, [this](int logical) {
-        guarded([&] { sortRequested(logical); });
+        IgnoreAbort([&] { sortRequested(logical); });
     });
-    connect(m_header, &StdGridHeader::filterChanged, this, [this] { guarded([this] { ApplyGridFilter(); }); });
+    connect(m_header, &StdGridHeader::filterChanged, this, [this] { IgnoreAbort([this] { ApplyGridFilter(); }); });
     connect(DBG->horizontalScrollBar(), &QScrollBar::valueChanged, m_header, &StdGridHeader::placeEditors);
     connect(DBG, &QTableView::doubleClicked, this, [this] {
-        guarded([this] {
+        IgnoreAbort([this] {
             // A list the user may not change opens read-only.
             if (SecModu)
                 ASecExecute();
@@ -415,7 +401,7 @@ void TFStdDev::buildListPage()
     TabG->setShape(QTabBar::RoundedSouth);
     TabG->hide();
     KeepUntranslated(TabG);
-    connect(TabG, &QTabBar::currentChanged, this, [this](int i) { guarded([&] { TabChanged(i); }); });
+    connect(TabG, &QTabBar::currentChanged, this, [this](int i) { IgnoreAbort([&] { TabChanged(i); }); });
     l->addWidget(TabG);
     PC->addTab(TSG, QStringLiteral("Liste"));
 }
@@ -442,7 +428,7 @@ void TFStdDev::buildRecordPage()
     RDBD->hide();
     KeepUntranslated(RDBD);
     connect(RDBD, &QTableView::doubleClicked, this, [this] {
-        guarded([this] {
+        IgnoreAbort([this] {
             if (m_tRec)
                 m_tRec->append();
         });
@@ -452,10 +438,10 @@ void TFStdDev::buildRecordPage()
     buttons->addStretch(1);
     auto* save = new QPushButton(QStringLiteral("&Kaydet"), TSR);
     save->setObjectName(QStringLiteral("BtnKaydet"));
-    connect(save, &QPushButton::clicked, this, [this] { guarded([this] { AKaydetExecute(); }); });
+    connect(save, &QPushButton::clicked, this, [this] { IgnoreAbort([this] { AKaydetExecute(); }); });
     auto* cancel = new QPushButton(QStringLiteral("&Vazgeç"), TSR);
     cancel->setObjectName(QStringLiteral("BtnVazgec"));
-    connect(cancel, &QPushButton::clicked, this, [this] { guarded([this] { BtnVazgecClick(); }); });
+    connect(cancel, &QPushButton::clicked, this, [this] { IgnoreAbort([this] { BtnVazgecClick(); }); });
     buttons->addWidget(save);
     buttons->addWidget(cancel);
     l->addLayout(buttons);
@@ -473,7 +459,7 @@ void TFStdDev::buildDetailPage()
     auto* back = bar->addAction(QStringLiteral("Geri"));
     back->setObjectName(QStringLiteral("ADgeri"));
     connect(back, &QAction::triggered, this, [this] {
-        guarded([this] {
+        IgnoreAbort([this] {
             if (AP != 2) {
                 PC->setCurrentWidget(TSG);
             } else if (Modal) {
@@ -489,7 +475,7 @@ void TFStdDev::buildDetailPage()
     });
     auto* again = bar->addAction(QStringLiteral("Yenile"));
     again->setObjectName(QStringLiteral("ADYenile"));
-    connect(again, &QAction::triggered, this, [this] { guarded([this] { TDBD->CloseOpen(); }); });
+    connect(again, &QAction::triggered, this, [this] { IgnoreAbort([this] { TDBD->CloseOpen(); }); });
     l->addWidget(bar);
     DBD = new QTableView(TSD);
     DBD->setObjectName(QStringLiteral("DBD"));
@@ -871,7 +857,7 @@ void TFStdDev::showEvent(QShowEvent* e)
         BESubeler->setText(session().DefaultBranchList);
     // 4. the list
     if (!tGrid->isActive())
-        guarded([this] { showList(); });
+        IgnoreAbort([this] { showList(); });
     // 6. start page
     Secildi = false;
     const bool recordPage = hasRecordPage();
@@ -887,7 +873,7 @@ void TFStdDev::showEvent(QShowEvent* e)
     }
     // 10. rights, then the translated show
     ApplyRights();
-    guarded([this] { PCChange(); });
+    IgnoreAbort([this] { PCChange(); });
     TFormML::showEvent(e);
     setPageTitle();
     AfterShowList();

@@ -32,11 +32,7 @@ namespace morvian {
 
 namespace {
 
-Session& session()
-{
-    static Session none;
-    return FSDM ? FSDM->session : none;
-}
+Session& session() { return CurrentSession(); }
 
 bool isEmptyDate(const QDateEdit* d) { return d->date() == d->minimumDate(); }
 

@@ -27,11 +27,7 @@ namespace morvian {
 
 namespace {
 
-Session& session()
-{
-    static Session none;
-    return FSDM ? FSDM->session : none;
-}
+Session& session() { return CurrentSession(); }
 
 bool keepInMemory()
 {

@@ -40,13 +40,7 @@ namespace morvian {
 
 namespace {
 
-Session& session()
-{
-    // Openers can run before the data module (start-up windows); they then
-    // see the defaults.
-    static Session none;
-    return FSDM ? FSDM->session : none;
-}
+Session& session() { return CurrentSession(); }
 
 void mark(const char* step) { TraceSql(QString::fromLatin1(step)); }
 

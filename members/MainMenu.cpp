@@ -9,6 +9,12 @@
 #include "framework/StdTools.h"
 #include "framework/WindowOpener.h"
 #include "users/Passwords.h"
+#include "users/TFDYSec.h"
+#include "users/TFLogin.h"
+#include "users/TFSifreD.h"
+#include "users/TFSubeTanim.h"
+#include "users/TFUserGrup.h"
+#include "users/TFUserSimple.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -21,14 +27,6 @@ namespace morvian {
 
 namespace {
 
-template <class F>
-void guarded(F&& f)
-{
-    try {
-        f();
-    } catch (const AbortFlowException&) {
-    }
-}
 
 // Menu path ("Sistem/Kuruluş İşlemleri"), caption, shortcut, and the window
 // class it opens ("" for entries handled in code, by caption).
@@ -110,6 +108,12 @@ void TFMain::buildMenu()
 {
     // The windows of this build that the menu opens by name.
     registerWindowClass<TFLog>(QStringLiteral("TFLog"));
+    registerWindowClass<TFSubeTanim>(QStringLiteral("TFSubeTanim"));
+    registerWindowClass<TFUserGrup>(QStringLiteral("TFUserGrup"));
+    registerWindowClass<TFUserSimple>(QStringLiteral("TFUserSimple"));
+    registerWindowClass<TFSifreD>(QStringLiteral("TFSifreD"));
+    registerWindowClass<TFDYSec>(QStringLiteral("TFDYSec"));
+    registerWindowClass<TFLogin2>(QStringLiteral("TFLogin2"), true);
     QHash<QString, QMenu*> menus;
     std::function<QMenu*(const QString&)> menuOf = [&](const QString& path) -> QMenu* {
         if (QMenu* m = menus.value(path))
@@ -134,7 +138,7 @@ void TFMain::buildMenu()
         }
         if (!cls.isEmpty()) {
             connect(a, &QAction::triggered, this, [this, cls] {
-                guarded([&] {
+                IgnoreAbort([&] {
                     if (const WindowClass* c = findWindowClass(cls)) {
                         QPointer<QWidget> w;
                         OpenStdWindow(c->className, w, 0, {}, false, this);
@@ -146,12 +150,12 @@ void TFMain::buildMenu()
         }
         const QString key = plain(caption).trimmed();
         if (key == QLatin1String("Çalışma Parametreleri"))
-            connect(a, &QAction::triggered, this, [] { guarded([] { ShowConfigWindow(false); }); });
+            connect(a, &QAction::triggered, this, [] { IgnoreAbort([] { ShowConfigWindow(false); }); });
         else if (key == QLatin1String("Terminal Paremetreleri"))
-            connect(a, &QAction::triggered, this, [] { guarded([] { ShowConfigWindow(true); }); });
+            connect(a, &QAction::triggered, this, [] { IgnoreAbort([] { ShowConfigWindow(true); }); });
         else if (key == QLatin1String("Genel Bakım"))
             connect(a, &QAction::triggered, this, [] {
-                guarded([] {
+                IgnoreAbort([] {
                     GeneralMaintenance();
                     ShowMsg(QStringLiteral("Genel Bakım tamamlandı."));
                 });
@@ -187,7 +191,7 @@ void TFMain::buildToolBar()
     QAction* door = ToolBar->addAction(QStringLiteral("Giriş-Çıkış"));
     door->setObjectName(QStringLiteral("tbGirisCikis"));
     connect(door, &QAction::triggered, this, [this] {
-        guarded([this] {
+        IgnoreAbort([this] {
             if (!checkInWindow())
                 AbortFlow(QStringLiteral("Kart giriş çıkış penceresi bu kurulumda yok."));
             checkInWindow()(QString(), 1);
@@ -224,7 +228,7 @@ void TFMain::ShowSqlPage(bool on)
 void TFMain::closeEvent(QCloseEvent* e)
 {
     bool yes = false;
-    guarded([&] { yes = Confirm(QStringLiteral("Program Kapanacaktır; Emin misiniz ?")); });
+    IgnoreAbort([&] { yes = Confirm(QStringLiteral("Program Kapanacaktır; Emin misiniz ?")); });
     if (!yes) {
         e->ignore();
         return;

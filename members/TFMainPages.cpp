@@ -35,20 +35,8 @@ namespace morvian {
 
 namespace {
 
-Session& session()
-{
-    static Session none;
-    return FSDM ? FSDM->session : none;
-}
+Session& session() { return CurrentSession(); }
 
-template <class F>
-void guarded(F&& f)
-{
-    try {
-        f();
-    } catch (const AbortFlowException&) {
-    }
-}
 
 QTableView* makeGrid(QWidget* parent, const char* name)
 {
@@ -150,9 +138,9 @@ void TFMain::buildPages(QTabWidget* pages)
     cardRow->addWidget(again);
     cardRow->addWidget(guests);
     gl->addLayout(cardRow);
-    connect(EKartNo, &QLineEdit::returnPressed, this, [this] { guarded([this] { CardBoxEnter(); }); });
-    connect(read, &QPushButton::clicked, this, [this] { guarded([this] { CardBoxEnter(); }); });
-    connect(again, &QPushButton::clicked, this, [this] { guarded([this] { OpenVisits(); }); });
+    connect(EKartNo, &QLineEdit::returnPressed, this, [this] { IgnoreAbort([this] { CardBoxEnter(); }); });
+    connect(read, &QPushButton::clicked, this, [this] { IgnoreAbort([this] { CardBoxEnter(); }); });
+    connect(again, &QPushButton::clicked, this, [this] { IgnoreAbort([this] { OpenVisits(); }); });
 
     tDBG = new TDDSet(this, FSDM ? &FSDM->DB : nullptr);
     tDBG->setObjectName(QStringLiteral("tDBG"));
@@ -203,7 +191,7 @@ void TFMain::buildPages(QTabWidget* pages)
     };
     DBGGiris->setModel(proxy);
     connect(DBGGiris, &QTableView::doubleClicked, this, [this, proxy](const QModelIndex& i) {
-        guarded([&] { VisitExit(proxy->mapToSource(i).row()); });
+        IgnoreAbort([&] { VisitExit(proxy->mapToSource(i).row()); });
     });
     gl->addWidget(DBGGiris, 1);
     pages->addTab(TSGirisCikis, QStringLiteral("Giriş Çıkış"));
@@ -225,7 +213,7 @@ void TFMain::buildPages(QTabWidget* pages)
     LOnemliNot->setStyleSheet(QStringLiteral("color: #a05000;"));
     orow->addWidget(LOnemliNot, 1);
     ol->addLayout(orow);
-    connect(CBOnemli, &QComboBox::currentIndexChanged, this, [this](int i) { guarded([&] { OpenImportantDays(i); }); });
+    connect(CBOnemli, &QComboBox::currentIndexChanged, this, [this](int i) { IgnoreAbort([&] { OpenImportantDays(i); }); });
     tDBG2 = new TDDSet(this, FSDM ? &FSDM->DB : nullptr);
     tDBG2->setObjectName(QStringLiteral("tDBG2"));
     tDBG2->eAllowedUpdateKinds = 0;
@@ -267,7 +255,7 @@ void TFMain::buildPages(QTabWidget* pages)
     al->addStretch(1);
     connect(CBTema, &QComboBox::textActivated, this, [this](const QString& skin) { ApplyTheme(skin); });
     connect(fix, &QPushButton::clicked, this, [this] {
-        guarded([this] {
+        IgnoreAbort([this] {
             const QString user = session().UserCode;
             if (Confirm(user + translateMessage(QStringLiteral(" Kullanıcısı için ")) + CBTema->currentText()
                         + translateMessage(QStringLiteral(" Teması Varsayılan Olarak Belirlenecek ;Onaylayınız  ?"))))
@@ -283,7 +271,7 @@ void TFMain::buildPages(QTabWidget* pages)
 
     // Each list is open only while its page is in front.
     connect(pages, &QTabWidget::currentChanged, this, [this](int) {
-        guarded([this] {
+        IgnoreAbort([this] {
             QWidget* w = PCMain->currentWidget();
             if (w == TSGirisCikis) {
                 OpenVisits();

@@ -137,10 +137,9 @@ private slots:
                                 "SPREADID 1 Olusturuldu", "SP_SAYAC_BUL 1 Olusturuldu", "SPREADID2 2 DB Olusturuldu",
                                 "log_table_user_lenght 1.Kez Yapildi"})
             QVERIFY2(flag(key) == "1", key);
-        // The member cards come later: their view and column wait for them.
-        QCOMPARE(flag("QUYEADSOYAD 9 Olusturuldu"), QStringLiteral("0"));
-        QCOMPARE(flag("UYEISLEM FATURALANAN Eklendi", "Guncelleme YeniAlanlar"), QStringLiteral("0"));
-        QVERIFY(!db().viewExists("QUYEADSOYAD"));
+        // The member cards and the account are declared: their view and column come at once.
+        QCOMPARE(flag("QUYEADSOYAD 9 Olusturuldu"), QStringLiteral("1"));
+        QVERIFY(db().viewExists("QUYEADSOYAD"));
         QCOMPARE(db().exec("SELECT COUNT(*) FROM UYE_AYSONU").first().toInt(), 1213);
         QVERIFY(t->prompt().messages.isEmpty());
     }
@@ -405,6 +404,11 @@ private slots:
 
     void memberNamesViewWaitsForMemberCards()
     {
+        // Without the member cards the view waits and its flag stays due.
+        db().exec("DROP VIEW QUYEADSOYAD");
+        db().exec("DROP TABLE UYEKART");
+        WriteConfig(QStringLiteral("Guncelleme"), QStringLiteral("QUYEADSOYAD 9 Olusturuldu"), QStringLiteral("0"));
+        ConfigCacheClear();
         InstallSchemaObjects(db());
         QVERIFY(!db().viewExists("QUYEADSOYAD"));
         QVERIFY(db().exec("CREATE TABLE UYEKART (UYEID INTEGER, ADI VARCHAR(25), SOYADI VARCHAR(25), "

@@ -1,4 +1,5 @@
 #include "Session.h"
+#include "BranchService.h"
 #include "Rights.h"
 #include "core/Clock.h"
 #include "core/DataFolder.h"
@@ -175,6 +176,8 @@ LoginResult SignIn(const LoginRequest& request)
             db.exec(QStringLiteral("UPDATE %1 SET SUBEID = NULL WHERE USERID = ?").arg(userTable()), {userId});
         }
     }
+    if (FSDM)
+        ReloadSessionBranch(*FSDM);
     // 13.
     WriteMachineConfig(QStringLiteral("Login"), QStringLiteral("Son Kullanici"), code);
     // 14. Unread messages
