@@ -29,14 +29,6 @@ namespace morvian {
 
 namespace {
 
-template <class F>
-void guardedCall(F&& f)
-{
-    try {
-        f();
-    } catch (const AbortFlowException&) {
-    }
-}
 
 struct Caption {
     const char* field;
@@ -244,7 +236,7 @@ void TFSubeTanim::buildTabs()
     auto button = [this](QWidget* parent, const QString& name, const QString& text, void (TFSubeTanim::*handler)()) {
         auto* b = new QPushButton(text, parent);
         b->setObjectName(name);
-        connect(b, &QPushButton::clicked, this, [this, handler] { guardedCall([&] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this, [this, handler] { IgnoreAbort([&] { (this->*handler)(); }); });
         return b;
     };
     logoButtons->addWidget(button(logoBox, QStringLiteral("BtnLogoKopyala"), QStringLiteral("Kopyala"), &TFSubeTanim::LogoCopy), 0, 0);
@@ -276,7 +268,7 @@ void TFSubeTanim::buildTabs()
         m_connectionBoxes.insert(field, box);
         auto* define = new QPushButton(QStringLiteral("Tanımla"), connections);
         define->setObjectName(QStringLiteral("BtnTanimla") + field);
-        connect(define, &QPushButton::clicked, this, [this, field] { guardedCall([&] { DefineConnection(field); }); });
+        connect(define, &QPushButton::clicked, this, [this, field] { IgnoreAbort([&] { DefineConnection(field); }); });
         connGrid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
         connGrid->addWidget(box, row, 1);
         connGrid->addWidget(define, row, 2);
@@ -294,7 +286,7 @@ void TFSubeTanim::buildTabs()
             BtnSubeTest = new QPushButton(QStringLiteral("Şube Erişimini Test Et"), connections);
             BtnSubeTest->setObjectName(QStringLiteral("BtnSubeTest"));
             BtnSubeTest->setMinimumWidth(BtnSubeTest->sizeHint().width() + 16);
-            connect(BtnSubeTest, &QPushButton::clicked, this, [this] { guardedCall([this] { TestBranchAccess(); }); });
+            connect(BtnSubeTest, &QPushButton::clicked, this, [this] { IgnoreAbort([this] { TestBranchAccess(); }); });
             ipRow->addWidget(BtnSubeTest);
             ipRow->addStretch(1);
             connGrid->addLayout(ipRow, row, 1, 1, 2);

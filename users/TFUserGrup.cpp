@@ -29,14 +29,6 @@ const QString kYetki = QStringLiteral("Yetkilendirme");
 QStringList levelTexts() { return {"0", "1", "2", "3", "4", "5", "6", "7"}; }
 QVariantList levelValues() { return {0, 1, 2, 3, 4, 5, 6, 7}; }
 
-template <class F>
-void guardedCall(F&& f)
-{
-    try {
-        f();
-    } catch (const AbortFlowException&) {
-    }
-}
 
 } // namespace
 
@@ -99,7 +91,7 @@ TFUserGrup::TFUserGrup(QWidget* parent) : TFStdDev(parent)
     auto add = [this, menu](const char* name, const QString& text, auto handler) {
         QAction* a = menu->addAction(text);
         a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, [handler] { guardedCall(handler); });
+        connect(a, &QAction::triggered, this, [handler] { IgnoreAbort(handler); });
     };
     add("mnuTumYetkiVer", QStringLiteral("Seçili Satırdaki Tüm  Yetkileri Ver"), [this] { SetRowRights(true); });
     add("mnuTumYetkiKaldir", QStringLiteral("Seçili Satırdaki Tüm Yetkileri Kaldır"), [this] { SetRowRights(false); });
@@ -173,7 +165,7 @@ void TFUserGrup::buildGroupBoxes()
             for (QCheckBox* x : m_hotelChecks)
                 if (x->isChecked())
                     ticked << SourceText(x);
-            guardedCall([&] { tDBG->setValue(QStringLiteral("OTELMENU"), hotelMenuText(ticked)); });
+            IgnoreAbort([&] { tDBG->setValue(QStringLiteral("OTELMENU"), hotelMenuText(ticked)); });
         });
     }
 

@@ -18,14 +18,6 @@ namespace morvian {
 
 namespace {
 
-template <class F>
-void guardedCall(F&& f)
-{
-    try {
-        f();
-    } catch (const AbortFlowException&) {
-    }
-}
 
 // Every column of USER but the password hash: the window never holds it.
 QString columnsWithoutPassword()
@@ -72,7 +64,7 @@ TFUserSimple::TFUserSimple(QWidget* parent) : TFStdDev(parent)
     lbl->setBuddy(EYeniSifre);
     form->insertRow(1, lbl, EYeniSifre);
     connect(EYeniSifre, &QLineEdit::textEdited, this, [this] {
-        guardedCall([this] {
+        IgnoreAbort([this] {
             if (tDBG->state() == DataSetState::Browse && tDBG->recNo() >= 0)
                 tDBG->edit();
         });
@@ -86,7 +78,7 @@ TFUserSimple::TFUserSimple(QWidget* parent) : TFStdDev(parent)
 
     BtnGrup = new QPushButton(QStringLiteral("Grup Kartı"), TSR);
     BtnGrup->setObjectName(QStringLiteral("BtnGrup"));
-    connect(BtnGrup, &QPushButton::clicked, this, [this] { guardedCall([this] { GrupClick(); }); });
+    connect(BtnGrup, &QPushButton::clicked, this, [this] { IgnoreAbort([this] { GrupClick(); }); });
     form->addRow(QString(), BtnGrup);
 
     // Printing the users is refused; deleting takes their rights along.
@@ -94,7 +86,7 @@ TFUserSimple::TFUserSimple(QWidget* parent) : TFStdDev(parent)
     connect(AYazdir, &QAction::triggered, this,
             [] { ShowWarning(QStringLiteral("Güvenlik Açısından Bu Bilgiler Yazdırılamaz")); });
     disconnect(ASil, &QAction::triggered, this, nullptr);
-    connect(ASil, &QAction::triggered, this, [this] { guardedCall([this] { DeleteUsers(); }); });
+    connect(ASil, &QAction::triggered, this, [this] { IgnoreAbort([this] { DeleteUsers(); }); });
 
     tDBG->BeforeDelete = [this](TDDSet& ds) {
         if (!Confirm(QStringLiteral("Kullanıcı Yetkileriyle Birlikte Silinecektir; Emin misiniz ?")))

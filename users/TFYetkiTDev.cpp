@@ -18,14 +18,6 @@ namespace morvian {
 
 namespace {
 
-template <class F>
-void guardedCall(F&& f)
-{
-    try {
-        f();
-    } catch (const AbortFlowException&) {
-    }
-}
 
 } // namespace
 
@@ -63,7 +55,7 @@ TFYetkiTDev::TFYetkiTDev(QWidget* parent) : TFStdDev(parent)
     auto add = [this, menu](const char* name, const QString& text, auto handler) {
         QAction* a = menu->addAction(text);
         a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, [handler] { guardedCall(handler); });
+        connect(a, &QAction::triggered, this, [handler] { IgnoreAbort(handler); });
     };
     add("mnuKullaniciEkle", QStringLiteral("Kullanıcıları Ekle"), [this] {
         if (Confirm(QStringLiteral("Listede Olmayan Kullanıcılar Eklenecektir; Emin misiniz ?")))
