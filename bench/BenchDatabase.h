@@ -13,6 +13,8 @@
 
 #include <QSqlDatabase>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
 #include <memory>
 
 namespace morvian::bench {
@@ -81,5 +83,37 @@ private:
 // row-by-row seed would take minutes on a server.
 bool insertRows(QSqlDatabase& db, const QString& table, const QStringList& columns, int count,
                 const std::function<void(int, QVariantList&)>& row, QString& error);
+
+// The one fixture of a benchmark program, built on first use for an engine
+// and kept while the engine stays the same. `build` fills it once the
+// database started; an error it leaves (or a missing server) turns every
+// benchmark of that engine into a skip with the reason.
+template <class F, class Build>
+F* engineFixture(std::unique_ptr<F>& slot, benchmark::State& state, Engine engine, const QString& contents,
+                 Build build)
+{
+    if (!slot || slot->engine != engine) {
+        slot.reset();
+        auto f = std::make_unique<F>();
+        f->engine = engine;
+        if (engine == Engine::Postgres && postgresServer().isEmpty()) {
+            f->error = QStringLiteral("MORVIAN_TEST_PG is not set; PostgreSQL benchmarks skipped");
+        } else {
+            std::fprintf(stderr, "[bench] building the %s database (%s)...\n", qPrintable(engineTag(engine)),
+                         qPrintable(contents));
+            f->db = std::make_unique<BenchDatabase>(engine);
+            if (!f->db->started())
+                f->error = f->db->failure();
+            else
+                build(*f);
+        }
+        slot = std::move(f);
+    }
+    if (!slot->error.isEmpty()) {
+        state.SkipWithError(slot->error.toStdString().c_str());
+        return nullptr;
+    }
+    return slot.get();
+}
 
 } // namespace morvian::bench

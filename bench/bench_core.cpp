@@ -231,35 +231,16 @@ bool crossCheck(Fixture& f)
 
 Fixture* fixture(benchmark::State& state, Engine engine)
 {
-    if (g_fixture && g_fixture->engine == engine) {
-        if (!g_fixture->error.isEmpty()) {
-            state.SkipWithError(g_fixture->error.toStdString().c_str());
-            return nullptr;
-        }
-        return g_fixture.get();
-    }
-    g_fixture.reset();
-    auto f = std::make_unique<Fixture>();
-    f->engine = engine;
-    if (engine == Engine::Postgres && postgresServer().isEmpty()) {
-        f->error = QStringLiteral("MORVIAN_TEST_PG is not set; PostgreSQL benchmarks skipped");
-    } else {
-        std::fprintf(stderr, "[bench] building the %s database (%d settings, %d audit rows)...\n",
-                     qPrintable(engineTag(engine)), kConfigSections * kConfigKeysPerSection + kOtherModuleRows,
-                     kLogRows);
-        f->db = std::make_unique<BenchDatabase>(engine);
-        if (!f->db->started()) {
-            f->error = f->db->failure();
-        } else {
-            f->bare = f->db->bareConnection();
-            if (!f->bare.isOpen())
-                f->error = f->db->failure();
-            else if (seed(*f) && prepareBare(*f))
-                crossCheck(*f);
-        }
-    }
-    g_fixture = std::move(f);
-    return fixture(state, engine);
+    const QString contents = QStringLiteral("%1 settings, %2 audit rows")
+                                 .arg(kConfigSections * kConfigKeysPerSection + kOtherModuleRows)
+                                 .arg(kLogRows);
+    return engineFixture(g_fixture, state, engine, contents, [](Fixture& f) {
+        f.bare = f.db->bareConnection();
+        if (!f.bare.isOpen())
+            f.error = f.db->failure();
+        else if (seed(f) && prepareBare(f))
+            crossCheck(f);
+    });
 }
 
 // ------------------------------------------------------------------ topics

@@ -313,28 +313,10 @@ bool prepare(Fixture& f)
 
 Fixture* fixture(benchmark::State& state, Engine engine)
 {
-    if (g_fixture && g_fixture->engine == engine) {
-        if (!g_fixture->error.isEmpty()) {
-            state.SkipWithError(g_fixture->error.toStdString().c_str());
-            return nullptr;
-        }
-        return g_fixture.get();
-    }
-    g_fixture.reset();
-    auto f = std::make_unique<Fixture>();
-    f->engine = engine;
-    if (engine == Engine::Postgres && postgresServer().isEmpty()) {
-        f->error = QStringLiteral("MORVIAN_TEST_PG is not set; PostgreSQL benchmarks skipped");
-    } else {
-        std::fprintf(stderr, "[bench] building the %s database (%d members)...\n", qPrintable(engineTag(engine)), kMembers);
-        f->db = std::make_unique<BenchDatabase>(engine);
-        if (!f->db->started())
-            f->error = f->db->failure();
-        else if (seed(*f))
-            prepare(*f);
-    }
-    g_fixture = std::move(f);
-    return fixture(state, engine);
+    return engineFixture(g_fixture, state, engine, QStringLiteral("%1 members").arg(kMembers), [](Fixture& f) {
+        if (seed(f))
+            prepare(f);
+    });
 }
 
 bool coreQuiet(benchmark::State& state, Fixture& f, int before)
