@@ -84,6 +84,21 @@ private:
 bool insertRows(QSqlDatabase& db, const QString& table, const QStringList& columns, int count,
                 const std::function<void(int, QVariantList&)>& row, QString& error);
 
+// Runs the two sides of a pair, the bare one first on odd iterations:
+// alternating cancels any advantage of running right after the other side
+// (warm caches, a flushed log).
+template <class Core, class Bare>
+void inAlternatingOrder(const benchmark::State& state, Core&& core, Bare&& bare)
+{
+    if (state.iterations() & 1) {
+        bare();
+        core();
+    } else {
+        core();
+        bare();
+    }
+}
+
 // The one fixture of a benchmark program, built on first use for an engine
 // and kept while the engine stays the same. `build` fills it once the
 // database started; an error it leaves (or a missing server) turns every

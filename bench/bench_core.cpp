@@ -446,15 +446,7 @@ void runPair(benchmark::State& state, Engine engine)
             bareCpu += threadCpu() - c0;
     };
     for (auto _ : state) {
-        // Alternating which side goes first cancels any advantage of running
-        // right after the other one (warm caches, a flushed log).
-        if (state.iterations() & 1) {
-            timeBare();
-            timeCore();
-        } else {
-            timeCore();
-            timeBare();
-        }
+        inAlternatingOrder(state, timeCore, timeBare);
         i += T::block;
         if (!ok) {
             state.SkipWithError(T::bareError(*f).toStdString().c_str());

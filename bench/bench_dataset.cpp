@@ -607,13 +607,7 @@ void insertPair(benchmark::State& state, Engine engine, InsertTopic t)
             bareOk = bareInserts(*f, t, bareError);
             bare += Clock::now() - t0;
         };
-        if (state.iterations() & 1) {
-            timeBare();
-            timeCore();
-        } else {
-            timeCore();
-            timeBare();
-        }
+        inAlternatingOrder(state, timeCore, timeBare);
         if (!coreOk || !coreQuiet(state, *f, before)) {
             if (!coreOk)
                 state.SkipWithError(("the core refused: " + f->db->prompt().lastText.toStdString()).c_str());

@@ -383,13 +383,7 @@ void firstScreenPair(benchmark::State& state, Engine engine)
             if (!bareOk)
                 bareError = q->lastError().text();
         };
-        if (state.iterations() & 1) {
-            timeBare();
-            timeCore();
-        } else {
-            timeCore();
-            timeBare();
-        }
+        inAlternatingOrder(state, timeCore, timeBare);
         if (!coreOk) {
             state.SkipWithError("the window did not show its first screen");
             return;
@@ -469,13 +463,7 @@ void filterPair(benchmark::State& state, Engine engine)
             if (!bareOk)
                 bareError = q->lastError().text();
         };
-        if (state.iterations() & 1) {
-            timeBare();
-            timeCore();
-        } else {
-            timeCore();
-            timeBare();
-        }
+        inAlternatingOrder(state, timeCore, timeBare);
         if (!coreOk) {
             state.SkipWithError("the window did not show the filtered list");
             return;
