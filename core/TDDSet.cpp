@@ -202,6 +202,16 @@ int TDDSet::fieldIndex(const QString& name) const
     for (int i = 0; i < m_fields.size(); ++i)
         if (m_fields[i].name == name)
             return i;
+    // A name already in upper case was not there (the rules ask for columns
+    // a table may lack on every post).
+    bool plainUpper = true;
+    for (const QChar c : name)
+        if (c.unicode() >= 0x80 || (c >= u'a' && c <= u'z')) {
+            plainUpper = false;
+            break;
+        }
+    if (plainUpper)
+        return -1;
     const QString n = name.toUpper();
     for (int i = 0; i < m_fields.size(); ++i)
         if (m_fields[i].name == n)
@@ -274,16 +284,16 @@ bool TDDSet::open()
             m_declared = false; // discovered, not declared by the form
         }
     }
-    const QSqlRecord rec = m_cursor->record();
     forgetWriteTexts();
     m_columnMap.clear();
-    for (int c = 0; c < rec.count(); ++c) {
-        const QString name = rec.fieldName(c).toUpper();
+    const int columns = m_cursor->columnCount();
+    for (int c = 0; c < columns; ++c) {
+        const QString name = m_cursor->columnName(c).toUpper();
         int fi = fieldIndex(name);
         if (fi < 0) {
             TField f;
             f.name = name;
-            f.kind = kindOfMeta(rec.field(c).metaType().id());
+            f.kind = kindOfMeta(m_cursor->columnType(c).id());
             const auto* decl = knownDeclaration(TableNameFind());
             if (decl && decl->field(name))
                 f = fieldFromDecl(*decl->field(name));
@@ -339,7 +349,7 @@ void TDDSet::readRows(int count)
         const int n = m_fields.size();
         const int cols = m_columnMap.size();
         const int* map = m_columnMap.constData();
-        QSqlQuery& q = *m_cursor;
+        SqlCursor& q = *m_cursor;
         while (count-- > 0) {
             if (!q.next()) {
                 noteCursorEnd();
@@ -367,7 +377,7 @@ void TDDSet::drainCursor()
         return;
     const int n = m_fields.size();
     const int cols = m_columnMap.size();
-    QSqlQuery& q = *m_cursor;
+    SqlCursor& q = *m_cursor;
     while (q.next()) {
         QVariantList values(n);
         for (int c = 0; c < cols; ++c)

@@ -255,7 +255,7 @@ private:
     QList<TField> m_fields;
     bool m_declared = false;
     QList<Row> m_rows;
-    std::unique_ptr<QSqlQuery> m_cursor;
+    std::unique_ptr<SqlCursor> m_cursor;
     // Rows read off the cursor ahead of the fetches, because another
     // statement was about to run on a connection the cursor held (already
     // in field order); the fetches hand them out first.

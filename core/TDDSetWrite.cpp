@@ -19,6 +19,25 @@ static bool differs(const QVariant& a, const QVariant& b)
     return valueAsText(a) != valueAsText(b);
 }
 
+// The codec's "yyyy-MM-dd HH:mm:ss" written by hand: a cached group binds
+// thousands of dates, and Qt's formatting reads its pattern every time.
+// Years outside four digits go through the codec itself.
+static bool codecText(const QDate& d, const QTime& t, QVariant& out)
+{
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (y < 1000 || y > 9999 || !t.isValid())
+        return false;
+    const int h = t.hour(), mi = t.minute(), sec = t.second();
+    const QChar text[19] = {QChar(u'0' + y / 1000), QChar(u'0' + y / 100 % 10), QChar(u'0' + y / 10 % 10), QChar(u'0' + y % 10),
+                            QChar(u'-'), QChar(u'0' + m / 10), QChar(u'0' + m % 10), QChar(u'-'),
+                            QChar(u'0' + day / 10), QChar(u'0' + day % 10), QChar(u' '),
+                            QChar(u'0' + h / 10), QChar(u'0' + h % 10), QChar(u':'), QChar(u'0' + mi / 10), QChar(u'0' + mi % 10),
+                            QChar(u':'), QChar(u'0' + sec / 10), QChar(u'0' + sec % 10)};
+    out = QString(text, 19);
+    return true;
+}
+
 // A value as bound for its field's column.
 static QVariant bindValue(const TField& f, const QVariant& v)
 {
@@ -26,8 +45,18 @@ static QVariant bindValue(const TField& f, const QVariant& v)
         return QVariant(QMetaType(QMetaType::QString));
     switch (f.kind) {
     case FieldKind::DateTime: {
-        if (v.typeId() == QMetaType::QDate)
-            return Dialect::toDb(v.toDate());
+        QVariant text;
+        if (v.typeId() == QMetaType::QDate) {
+            const QDate d = v.toDate();
+            if (d.isValid() && codecText(d, QTime(0, 0), text))
+                return text;
+            return Dialect::toDb(d);
+        }
+        if (v.typeId() == QMetaType::QDateTime) {
+            const QDateTime dt = v.toDateTime();
+            if (dt.isValid() && codecText(dt.date(), dt.time(), text))
+                return text;
+        }
         const QDateTime dt = Dialect::dateTimeFromDb(v);
         return dt.isValid() ? Dialect::toDb(dt) : v;
     }
@@ -86,10 +115,13 @@ void TDDSet::append()
     Row r;
     r.serial = m_nextSerial++;
     r.values.resize(m_fields.size());
-    r.original.resize(m_fields.size());
+    // original stays empty: a new row has no stored values (value() of an
+    // empty list is null, as the stored values would be).
     r.isNew = true;
-    m_editBackup = r;
-    m_rows << r;
+    // A row being inserted has nothing to go back to (cancel drops it);
+    // keeping a copy would only make its first value a copy of them all.
+    m_editBackup = Row();
+    m_rows.append(std::move(r));
     const int row = m_rows.size() - 1;
     emit rowInserted(row);
     setState(DataSetState::Insert);
@@ -202,7 +234,7 @@ void TDDSet::checkPostRules(const Row& r)
                        .arg(caption(f))
                        .arg(f.size)
                        .arg(v.toString().size()));
-        if (v.typeId() == QMetaType::QString) {
+        if (v.typeId() == QMetaType::QString && f.kind != FieldKind::Text && f.kind != FieldKind::LongText) {
             const QString s = v.toString().trimmed();
             bool ok = true;
             switch (f.kind) {
@@ -641,9 +673,11 @@ SqlError TDDSet::applyPending(TMorvianDB& db)
             if (e.isError())
                 return e;
         }
-        m_pending.insertedSet.remove(serial);
         m_applied.inserted << m_pending.inserted.takeFirst();
     }
+    // Every insert is written: none is pending any more (one by one would
+    // cost a hash removal per row).
+    m_pending.insertedSet.clear();
     while (!m_pending.updated.isEmpty()) {
         const quint64 serial = m_pending.updated.first();
         const int row = rowOfSerial(serial);

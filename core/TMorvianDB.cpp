@@ -1,9 +1,12 @@
 #include "TMorvianDB.h"
+
+#include <atomic>
 #include "DataFolder.h"
 #include "SqliteFunctions.h"
 
 #include <QAtomicInt>
 #include <QSqlDriver>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QTimeZone>
 #include <QUuid>
@@ -143,6 +146,7 @@ void TMorvianDB::close()
     if (isOpen())
         drainCursors();
     m_drains.clear();
+    releaseSqliteCursors();
     clearStatements();
     if (m_db.isValid() && m_db.isOpen())
         m_db.close();
@@ -169,10 +173,15 @@ static bool isDdl(const QString& sql)
         || head.startsWith(u"DROP", Qt::CaseInsensitive);
 }
 
+static std::atomic<quint64> s_statementsRun{0};
+
+quint64 TMorvianDB::statementsRun() { return s_statementsRun.load(std::memory_order_relaxed); }
+
 SqlResult TMorvianDB::exec(const QString& sql, const QVariantList& binds) { return run(sql, binds, true); }
 
 SqlResult TMorvianDB::run(const QString& sql, const QVariantList& binds, bool notify)
 {
+    s_statementsRun.fetch_add(1, std::memory_order_relaxed);
     SqlResult r;
     if (!isOpen() && !open()) {
         r.error = m_lastError;
@@ -188,7 +197,8 @@ SqlResult TMorvianDB::run(const QString& sql, const QVariantList& binds, bool no
         m_inListener = false;
     }
     QElapsedTimer timer;
-    timer.start();
+    if (notify && !m_listeners.isEmpty())
+        timer.start();
 
     if (isDdl(sql))
         clearStatements();
@@ -262,7 +272,7 @@ SqlResult TMorvianDB::run(const QString& sql, const QVariantList& binds, bool no
         close();
     }
     if (notify) {
-        const qint64 ms = timer.elapsed();
+        const qint64 ms = timer.isValid() ? timer.elapsed() : 0;
         m_inListener = true;
         for (auto& l : m_listeners)
             if (l.second.executed)
@@ -337,18 +347,28 @@ static QVariant readSqlite(sqlite3_stmt* st, int c)
         const char* b = static_cast<const char*>(sqlite3_column_blob(st, c));
         return QVariant(QByteArray(b, sqlite3_column_bytes(st, c)));
     }
-    default:
-        return QVariant(QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(st, c)),
-                                sqlite3_column_bytes16(st, c) / int(sizeof(QChar))));
+    default: {
+        // Read as stored (UTF-8): asking for UTF-16 would have the engine
+        // convert into a buffer of its own first.
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        return QVariant(QString::fromUtf8(t ? t : "", sqlite3_column_bytes(st, c)));
     }
+    }
+}
+
+sqlite3* TMorvianDB::sqliteHandle()
+{
+    if (m_engine != Engine::Sqlite || !m_db.isValid() || !m_db.driver())
+        return nullptr;
+    const QVariant h = m_db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.data());
 }
 
 bool TMorvianDB::runSqlite(const QString& sql, const QVariantList& binds, SqlResult& r)
 {
-    const QVariant h = m_db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3* db = *static_cast<sqlite3* const*>(h.data());
+    sqlite3* db = sqliteHandle();
     if (!db)
         return false;
     auto fail = [&](int code, const char* what = "Unable to execute statement") {
@@ -429,8 +449,224 @@ bool TMorvianDB::runSqlite(const QString& sql, const QVariantList& binds, SqlRes
     return true;
 }
 
-std::unique_ptr<QSqlQuery> TMorvianDB::openCursor(const QString& sql, const QVariantList& binds, SqlError& error)
+namespace {
+
+// The rows of Qt's own query, for engines read through the driver.
+class QueryCursor final : public SqlCursor {
+public:
+    explicit QueryCursor(std::unique_ptr<QSqlQuery> q) : m_q(std::move(q)), m_record(m_q->record()) {}
+    bool next() override { return m_q->next(); }
+    QVariant value(int column) const override { return m_q->value(column); }
+    int columnCount() const override { return m_record.count(); }
+    QString columnName(int column) const override { return m_record.fieldName(column); }
+    QMetaType columnType(int column) const override { return m_record.field(column).metaType(); }
+    QSqlError lastError() const override { return m_q->lastError(); }
+    void finish() override { m_q->finish(); }
+
+private:
+    std::unique_ptr<QSqlQuery> m_q;
+    QSqlRecord m_record;
+};
+
+// The kind Qt's SQLite driver gives a declared column type.
+QMetaType::Type declaredSqliteType(const QString& declared)
 {
+    const QString t = declared.toLower();
+    if (t == QLatin1String("integer") || t == QLatin1String("int"))
+        return QMetaType::Int;
+    if (t == QLatin1String("double") || t == QLatin1String("float") || t == QLatin1String("real")
+        || t.startsWith(QLatin1String("numeric")))
+        return QMetaType::Double;
+    if (t == QLatin1String("blob"))
+        return QMetaType::QByteArray;
+    if (t == QLatin1String("boolean") || t == QLatin1String("bool"))
+        return QMetaType::Bool;
+    return QMetaType::QString;
+}
+
+} // namespace
+
+// A statement of its own on the engine's handle, stepped as the rows are
+// read. Values come out as Qt's driver gives them, without its row cache
+// and without converting texts to UTF-16 twice.
+class TMorvianDB::SqliteCursor final : public SqlCursor {
+public:
+    SqliteCursor(TMorvianDB* owner, sqlite3_stmt* st) : m_owner(owner), m_stmt(st) { m_owner->m_sqliteCursors.append(this); }
+    ~SqliteCursor() override { finish(); }
+
+    // Steps to the first row, as the driver's exec does, so that a failing
+    // statement fails to open. False with lastError() set.
+    bool start()
+    {
+        m_firstPending = step();
+        if (m_error.type() != QSqlError::NoError)
+            return false;
+        const int n = m_stmt ? sqlite3_column_count(m_stmt) : m_columnCountAtEnd;
+        for (int c = 0; c < n && m_stmt; ++c) {
+            m_names << QString(reinterpret_cast<const QChar*>(sqlite3_column_name16(m_stmt, c))).remove(u'"');
+            const QString declared = QString(reinterpret_cast<const QChar*>(sqlite3_column_decltype16(m_stmt, c)));
+            QMetaType::Type type = QMetaType::UnknownType;
+            if (!declared.isEmpty())
+                type = declaredSqliteType(declared);
+            else if (m_firstPending) {
+                switch (sqlite3_column_type(m_stmt, c)) {
+                case SQLITE_INTEGER: type = QMetaType::Int; break;
+                case SQLITE_FLOAT: type = QMetaType::Double; break;
+                case SQLITE_BLOB: type = QMetaType::QByteArray; break;
+                case SQLITE_TEXT: type = QMetaType::QString; break;
+                default: break;
+                }
+            }
+            m_types << QMetaType(type);
+        }
+        return true;
+    }
+
+    bool next() override
+    {
+        if (m_firstPending) {
+            m_firstPending = false;
+            return true;
+        }
+        return m_stmt && step();
+    }
+    QVariant value(int column) const override
+    {
+        return m_stmt && column >= 0 && column < m_names.size() ? readSqlite(m_stmt, column) : QVariant();
+    }
+    int columnCount() const override { return int(m_names.size()); }
+    QString columnName(int column) const override { return m_names.value(column); }
+    QMetaType columnType(int column) const override { return m_types.value(column); }
+    QSqlError lastError() const override { return m_error; }
+    void finish() override
+    {
+        if (m_owner)
+            m_owner->m_sqliteCursors.removeOne(this);
+        m_owner = nullptr;
+        release();
+    }
+    // The connection closes: the statement goes, the cursor stays empty.
+    void release()
+    {
+        m_firstPending = false;
+        if (m_stmt)
+            sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
+
+private:
+    bool step()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        m_columnCountAtEnd = sqlite3_column_count(m_stmt);
+        if (rc != SQLITE_DONE) {
+            // The step's own code is the general one; reset gives the extended one.
+            sqlite3* db = sqlite3_db_handle(m_stmt);
+            const int code = sqlite3_reset(m_stmt);
+            m_error = QSqlError(QStringLiteral("Unable to fetch row"),
+                                QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(db))), QSqlError::StatementError,
+                                QString::number(code != SQLITE_OK ? code : rc));
+            m_extendedCode = sqlite3_extended_errcode(db);
+        }
+        if (m_names.isEmpty() && rc == SQLITE_DONE) {
+            // An empty result still names its columns.
+            for (int c = 0; c < sqlite3_column_count(m_stmt); ++c) {
+                m_names << QString(reinterpret_cast<const QChar*>(sqlite3_column_name16(m_stmt, c))).remove(u'"');
+                const QString declared = QString(reinterpret_cast<const QChar*>(sqlite3_column_decltype16(m_stmt, c)));
+                m_types << QMetaType(declared.isEmpty() ? QMetaType::UnknownType : declaredSqliteType(declared));
+            }
+        }
+        finish();
+        return false;
+    }
+
+public:
+    int extendedCode() const { return m_extendedCode; }
+
+private:
+    TMorvianDB* m_owner;
+    sqlite3_stmt* m_stmt;
+    bool m_firstPending = false;
+    int m_columnCountAtEnd = 0;
+    int m_extendedCode = 0;
+    QStringList m_names;
+    QList<QMetaType> m_types;
+    QSqlError m_error;
+};
+
+void TMorvianDB::releaseSqliteCursors()
+{
+    // Cursors on the engine's handle end with the connection, as the
+    // driver's own would.
+    for (SqliteCursor* c : std::exchange(m_sqliteCursors, {}))
+        c->release();
+}
+
+std::unique_ptr<SqlCursor> TMorvianDB::openSqliteCursor(const QString& sql, const QVariantList& binds, SqlError& error)
+{
+    sqlite3* db = sqliteHandle();
+    if (!db)
+        return nullptr;
+    auto fail = [&](int code, const char* what) {
+        const QSqlError e(QString::fromLatin1(what), QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(db))),
+                          QSqlError::StatementError, QString::number(code));
+        error = {dialect().classify(e, sqlite3_extended_errcode(db)), e.nativeErrorCode(), e.text()};
+        if (error.kind == SqlErrorClass::None)
+            error.kind = SqlErrorClass::Other;
+    };
+    sqlite3_stmt* st = nullptr;
+    const void* tail = nullptr;
+    const int rc = sqlite3_prepare16_v2(db, sql.utf16(), int(sql.size() * sizeof(QChar)), &st, &tail);
+    if (rc != SQLITE_OK) {
+        fail(rc, "Unable to execute statement");
+        if (st)
+            sqlite3_finalize(st);
+        return nullptr;
+    }
+    if (!st || (tail && !QStringView(static_cast<const QChar*>(tail), sql.constData() + sql.size()).trimmed().isEmpty())) {
+        if (st)
+            sqlite3_finalize(st);
+        error = {SqlErrorClass::Other, {}, st ? QStringLiteral("Unable to execute multiple statements at a time")
+                                              : QStringLiteral("No query")};
+        return nullptr;
+    }
+    if (sqlite3_bind_parameter_count(st) != binds.size()) {
+        sqlite3_finalize(st);
+        error = {SqlErrorClass::Other, {}, QStringLiteral("Parameter count mismatch")};
+        return nullptr;
+    }
+    // Texts are bound as copies: the cursor outlives the caller's values.
+    for (int i = 0; i < binds.size(); ++i) {
+        const QVariant& v = binds[i];
+        int brc;
+        if (!isNullValue(v) && v.typeId() == QMetaType::QString) {
+            const QString* t = static_cast<const QString*>(v.constData());
+            brc = sqlite3_bind_text16(st, i + 1, t->utf16(), int(t->size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        } else {
+            brc = bindSqlite(st, i + 1, v);
+        }
+        if (brc != SQLITE_OK) {
+            fail(brc, "Unable to bind parameters");
+            sqlite3_finalize(st);
+            return nullptr;
+        }
+    }
+    auto cursor = std::make_unique<SqliteCursor>(this, st);
+    if (!cursor->start()) {
+        const QSqlError e = cursor->lastError();
+        error = {dialect().classify(e, cursor->extendedCode()), e.nativeErrorCode(), e.text()};
+        if (error.kind == SqlErrorClass::None)
+            error.kind = SqlErrorClass::Other;
+        return nullptr;
+    }
+    return cursor;
+}
+
+std::unique_ptr<SqlCursor> TMorvianDB::openCursor(const QString& sql, const QVariantList& binds, SqlError& error)
+{
+    s_statementsRun.fetch_add(1, std::memory_order_relaxed);
     error = {};
     if (!isOpen() && !open()) {
         error = m_lastError;
@@ -444,6 +680,16 @@ std::unique_ptr<QSqlQuery> TMorvianDB::openCursor(const QString& sql, const QVar
         m_inListener = false;
     }
     drainCursors();
+    if (m_engine == Engine::Sqlite) {
+        SqlError e;
+        if (auto c = openSqliteCursor(sql, binds, e))
+            return c;
+        if (e.isError()) {
+            error = e;
+            m_lastError = error;
+            return nullptr;
+        }
+    }
     auto q = std::make_unique<QSqlQuery>(m_db);
     // Forward-only: on PostgreSQL the rows then stream (the first ones arrive
     // before the engine has read the last), instead of the whole result
@@ -472,7 +718,7 @@ std::unique_ptr<QSqlQuery> TMorvianDB::openCursor(const QString& sql, const QVar
             close();
         return nullptr;
     }
-    return q;
+    return std::make_unique<QueryCursor>(std::move(q));
 }
 
 int TMorvianDB::addCursorDrain(std::function<void()> drain)

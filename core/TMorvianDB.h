@@ -11,11 +11,31 @@
 #include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <functional>
 #include <memory>
 
+struct sqlite3;
+
 namespace morvian {
+
+// A forward-only result read row by row: the rows of a table dataset.
+class SqlCursor {
+public:
+    virtual ~SqlCursor() = default;
+    // Moves to the next row; false at the end or on failure (lastError()).
+    virtual bool next() = 0;
+    virtual QVariant value(int column) const = 0;
+    virtual int columnCount() const = 0;
+    // The column's name as the engine gives it.
+    virtual QString columnName(int column) const = 0;
+    // The kind of value the column holds, as Qt's driver reports it.
+    virtual QMetaType columnType(int column) const = 0;
+    virtual QSqlError lastError() const = 0;
+    // Lets go of the rows not read.
+    virtual void finish() = 0;
+};
 
 class TMorvianDB : public QObject {
     Q_OBJECT
@@ -59,7 +79,8 @@ public:
     // connection one by one as they are read, and nothing else can run on
     // the connection meanwhile: a caller that keeps such a cursor open
     // registers a drain (below), or another statement cuts its rows off.
-    std::unique_ptr<QSqlQuery> openCursor(const QString& sql, const QVariantList& binds, SqlError& error);
+    // On SQLite the cursor reads the engine's handle directly.
+    std::unique_ptr<SqlCursor> openCursor(const QString& sql, const QVariantList& binds, SqlError& error);
     // True when cursors hold the connection while they have rows to read.
     bool cursorsHoldConnection() const { return engine() == Engine::Postgres; }
     // A drain reads what is left of one open cursor into its owner's memory
@@ -96,6 +117,9 @@ public:
     void removeListener(int id);
     // Listeners are skipped while a listener itself runs statements.
     bool inListener() const { return m_inListener; }
+    // Statements (and cursors) sent by every connection of the process, for
+    // the start-up measurements.
+    static quint64 statementsRun();
 
     // A second connection to the same database, opened on demand; counters
     // are drawn there while this connection holds a long transaction on
@@ -120,6 +144,14 @@ private:
     // Statements with bound values on SQLite, prepared once on the engine's
     // own handle (Qt's driver rebuilds a result's field list on every run).
     struct SqliteStatement;
+    class SqliteCursor;
+    friend class SqliteCursor;
+    // The engine's handle of an open SQLite connection (null otherwise).
+    ::sqlite3* sqliteHandle();
+    void releaseSqliteCursors();
+    std::unique_ptr<SqlCursor> openSqliteCursor(const QString& sql, const QVariantList& binds, SqlError& error);
+    // Cursors on the engine's handle, let go of when the connection closes.
+    QList<SqliteCursor*> m_sqliteCursors;
     QHash<QString, std::shared_ptr<SqliteStatement>> m_sqliteStatements;
     Engine m_engine = Engine::Sqlite;
     int m_depth = 0;

@@ -71,6 +71,73 @@ void roundedDigits(double a, int decimals, QString& intPart, QString& fracPart)
     fracPart = QString::fromLatin1(whole.data() + point, int(whole.size()) - point);
 }
 
+// The same digits into a byte buffer of at least 128 bytes, for the formats
+// a grid shows in every row: begin points at the integer digits (intLen of
+// them, no leading zeros), the decimals follow. False when they would not
+// fit (very large values, very many decimals); roundedDigits then does it.
+bool roundedDigitsInto(double a, int decimals, char* buf, const char*& begin, int& intLen, int& fracLen)
+{
+    if (decimals > 40)
+        return false;
+    char e[40];
+    const auto written = std::to_chars(e, e + sizeof e - 1, a, std::chars_format::scientific, 14);
+    *written.ptr = 0;
+    const char* ePos = std::strchr(e, 'e');
+    if (!ePos)
+        return false;
+    int point = std::atoi(ePos + 1) + 1;
+    if (point > 40)
+        return false;
+    char digits[24];
+    int nd = 0;
+    for (const char* c = e; c < ePos && nd < int(sizeof digits); ++c)
+        if (*c != '.')
+            digits[nd++] = *c;
+    // Below one the digits stand behind that many zeros.
+    const int shift = point < 0 ? -point : 0;
+    if (point < 0)
+        point = 0;
+    auto digitAt = [&](int k) {
+        k -= shift;
+        return k >= 0 && k < nd ? digits[k] : '0';
+    };
+    int want = point + decimals;
+    char* whole = buf + 1; // room for a carry
+    for (int k = 0; k < want; ++k)
+        whole[k] = digitAt(k);
+    if (digitAt(want) >= '5') {
+        int i = want - 1;
+        for (; i >= 0; --i) {
+            if (whole[i] == '9') {
+                whole[i] = '0';
+            } else {
+                ++whole[i];
+                break;
+            }
+        }
+        if (i < 0) {
+            *--whole = '1';
+            ++point;
+            ++want;
+        }
+    }
+    int lead = 0;
+    while (lead < point && whole[lead] == '0')
+        ++lead;
+    begin = whole + lead;
+    intLen = point - lead;
+    fracLen = want - point;
+    return true;
+}
+
+bool allZero(const char* s, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (s[i] != '0')
+            return false;
+    return true;
+}
+
 bool allZero(const QString& s)
 {
     for (QChar c : s)
@@ -127,6 +194,9 @@ struct NumberSection {
     int minInt = 0;     // from the first '0' on they are always shown
     int maxFrac = 0;
     int minFrac = 0;
+    // Digit places, an optional point and decimals, nothing else: written
+    // straight from the digits.
+    bool plain = false;
 
     bool hasDigits() const { return intPlaces + maxFrac > 0; }
 
@@ -163,7 +233,37 @@ struct NumberSection {
             }
         }
         s.minInt = firstZero < 0 ? 0 : s.intPlaces - firstZero;
+        s.plain = s.intPlaces > 0;
+        for (const Token& t : s.tokens)
+            if (t.kind == Literal)
+                s.plain = false;
         return s;
+    }
+
+    // renderDigits for a plain section: the sign, the integer digits
+    // (grouped when the format groups), the decimal separator and decimals.
+    QString renderPlain(const char* ip, int ipLen, const char* fp, int fpLen, bool negative) const
+    {
+        while (fpLen > minFrac && fp[fpLen - 1] == '0')
+            --fpLen;
+        const int pad = ipLen < minInt ? minInt - ipLen : 0;
+        const int digits = ipLen + pad;
+        const int groups = thousands && digits > 0 ? (digits - 1) / 3 : 0;
+        QString out((negative ? 1 : 0) + digits + groups + (fpLen > 0 ? 1 + fpLen : 0), Qt::Uninitialized);
+        QChar* o = out.data();
+        if (negative)
+            *o++ = u'-';
+        for (int i = 0; i < digits; ++i) {
+            if (thousands && i > 0 && (digits - i) % 3 == 0)
+                *o++ = ProcessFormats::ThousandsSeparator;
+            *o++ = QChar(char16_t(i < pad ? '0' : ip[i - pad]));
+        }
+        if (fpLen > 0) {
+            *o++ = ProcessFormats::DecimalSeparator;
+            for (int i = 0; i < fpLen; ++i)
+                *o++ = QChar(char16_t(fp[i]));
+        }
+        return out;
     }
 
     bool roundsToZero(double a) const
@@ -393,6 +493,13 @@ QString DisplayFormat::number(double value, const QString& format)
     const NumberSection& s = nf.sections[ownNegative ? 1 : 0];
     if (s.tokens.isEmpty())
         return generalNumber(value);
+    if (s.plain) {
+        char buf[128];
+        const char* digits = nullptr;
+        int intLen = 0, fracLen = 0;
+        if (roundedDigitsInto(a, s.maxFrac, buf, digits, intLen, fracLen) && !allZero(digits, intLen + fracLen))
+            return s.renderPlain(digits, intLen, digits + intLen, fracLen, negative && !ownNegative);
+    }
     QString ip, fp;
     roundedDigits(a, s.maxFrac, ip, fp);
     if (allZero(ip) && allZero(fp)) {

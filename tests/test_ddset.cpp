@@ -485,6 +485,78 @@ private slots:
         QCOMPARE(ds.recordCount(), 600);
     }
 
+    // A table no form declares takes its fields from the result, empty or not.
+    void undeclaredColumnsTakeTheirKinds_data()
+    {
+        QTest::addColumn<bool>("withRow");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("kind");
+        for (bool withRow : {false, true}) {
+            const QByteArray tag = withRow ? "with a row, " : "empty, ";
+            QTest::newRow(tag + "integer") << withRow << "ADET" << int(FieldKind::Integer);
+            QTest::newRow(tag + "numeric") << withRow << "ORAN" << int(FieldKind::Float);
+            QTest::newRow(tag + "text") << withRow << "ADI" << int(FieldKind::Text);
+        }
+    }
+    void undeclaredColumnsTakeTheirKinds()
+    {
+        QFETCH(bool, withRow);
+        QFETCH(QString, column);
+        QFETCH(int, kind);
+        QVERIFY(db().exec("CREATE TABLE SERBEST (ADET INTEGER, ORAN NUMERIC(18,4), ADI VARCHAR(20))").ok());
+        if (withRow)
+            QVERIFY(db().exec("INSERT INTO SERBEST (ADET, ORAN, ADI) VALUES (?, ?, ?)", {3, 1.5, "Şule"}).ok());
+        TDDSet ds;
+        ds.eTableName = "SERBEST";
+        QVERIFY(ds.open());
+        QCOMPARE(ds.fields().size(), 3);
+        QVERIFY(ds.field(column));
+        QCOMPARE(int(ds.field(column)->kind), kind);
+        QCOMPARE(ds.recordCount(), withRow ? 1 : 0);
+        if (withRow)
+            QCOMPARE(ds.value("ADI").toString(), QStringLiteral("Şule"));
+    }
+
+    void cursorFailuresAndEnds()
+    {
+        db().exec("CREATE TABLE SATIR (NO INTEGER, AD VARCHAR(10))");
+        {
+            TransactionGuard tx(db());
+            for (int i = 0; i < 300; ++i)
+                db().exec("INSERT INTO SATIR (NO, AD) VALUES (?, ?)", {i, i % 2 ? "tek" : "çift"});
+            tx.commit();
+        }
+        // a statement the engine refuses does not open
+        TDDSet bad;
+        bad.setSqlText("SELECT NOPE FROM SATIR");
+        QVERIFY(!bad.open());
+        QVERIFY(bad.lastError().isError());
+        QVERIFY(!bad.isActive());
+        // a bound text; the dataset's own text and values change before
+        // the rest of the rows are read
+        TDDSet filtered;
+        filtered.eTableName = "SATIR";
+        filtered.fetchChunk = 10;
+        filtered.setSqlText("SELECT * FROM SATIR WHERE AD = ? ORDER BY NO", {QStringLiteral("çift")});
+        QVERIFY(filtered.open());
+        filtered.setSqlText("SELECT * FROM SATIR", {QStringLiteral("başka")});
+        filtered.fetchAll();
+        QCOMPARE(filtered.recordCount(), 150);
+        QCOMPARE(filtered.value(149, 0).toInt(), 298);
+        // the connection closing under a dataset still reading
+        TDDSet open;
+        open.eTableName = "SATIR";
+        open.fetchChunk = 10;
+        QVERIFY(open.open());
+        db().close();
+        open.fetchAll();
+        QVERIFY(open.recordCount() >= 10 && open.recordCount() <= 300);
+        QVERIFY(!open.canFetchMore());
+        open.close();
+        QVERIFY(db().open());
+        QCOMPARE(count("SELECT COUNT(*) FROM SATIR"), 300);
+    }
+
     void defaultsFromTheCatalog()
     {
         db().exec("CREATE TABLE VARSAY (VARSAYID INTEGER, AKTIF SMALLINT DEFAULT 1, DURUM VARCHAR(5) DEFAULT 'YENI', ADET INTEGER)");
