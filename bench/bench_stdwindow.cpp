@@ -18,7 +18,12 @@
 //                 it, read for the same rows.
 //
 // Each topic runs as a pair: the two sides in turn in one loop, so that both
-// see the same noise. Counters per pass: core_ms, bare_ms and ratio, the
+// see the same noise. Each topic has a second pair, `grid`, whose bare side
+// is the least a grid window costs: the same bare read put into a
+// QStandardItemModel (the same rows and columns, with captions and widths)
+// under a plain QTableView in a window of the same size, created, shown and
+// painted (Filter: the shown grid emptied and given the filtered rows). Its
+// ratio says what the window costs beyond making and painting any grid. Counters per pass: core_ms, bare_ms and ratio, the
 // phases of the window's side (create_ms: constructor and declaration with
 // the design row; show_ms: show() with the list's query and first chunk;
 // apply_ms: the filter typed and applied; paint_ms: the events that lay out
@@ -40,8 +45,11 @@
 #include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QHeaderView>
 #include <QSqlRecord>
+#include <QStandardItemModel>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -220,6 +228,56 @@ bool bareExec(QSqlQuery& q, const Statement& s)
     return true;
 }
 
+// The bare grid: a window with a plain QTableView over a QStandardItemModel,
+// with the list window's size, captions and column widths.
+class PlainGridWindow : public QWidget {
+public:
+    PlainGridWindow()
+    {
+        resize(900, 560);
+        auto* l = new QVBoxLayout(this);
+        view = new QTableView(this);
+        model = new QStandardItemModel(0, 7, this);
+        model->setHorizontalHeaderLabels({QStringLiteral("No"), QStringLiteral("Adı"), QStringLiteral("Soyadı"),
+                                          QStringLiteral("Telefon"), QStringLiteral("Doğum Tarihi"),
+                                          QStringLiteral("Bakiye"), QStringLiteral("Aktif")});
+        view->setModel(model);
+        view->verticalHeader()->hide();
+        view->verticalHeader()->setDefaultSectionSize(22);
+        const int widths[] = {70, 120, 120, 120, 100, 100, 50};
+        for (int c = 0; c < 7; ++c)
+            view->horizontalHeader()->resizeSection(c, widths[c]);
+        l->addWidget(view);
+    }
+    QTableView* view = nullptr;
+    QStandardItemModel* model = nullptr;
+};
+
+// The bare read into the grid's model: one item per value.
+[[gnu::noinline]] bool bareFill(Fixture& f, const Statement& s, int rows, QStandardItemModel& model,
+                                std::unique_ptr<QSqlQuery>& keep)
+{
+    keep = std::make_unique<QSqlQuery>(connection(f).qdb());
+    QSqlQuery& q = *keep;
+    if (!bareExec(q, s))
+        return false;
+    const int cols = qMin(q.record().count(), model.columnCount());
+    model.setRowCount(0);
+    for (int r = 0; r < rows; ++r) {
+        if (!q.next())
+            return false;
+        QList<QStandardItem*> items;
+        items.reserve(cols);
+        for (int c = 0; c < cols; ++c) {
+            auto* item = new QStandardItem;
+            item->setData(q.value(c), Qt::DisplayRole);
+            items << item;
+        }
+        model.appendRow(items);
+    }
+    return true;
+}
+
 int countRows(Fixture& f, const Statement& s)
 {
     QSqlQuery q(connection(f).qdb());
@@ -355,7 +413,18 @@ struct Phases {
     return w.tDBG->isActive() && w.tDBG->recordCount() == f.unfilteredRows && w.paintedCells > 0;
 }
 
-void firstScreenPair(benchmark::State& state, Engine engine)
+[[gnu::noinline]] bool bareGridFirstScreen(Fixture& f, std::unique_ptr<PlainGridWindow>& keep,
+                                           std::unique_ptr<QSqlQuery>& q)
+{
+    keep = std::make_unique<PlainGridWindow>();
+    if (!bareFill(f, f.unfiltered, f.unfilteredRows, *keep->model, q))
+        return false;
+    keep->show();
+    settle();
+    return keep->model->rowCount() == f.unfilteredRows;
+}
+
+void firstScreenPair(benchmark::State& state, Engine engine, bool plainGrid)
 {
     Fixture* f = fixture(state, engine);
     if (!f)
@@ -377,11 +446,14 @@ void firstScreenPair(benchmark::State& state, Engine engine)
         };
         auto timeBare = [&] {
             std::unique_ptr<QSqlQuery> q;
+            std::unique_ptr<PlainGridWindow> grid;
             const auto t0 = Clock::now();
-            bareOk = bareRead(*f, f->unfiltered, f->unfilteredRows, q);
+            bareOk = plainGrid ? bareGridFirstScreen(*f, grid, q) : bareRead(*f, f->unfiltered, f->unfilteredRows, q);
             bare += Clock::now() - t0;
             if (!bareOk)
                 bareError = q->lastError().text();
+            // Closed untimed, as the window's side.
+            grid.reset();
         };
         inAlternatingOrder(state, timeCore, timeBare);
         if (!coreOk) {
@@ -427,11 +499,17 @@ void firstScreenPair(benchmark::State& state, Engine engine)
     return w.tDBG->isActive() && w.tDBG->recordCount() == f.filteredRows && w.paintedCells > 0;
 }
 
-void filterPair(benchmark::State& state, Engine engine)
+void filterPair(benchmark::State& state, Engine engine, bool plainGrid)
 {
     Fixture* f = fixture(state, engine);
     if (!f)
         return;
+    std::unique_ptr<PlainGridWindow> grid;
+    if (plainGrid) {
+        grid = std::make_unique<PlainGridWindow>();
+        grid->show();
+        settle();
+    }
     if (!f->window) {
         f->window = std::make_unique<TFBenchListe>(f->decl);
         f->window->show();
@@ -457,11 +535,22 @@ void filterPair(benchmark::State& state, Engine engine)
         };
         auto timeBare = [&] {
             std::unique_ptr<QSqlQuery> q;
+            if (plainGrid) {
+                // The grid as the user sees it before typing, untimed.
+                bareOk = bareFill(*f, f->unfiltered, f->unfilteredRows, *grid->model, q);
+                settle();
+                q.reset();
+            }
             const auto t0 = Clock::now();
-            bareOk = bareRead(*f, f->filtered, f->filteredRows, q);
+            if (plainGrid) {
+                bareOk = bareOk && bareFill(*f, f->filtered, f->filteredRows, *grid->model, q);
+                settle();
+            } else {
+                bareOk = bareRead(*f, f->filtered, f->filteredRows, q);
+            }
             bare += Clock::now() - t0;
             if (!bareOk)
-                bareError = q->lastError().text();
+                bareError = q ? q->lastError().text() : QStringLiteral("the grid was not filled");
         };
         inAlternatingOrder(state, timeCore, timeBare);
         if (!coreOk) {
@@ -490,14 +579,17 @@ void registerAll()
 {
     for (Engine engine : {Engine::Sqlite, Engine::Postgres}) {
         const std::string e = engineTag(engine).toStdString();
-        benchmark::RegisterBenchmark(("FirstScreen/pair/" + e).c_str(), firstScreenPair, engine)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(2);
-        benchmark::RegisterBenchmark(("Filter/pair/" + e).c_str(), filterPair, engine)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(2);
+        for (bool plainGrid : {false, true}) {
+            const std::string pair = plainGrid ? "/grid/" : "/pair/";
+            benchmark::RegisterBenchmark(("FirstScreen" + pair + e).c_str(), firstScreenPair, engine, plainGrid)
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(2);
+            benchmark::RegisterBenchmark(("Filter" + pair + e).c_str(), filterPair, engine, plainGrid)
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(2);
+        }
     }
 }
 

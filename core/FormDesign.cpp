@@ -144,7 +144,7 @@ void CheckFormDesign(TMorvianDB& db, FormDesign& d, const QStringList& listColum
         refuseColumn(d.tabSql, QStringLiteral("sekme sorgusu"));
     if (!d.detailTable.isEmpty()) {
         const bool tableOk = Dialect::isPlainIdentifier(d.detailTable) && db.tableExists(d.detailTable);
-        const QStringList detailColumns = tableOk ? TableColumns(d.detailTable, db).keys() : QStringList();
+        const QStringList detailColumns = tableOk ? CachedTableColumns(d.detailTable, db).keys() : QStringList();
         if (!tableOk || !hasColumn(detailColumns, d.detailKey) || !hasColumn(listColumns, d.masterKey)) {
             refuseColumn(d.detailTable, QStringLiteral("detay tablosu"));
             d.detailKey.clear();

@@ -50,8 +50,37 @@ bool ShowSchemaFailures()
     return ReadMachineConfigStr(QStringLiteral("Database Islemleri"), key, QStringLiteral("0")) == QLatin1String("1");
 }
 
+namespace {
+
+// Column lists by connection string and table; the generation counts the
+// schema statements, so that a list read across one is not kept.
+struct ColumnCache {
+    quint64 generation = 0;
+    QHash<QString, QHash<QString, int>> byKey;
+};
+
+ColumnCache& columnCache()
+{
+    static ColumnCache cache;
+    return cache;
+}
+
+} // namespace
+
+void ForgetTableColumns()
+{
+    ColumnCache& c = columnCache();
+    ++c.generation;
+    c.byKey.clear();
+}
+
 bool RunSchemaStatement(const QString& sql, TMorvianDB& conn, bool reportFailures)
 {
+    // Whatever the statement changes, the kept column lists may be stale.
+    struct Forget {
+        ~Forget() { ForgetTableColumns(); }
+    } forget;
+
     const bool show = reportFailures || ShowSchemaFailures();
     // A failed statement must not spoil a transaction the caller holds.
     std::optional<TransactionGuard> savepoint;
@@ -160,6 +189,23 @@ QHash<QString, int> TableColumns(const QString& table, TMorvianDB& conn)
         out.insert(row.value(0).toString().toUpper(), size);
     }
     return out;
+}
+
+QHash<QString, int> CachedTableColumns(const QString& table, TMorvianDB& conn)
+{
+    const QString where = conn.connectionString().toMaskedString();
+    if (where.isEmpty())
+        return TableColumns(table, conn);
+    ColumnCache& c = columnCache();
+    const QString key = where + QLatin1Char('\n') + table.toUpper();
+    if (const auto it = c.byKey.constFind(key); it != c.byKey.cend())
+        return *it;
+    const quint64 generation = c.generation;
+    QHash<QString, int> columns = TableColumns(table, conn);
+    // Kept only when the table exists and nothing changed the schema meanwhile.
+    if (!columns.isEmpty() && generation == c.generation)
+        c.byKey.insert(key, columns);
+    return columns;
 }
 
 QStringList ReferencingTables(TMorvianDB& conn, const QString& table)

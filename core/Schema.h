@@ -40,6 +40,14 @@ bool WidenShortColumns(const schema::TableDecl& table, TMorvianDB& conn);
 // Upper-cased names of the table's columns with their text sizes (0 when
 // not a sized text); empty when the table does not exist.
 QHash<QString, int> TableColumns(const QString& table, TMorvianDB& conn);
+// TableColumns kept per connection (its connection string) and table, for
+// readers that ask on every window: a list window checks its design row's
+// column names against it. Every statement of the schema layer (tables and
+// columns created, added or altered, views, maintenance) clears what is
+// kept; a table that did not exist is asked again next time.
+QHash<QString, int> CachedTableColumns(const QString& table, TMorvianDB& conn);
+// Forgets the kept column lists: for a table changed outside the schema layer.
+void ForgetTableColumns();
 // Tables whose foreign keys point at the table, upper case.
 QStringList ReferencingTables(TMorvianDB& conn, const QString& table);
 

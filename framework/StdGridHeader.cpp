@@ -125,8 +125,25 @@ void StdGridHeader::rebuildEditors()
     placeEditors();
 }
 
+StdGridHeader::PlacementHold::PlacementHold(StdGridHeader* header) : m_header(header)
+{
+    if (m_header)
+        ++m_header->m_hold;
+}
+
+StdGridHeader::PlacementHold::~PlacementHold()
+{
+    if (m_header && --m_header->m_hold == 0 && m_header->m_placePending)
+        m_header->placeEditors();
+}
+
 void StdGridHeader::placeEditors()
 {
+    if (m_hold > 0) {
+        m_placePending = true;
+        return;
+    }
+    m_placePending = false;
     const int top = captionHeight();
     const int h = height() - top;
     for (int i = 0; i < m_editors.size(); ++i) {

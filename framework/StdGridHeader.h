@@ -29,6 +29,22 @@ public:
     // Puts the editors where their sections are now.
     void placeEditors();
 
+    // While one is alive, resizing, hiding or moving sections leaves the
+    // editors where they are; they are placed once when the last one goes.
+    // For sizes applied in a row (the declared widths, a saved layout): each
+    // placement asks the caption height, which Qt works out again from every
+    // caption after each resize.
+    class PlacementHold {
+    public:
+        explicit PlacementHold(StdGridHeader* header);
+        ~PlacementHold();
+        PlacementHold(const PlacementHold&) = delete;
+        PlacementHold& operator=(const PlacementHold&) = delete;
+
+    private:
+        QPointer<StdGridHeader> m_header;
+    };
+
 signals:
     // Enter in an editor, or an editor left with a changed text.
     void filterChanged();
@@ -44,6 +60,8 @@ private:
     void rebuildEditors();
 
     bool m_filterRow = true;
+    int m_hold = 0;
+    bool m_placePending = false;
     QString m_placeholder;
     QList<QLineEdit*> m_editors;
     QHash<int, QString> m_applied;   // texts of the last filterChanged

@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QTabBar>
@@ -51,6 +52,9 @@ namespace morvian {
 namespace {
 
 Session& session() { return CurrentSession(); }
+
+// The lowest date of the date bar's boxes, which stands for an empty box.
+const QDate kNoDate(1899, 12, 30);
 
 
 QToolBar* makeBar(const QString& name, QWidget* parent)
@@ -76,6 +80,10 @@ TFStdDev::TFStdDev(QWidget* parent) : TFormML(parent)
     tDetay = TDBD;
     buildUi();
     wireDataset();
+    // The translator's word collection (Ctrl+Alt+L) reads every page.
+    for (QShortcut* s : QObject::findChildren<QShortcut*>(Qt::FindDirectChildrenOnly))
+        if (s->key() == QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L))
+            s->installEventFilter(this);
 }
 
 TFStdDev::~TFStdDev() = default;
@@ -153,12 +161,6 @@ void TFStdDev::buildUi()
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(4, 2, 4, 2);
     root->setSpacing(2);
-
-    StdMenu = new QMenuBar(this);
-    StdMenu->setObjectName(QStringLiteral("StdMenu"));
-    StdMenu->setNativeMenuBar(false);
-    StdMenu->hide();
-    root->setMenuBar(StdMenu);
 
     buildToolBars(root);
     buildToolsMenu();
@@ -276,9 +278,19 @@ void TFStdDev::buildToolBars(QLayout* top)
     bar->addAction(AKapat);
     top->addWidget(bar);
 
-    // The date bar.
+    // The date bar: what it holds is made when the design row turns it on
+    // or its dates are used.
     PStdT = new QWidget(this);
     PStdT->setObjectName(QStringLiteral("PStdT"));
+    PStdT->hide();
+    top->addWidget(PStdT);
+}
+
+void TFStdDev::ensureDateBar()
+{
+    if (m_dateBarMade)
+        return;
+    m_dateBarMade = true;
     auto* dl = new QHBoxLayout(PStdT);
     dl->setContentsMargins(2, 0, 2, 0);
     auto* periods = new QToolButton(PStdT);
@@ -309,30 +321,37 @@ void TFStdDev::buildToolBars(QLayout* top)
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         // The lowest date stands for an empty box.
-        d->setMinimumDate(QDate(1899, 12, 30));
+        d->setMinimumDate(kNoDate);
         d->setSpecialValueText(QStringLiteral(" "));
         d->setDate(d->minimumDate());
         return d;
     };
-    SDTP1 = makeDate("SDTP1");
-    SDTP2 = makeDate("SDTP2");
-    connect(SDTP1, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+    QDateEdit* first = makeDate("SDTP1");
+    QDateEdit* last = makeDate("SDTP2");
+    SDTP1.set(first);
+    SDTP2.set(last);
+    connect(first, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         if (d != SDTP1->minimumDate() && SDTP2->date() != SDTP2->minimumDate())
             SDTP2->setDate(LastDateAfterFirstChanged(d, SDTP2->date()));
     });
     auto* filterButton = new QToolButton(PStdT);
     filterButton->setObjectName(QStringLiteral("dxbbFilter"));
     filterButton->setDefaultAction(AFilitre);
-    dl->addWidget(periods);
-    dl->addWidget(buAy);
-    dl->addWidget(buHafta);
-    dl->addWidget(SDTP1);
-    dl->addWidget(new QLabel(QStringLiteral("-"), PStdT));
-    dl->addWidget(SDTP2);
-    dl->addWidget(filterButton);
+    auto* dash = new QLabel(QStringLiteral("-"), PStdT);
+    const QList<QWidget*> parts{periods, buAy, buHafta, first, dash, last, filterButton};
+    for (QWidget* w : parts)
+        dl->addWidget(w);
     dl->addStretch(1);
-    PStdT->hide();
-    top->addWidget(PStdT);
+    // The dates the design row's period gave before the bar was made.
+    if (m_periodDates) {
+        first->setDate(m_periodDates->first);
+        last->setDate(m_periodDates->second);
+    }
+    if (PStdT->isVisible())
+        for (QWidget* w : parts)
+            w->show();
+    if (m_translated)
+        TranslateForm(PStdT);
 }
 
 void TFStdDev::buildListPage()
@@ -383,15 +402,6 @@ void TFStdDev::buildListPage()
     DBG->installEventFilter(this);
     l->addWidget(DBG, 1);
 
-    m_groupView = new QTableView(TSG);
-    m_groupView->setObjectName(QStringLiteral("DBGGroups"));
-    m_groupView->verticalHeader()->hide();
-    m_groupView->setMaximumHeight(150);
-    m_groupView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_groupView->hide();
-    KeepUntranslated(m_groupView);
-    l->addWidget(m_groupView);
-
     m_footer = new StdFooterBar(m_header, TSG);
     m_footer->hide();
     l->addWidget(m_footer);
@@ -410,9 +420,42 @@ void TFStdDev::buildRecordPage()
 {
     TSR = new QWidget(PC);
     TSR->setObjectName(QStringLiteral("TSR"));
-    auto* l = new QVBoxLayout(TSR);
-    l->setContentsMargins(6, 6, 6, 6);
-    auto* scroll = new QScrollArea(TSR);
+    PC->addTab(TSR, QStringLiteral("Kayit"));
+}
+
+namespace {
+
+// What a page holds sits in one widget under it, so that a page made while
+// it is already on screen shows at once, laid out, like one made before.
+QWidget* pageBody(QWidget* page, int margin)
+{
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* body = new QWidget(page);
+    auto* l = new QVBoxLayout(body);
+    l->setContentsMargins(margin, margin, margin, margin);
+    outer->addWidget(body);
+    return body;
+}
+
+void showBody(QWidget* page, QWidget* body, bool translate)
+{
+    if (page->isVisible())
+        body->show();
+    if (translate)
+        TranslateForm(body);
+}
+
+} // namespace
+
+void TFStdDev::ensureRecordPage()
+{
+    if (m_recordMade)
+        return;
+    m_recordMade = true;
+    QWidget* body = pageBody(TSR, 6);
+    auto* l = static_cast<QVBoxLayout*>(body->layout());
+    auto* scroll = new QScrollArea(body);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     LC = new QWidget(scroll);
@@ -422,40 +465,59 @@ void TFStdDev::buildRecordPage()
     m_recordForm->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     scroll->setWidget(LC);
     l->addWidget(scroll, 1);
-    RDBD = new QTableView(TSR);
-    RDBD->setObjectName(QStringLiteral("RDBD"));
-    RDBD->verticalHeader()->hide();
-    RDBD->hide();
-    KeepUntranslated(RDBD);
-    connect(RDBD, &QTableView::doubleClicked, this, [this] {
+    auto* grid = new QTableView(body);
+    RDBD.set(grid);
+    grid->setObjectName(QStringLiteral("RDBD"));
+    grid->verticalHeader()->hide();
+    grid->hide();
+    KeepUntranslated(grid);
+    connect(grid, &QTableView::doubleClicked, this, [this] {
         IgnoreAbort([this] {
             if (m_tRec)
                 m_tRec->append();
         });
     });
-    l->addWidget(RDBD, 1);
+    l->addWidget(grid, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* save = new QPushButton(QStringLiteral("&Kaydet"), TSR);
+    auto* save = new QPushButton(QStringLiteral("&Kaydet"), body);
     save->setObjectName(QStringLiteral("BtnKaydet"));
     connect(save, &QPushButton::clicked, this, [this] { IgnoreAbort([this] { AKaydetExecute(); }); });
-    auto* cancel = new QPushButton(QStringLiteral("&Vazgeç"), TSR);
+    auto* cancel = new QPushButton(QStringLiteral("&Vazgeç"), body);
     cancel->setObjectName(QStringLiteral("BtnVazgec"));
     connect(cancel, &QPushButton::clicked, this, [this] { IgnoreAbort([this] { BtnVazgecClick(); }); });
     buttons->addWidget(save);
     buttons->addWidget(cancel);
     l->addLayout(buttons);
     m_binding = new DDSetBinding(tDBG, this);
-    PC->addTab(TSR, QStringLiteral("Kayit"));
+    if (m_declared)
+        addDeclaredEditors();
+    showBody(TSR, body, m_translated);
+}
+
+DDSetBinding* TFStdDev::recordBinding() const
+{
+    const_cast<TFStdDev*>(this)->ensureRecordPage();
+    return m_binding;
 }
 
 void TFStdDev::buildDetailPage()
 {
     TSD = new QWidget(PC);
     TSD->setObjectName(QStringLiteral("TSD"));
-    auto* l = new QVBoxLayout(TSD);
-    l->setContentsMargins(0, 0, 0, 0);
-    auto* bar = makeBar(QStringLiteral("BMBarDetay"), TSD);
+    PC->addTab(TSD, QStringLiteral("Detay"));
+    // A page shown by any means has what it holds.
+    connect(PC, &QTabWidget::currentChanged, this, [this] { pageShown(PC->currentWidget()); });
+}
+
+void TFStdDev::ensureDetailPage()
+{
+    if (m_detailMade)
+        return;
+    m_detailMade = true;
+    QWidget* body = pageBody(TSD, 0);
+    auto* l = static_cast<QVBoxLayout*>(body->layout());
+    auto* bar = makeBar(QStringLiteral("BMBarDetay"), body);
     auto* back = bar->addAction(QStringLiteral("Geri"));
     back->setObjectName(QStringLiteral("ADgeri"));
     connect(back, &QAction::triggered, this, [this] {
@@ -477,14 +539,64 @@ void TFStdDev::buildDetailPage()
     again->setObjectName(QStringLiteral("ADYenile"));
     connect(again, &QAction::triggered, this, [this] { IgnoreAbort([this] { TDBD->CloseOpen(); }); });
     l->addWidget(bar);
-    DBD = new QTableView(TSD);
-    DBD->setObjectName(QStringLiteral("DBD"));
-    DBD->verticalHeader()->hide();
-    DBD->setAlternatingRowColors(true);
-    DBD->setModel(new DDSetModel(TDBD, DBD));
-    KeepUntranslated(DBD);
-    l->addWidget(DBD, 1);
-    PC->addTab(TSD, QStringLiteral("Detay"));
+    auto* grid = new QTableView(body);
+    DBD.set(grid);
+    grid->setObjectName(QStringLiteral("DBD"));
+    grid->verticalHeader()->hide();
+    grid->setAlternatingRowColors(true);
+    grid->setModel(new DDSetModel(TDBD, grid));
+    if (m_detailTriggers >= 0)
+        grid->setEditTriggers(QAbstractItemView::EditTriggers(m_detailTriggers));
+    if (!m_detailLayout.isEmpty())
+        grid->horizontalHeader()->restoreState(m_detailLayout);   // errors ignored
+    KeepUntranslated(grid);
+    l->addWidget(grid, 1);
+    showBody(TSD, body, m_translated);
+}
+
+void TFStdDev::makeMenuBar()
+{
+    auto* bar = new QMenuBar(this);
+    StdMenu.set(bar);
+    bar->setObjectName(QStringLiteral("StdMenu"));
+    bar->setNativeMenuBar(false);
+    bar->hide();
+    static_cast<QVBoxLayout*>(layout())->setMenuBar(bar);
+}
+
+QTableView* TFStdDev::groupView()
+{
+    if (m_groupView)
+        return m_groupView;
+    m_groupView = new QTableView(TSG);
+    m_groupView->setObjectName(QStringLiteral("DBGGroups"));
+    m_groupView->verticalHeader()->hide();
+    m_groupView->setMaximumHeight(150);
+    m_groupView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_groupView->hide();
+    KeepUntranslated(m_groupView);
+    // Between the grid and the footer.
+    static_cast<QVBoxLayout*>(TSG->layout())->insertWidget(1, m_groupView);
+    return m_groupView;
+}
+
+bool TFStdDev::ensurePages()
+{
+    const bool making = !m_recordMade || !m_detailMade || !m_dateBarMade || !StdMenu.ifMade() || !m_groupView;
+    ensureRecordPage();
+    ensureDetailPage();
+    ensureDateBar();
+    StdMenu.get();
+    groupView();
+    return making;
+}
+
+void TFStdDev::pageShown(QWidget* page)
+{
+    if (page && page == TSR)
+        ensureRecordPage();
+    else if (page && page == TSD)
+        ensureDetailPage();
 }
 
 void TFStdDev::wireDataset()
@@ -570,9 +682,24 @@ void TFStdDev::buildFromDeclaration()
         if (!c.lookupTable.isEmpty() && tDBG->connection())
             m_proxy->setLookup(i, *tDBG->connection(), c.lookupTable, c.lookupKey, c.lookupResult);
     }
+    if (m_recordMade)
+        addDeclaredEditors();
+}
+
+bool TFStdDev::declaresEditors() const
+{
+    if (!m_decl.recordPage)
+        return false;
+    for (const StdColumn& c : m_decl.columns)
+        if (c.onRecordPage && c.editor != StdEditor::None)
+            return true;
+    return false;
+}
+
+void TFStdDev::addDeclaredEditors()
+{
     if (!m_decl.recordPage)
         return;
-    // Record page editors.
     for (const StdColumn& c : m_decl.columns) {
         if (!c.onRecordPage)
             continue;
@@ -639,7 +766,7 @@ void TFStdDev::buildFromDeclaration()
 
 bool TFStdDev::hasRecordPage() const
 {
-    return KayitSayfasiAktif || m_recordForm->rowCount() > 0 || m_tRec;
+    return KayitSayfasiAktif || m_tRec || (m_recordMade ? m_recordForm->rowCount() > 0 : declaresEditors());
 }
 
 // ------------------------------------------------------------------ design row
@@ -668,7 +795,7 @@ void TFStdDev::readDesign()
     def.maxRecords = session().StdListRecordCount.isEmpty() ? QStringLiteral("1000") : session().StdListRecordCount;
     QStringList columns;
     if (Dialect::isPlainIdentifier(tDBG->eTableName))
-        columns = TableColumns(tDBG->eTableName, *db).keys();
+        columns = CachedTableColumns(tDBG->eTableName, *db).keys();
     m_design = ReadFormDesign(designDb, def, columns);
     applyDesignToUi();
 }
@@ -693,6 +820,8 @@ void TFStdDev::applyDesignToUi()
                              | QAbstractItemView::AnyKeyPressed);
     TarihFilitrelemeAlani = d.dateColumn;
     TarihFiltresiAktif = !d.dateColumn.isEmpty();
+    if (TarihFiltresiAktif)
+        ensureDateBar();
     PStdT->setVisible(TarihFiltresiAktif);
     applyDefaultPeriod();
     FilitrelemeAlani = d.tabColumn;
@@ -703,12 +832,15 @@ void TFStdDev::applyDesignToUi()
         if (TField* m = tDBG->fieldMutable(f.name))
             m->required = required.contains(f.name) || (m->required && !d.fromRow);
     for (const auto& [name, text] : d.labelOverrides()) {
-        if (QWidget* w = findChild<QWidget*>(name)) {
+        // A name on a page not made yet makes the pages.
+        if (!QObject::findChild<QObject*>(name))
+            ensurePages();
+        if (QWidget* w = QObject::findChild<QWidget*>(name)) {
             if (auto* l = qobject_cast<QLabel*>(w))
                 l->setText(text);
             else if (auto* b = qobject_cast<QAbstractButton*>(w))
                 b->setText(text);
-        } else if (QAction* a = findChild<QAction*>(name)) {
+        } else if (QAction* a = QObject::findChild<QAction*>(name)) {
             a->setText(text);
         }
     }
@@ -718,10 +850,12 @@ void TFStdDev::applyDesignToUi()
         TDBD->eTableName = DETAYTABLO;
         TDBD->setMaster(tDBG);
         TDBD->eMasterDetayFilter = DETAYKEY + QStringLiteral("=:") + MASTERKEY;
-        if (d.detailEditing)
-            DBD->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-        else
-            DBD->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        const QAbstractItemView::EditTriggers triggers = d.detailEditing
+            ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+            : QAbstractItemView::NoEditTriggers;
+        m_detailTriggers = int(triggers);
+        if (QTableView* grid = DBD.ifMade())
+            grid->setEditTriggers(triggers);
     }
 }
 
@@ -746,13 +880,14 @@ void TFStdDev::buildTabs()
 
 void TFStdDev::applyDefaultPeriod()
 {
-    if (const auto range = DefaultPeriodRange(m_design.datePeriod, appClock().today())) {
-        SDTP1->setDate(range->first);
-        SDTP2->setDate(range->second);
-    } else {
-        SDTP1->setDate(SDTP1->minimumDate());
-        SDTP2->setDate(SDTP2->minimumDate());
+    const auto range = DefaultPeriodRange(m_design.datePeriod, appClock().today());
+    const QPair<QDate, QDate> dates = range ? *range : qMakePair(kNoDate, kNoDate);
+    if (!m_dateBarMade) {
+        m_periodDates = dates;   // the bar takes them when it is made
+        return;
     }
+    SDTP1->setDate(dates.first);
+    SDTP2->setDate(dates.second);
 }
 
 // ------------------------------------------------------------------ rights
@@ -772,7 +907,7 @@ void TFStdDev::ApplyRights()
     m_rights.detay = has(RightDetail);
     // The window's own menu: item i by digit i of "<caption> MENU".
     const QString menuForm = caption + QStringLiteral(" MENU");
-    const QList<QAction*> items = StdMenu->actions();
+    const QList<QAction*> items = StdMenu.ifMade() ? StdMenu->actions() : QList<QAction*>();
     for (int i = 0; i < items.size(); ++i)
         items[i]->setEnabled(HasRight(group, menuForm, QChar(QLatin1Char('1' + qMin(i, 8)))));
     // What the buttons forbid, the dataset refuses too: no key, double click
@@ -862,8 +997,10 @@ void TFStdDev::showEvent(QShowEvent* e)
     Secildi = false;
     const bool recordPage = hasRecordPage();
     if (AP == 1 && recordPage) {
+        ensureRecordPage();
         PC->setCurrentWidget(TSR);
     } else if (AP == 2) {
+        ensureDetailPage();
         PC->setCurrentWidget(TSD);
     } else {
         PC->setCurrentWidget(TSG);
@@ -875,6 +1012,7 @@ void TFStdDev::showEvent(QShowEvent* e)
     ApplyRights();
     IgnoreAbort([this] { PCChange(); });
     TFormML::showEvent(e);
+    m_translated = true;
     setPageTitle();
     AfterShowList();
     // 11.
@@ -901,6 +1039,7 @@ void TFStdDev::showList()
         ~Done() { f = false; }
     } done{m_loading};
     Filitrele();
+    const StdGridHeader::PlacementHold hold(m_header);
     if (m_header->count() > 0 && m_decl.columns.size() == m_model->columnCount()) {
         for (int i = 0; i < m_decl.columns.size(); ++i) {
             const StdColumn& c = m_decl.columns[i];
@@ -960,7 +1099,8 @@ void TFStdDev::setTRec(TDDSet* ds)
 {
     m_tRec = ds;
     if (!ds) {
-        RDBD->hide();
+        if (QTableView* grid = RDBD.ifMade())
+            grid->hide();
         return;
     }
     RDBD->setModel(new DDSetModel(ds, RDBD));

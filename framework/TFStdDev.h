@@ -8,6 +8,13 @@
 //
 // A plain list window is a declaration (StdListDeclaration); a window with
 // behaviour of its own derives and overrides the virtual operations.
+//
+// The record and detail pages, the date bar, the window's menu bar and the
+// group footer grid are made when first used (the page shown, a record
+// opened, RDBD, DBD, SDTP1, StdMenu or recordBinding() reached, a child of
+// them looked up by name through findChild), so that a list that is only
+// looked at does not pay for what it never shows.
+#include "BuiltOnUse.h"
 #include "StdActions.h"
 #include "StdListDeclaration.h"
 #include "StdWindow.h"
@@ -15,10 +22,13 @@
 #include "core/FormDesign.h"
 #include "core/ListFilter.h"
 
+#include <QByteArray>
+#include <QDate>
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QDateEdit;
@@ -66,20 +76,39 @@ public:
     void setTRec(TDDSet* ds);      // a child dataset shown on the record page
     QTabWidget* PC = nullptr;
     QWidget* TSG = nullptr;
-    QWidget* TSR = nullptr;
-    QWidget* TSD = nullptr;
+    QWidget* TSR = nullptr;        // the pages themselves exist from the start,
+    QWidget* TSD = nullptr;        // what they hold is made on first use
     QTableView* DBG = nullptr;
-    QTableView* RDBD = nullptr;
-    QTableView* DBD = nullptr;
+    BuiltOnUse<QTableView> RDBD{[this] { ensureRecordPage(); }};
+    BuiltOnUse<QTableView> DBD{[this] { ensureDetailPage(); }};
     DDSetModel* listModel() const { return m_model; }
     StdGridHeader* listHeader() const { return m_header; }
     StdGridProxy* listProxy() const { return m_proxy; }
     StdFooterBar* footerBar() const { return m_footer; }
-    DDSetBinding* recordBinding() const { return m_binding; }
-    QMenuBar* StdMenu = nullptr;   // the window's own menu; descendants add items
+    DDSetBinding* recordBinding() const;
+    // Makes what the record page (editors, RDBD, buttons, binding) or the
+    // detail page (its bar, DBD) holds, when not made yet.
+    void ensureRecordPage();
+    void ensureDetailPage();
+    // The date bar's buttons and boxes.
+    void ensureDateBar();
+    // As QObject::findChild; a child not found makes what is not made yet
+    // and is looked for again, so that an editor or page control reached by
+    // its name is there as it always was.
+    template <typename T>
+    T findChild(const QString& name = QString(), Qt::FindChildOptions options = Qt::FindChildrenRecursively) const
+    {
+        if (T found = QObject::findChild<T>(name, options))
+            return found;
+        if (!const_cast<TFStdDev*>(this)->ensurePages())
+            return nullptr;
+        return QObject::findChild<T>(name, options);
+    }
+    // The window's own menu; descendants add items.
+    BuiltOnUse<QMenuBar> StdMenu{[this] { makeMenuBar(); }};
     QLineEdit* BESubeler = nullptr;
-    QDateEdit* SDTP1 = nullptr;
-    QDateEdit* SDTP2 = nullptr;
+    BuiltOnUse<QDateEdit> SDTP1{[this] { ensureDateBar(); }};
+    BuiltOnUse<QDateEdit> SDTP2{[this] { ensureDateBar(); }};
     QTabBar* TabG = nullptr;
     QLabel* mnuFormCaption = nullptr;
     QLabel* mnuRecInfo = nullptr;
@@ -194,6 +223,12 @@ private:
     void buildListPage();
     void buildRecordPage();
     void buildDetailPage();
+    void addDeclaredEditors();
+    bool declaresEditors() const;
+    bool ensurePages();
+    void makeMenuBar();
+    QTableView* groupView();
+    void pageShown(QWidget* page);
     void buildFromDeclaration();
     void wireDataset();
     void readDesign();
@@ -228,6 +263,13 @@ private:
     StdFooterBar* m_footer = nullptr;
     DDSetBinding* m_binding = nullptr;
     QFormLayout* m_recordForm = nullptr;
+    bool m_recordMade = false;
+    bool m_translated = false;       // shown once: a page made later is translated on its own
+    bool m_detailMade = false;
+    bool m_dateBarMade = false;
+    std::optional<QPair<QDate, QDate>> m_periodDates;
+    int m_detailTriggers = -1;       // the design row's edit triggers of DBD, -1: unset
+    QByteArray m_detailLayout;       // DBD's saved column layout, until DBD is made
     QWidget* LC = nullptr;
     QWidget* PStdT = nullptr;
     QToolBar* m_navBar = nullptr;

@@ -233,6 +233,12 @@ void TFStdDev::Filitrele()
 opened:
     if (AHizliMod->isChecked() && tGrid->isActive())
         tGrid->fetchAll();
+    // The grid lays out its new rows now rather than on its next turn, which
+    // comes after a first paint and paints it all again.
+    if (DBG->isVisible()) {
+        DBG->doItemsLayout();
+        m_header->doItemsLayout();
+    }
     // 8.
     RecordNoShow();
     if (m_footer->isVisible())
@@ -382,7 +388,8 @@ void TFStdDev::SetGroupColumn(const QString& field)
     m_groupColumn = field.toUpper();
     if (m_groupColumn.isEmpty() || !tGrid->field(m_groupColumn) || !Dialect::isPlainIdentifier(m_groupColumn)) {
         m_groupColumn.clear();
-        m_groupView->hide();
+        if (m_groupView)
+            m_groupView->hide();
         for (int i = 0; i < m_header->count(); ++i)
             if (i < m_decl.columns.size() ? m_decl.columns[i].visible : true)
                 m_header->setSectionHidden(i, false);
@@ -402,10 +409,11 @@ void TFStdDev::SetGroupColumn(const QString& field)
     if (!r.ok())
         return;
     m_groupRows = r.rows;
-    auto* model = qobject_cast<QStandardItemModel*>(m_groupView->model());
+    QTableView* view = groupView();
+    auto* model = qobject_cast<QStandardItemModel*>(view->model());
     if (!model) {
-        model = new QStandardItemModel(m_groupView);
-        m_groupView->setModel(model);
+        model = new QStandardItemModel(view);
+        view->setModel(model);
     }
     model->clear();
     QStringList headers{tGrid->field(m_groupColumn)->label.isEmpty() ? m_groupColumn : tGrid->field(m_groupColumn)->label,
@@ -424,8 +432,8 @@ void TFStdDev::SetGroupColumn(const QString& field)
         }
         model->appendRow(items);
     }
-    m_groupView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_groupView->setVisible(AGrupAltBilgi->isChecked() || AGruplama->isChecked());
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    view->setVisible(AGrupAltBilgi->isChecked() || AGruplama->isChecked());
     // The list follows the groups.
     const QString order = tGrid->eOrder.section(QLatin1Char(','), 0, 0).trimmed();
     if (order.compare(m_groupColumn, Qt::CaseInsensitive) != 0) {

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -62,6 +63,7 @@ QWidget* TFStdDev::firstEditor() const
 void TFStdDev::RecordShow()
 {
     if (hasRecordPage()) {
+        ensureRecordPage();
         PC->setCurrentWidget(TSR);
         PCChange();
         if (QWidget* w = firstEditor())
@@ -374,8 +376,11 @@ void TFStdDev::ADetayExecute()
 {
     if (!m_rights.detay)
         AbortFlow(QStringLiteral("Yetkiniz Yok"));
-    if (DETAYTABLO.isEmpty() && !DBD->model())
+    // A detail grid given a model of its own by the window shows without a
+    // detail table.
+    if (DETAYTABLO.isEmpty() && DBD.ifMade() && !DBD->model())
         return;
+    ensureDetailPage();
     PC->setCurrentWidget(TSD);
     PCChange();
 }
@@ -512,6 +517,8 @@ void TFStdDev::keyPressEvent(QKeyEvent* e)
 
 bool TFStdDev::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Shortcut && qobject_cast<QShortcut*>(watched))
+        ensurePages();   // the translator collects the words of every page
     if (watched == DBG && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         try {

@@ -69,8 +69,12 @@ void TFStdDev::RestoreColumnLayout()
         return;
     if (const auto v = ini.value(QStringLiteral("DBG"), QStringLiteral("State")))
         DBG->horizontalHeader()->restoreState(QByteArray::fromBase64(v->toLatin1()));   // errors ignored
-    if (const auto v = ini.value(QStringLiteral("DBD"), QStringLiteral("State")))
-        DBD->horizontalHeader()->restoreState(QByteArray::fromBase64(v->toLatin1()));
+    if (const auto v = ini.value(QStringLiteral("DBD"), QStringLiteral("State"))) {
+        // The detail grid takes it when it is made.
+        m_detailLayout = QByteArray::fromBase64(v->toLatin1());
+        if (QTableView* grid = DBD.ifMade())
+            grid->horizontalHeader()->restoreState(m_detailLayout);
+    }
 }
 
 void TFStdDev::buildToolsMenu()

@@ -327,6 +327,41 @@ private slots:
         QVERIFY(t->prompt().messages.isEmpty());
     }
 
+    // The kept column lists follow every way the schema layer changes a table.
+    void keptColumnListsFollowSchemaChanges_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("declared columns added") << 0;
+        QTest::newRow("one column added once") << 1;
+        QTest::newRow("table made by hand after a miss") << 2;
+    }
+    void keptColumnListsFollowSchemaChanges()
+    {
+        QFETCH(int, change);
+        const TableDecl before{"TST_KOLON", {schema::idKey("ID"), schema::textF("ADI", 20)}, {}};
+        const TableDecl after{"TST_KOLON", {schema::idKey("ID"), schema::textF("ADI", 20), schema::intF("YAS")}, {}};
+        if (change == 2) {
+            // A table that was not there is not remembered as having no columns.
+            QVERIFY(CachedTableColumns("TST_KOLON", db()).isEmpty());
+            QVERIFY(db().exec("CREATE TABLE TST_KOLON (ID INTEGER, ADI VARCHAR(20), YAS INTEGER)").ok());
+        } else {
+            QVERIFY(CreateTableIfMissing(before, db()));
+            QVERIFY(!CachedTableColumns("TST_KOLON", db()).contains("YAS"));
+            // Kept: asked again, the catalog is not read.
+            {
+                StatementCounter counter(db());
+                QCOMPARE(CachedTableColumns("TST_KOLON", db()).size(), 2);
+                QVERIFY2(counter.statements.isEmpty(), qPrintable(counter.statements.join("\n")));
+            }
+            if (change == 0)
+                QVERIFY(AddMissingColumns(after, db()));
+            else
+                AddColumnIfMissing("TST_KOLON", schema::intF("YAS"), db());
+        }
+        QVERIFY(CachedTableColumns("TST_KOLON", db()).contains("YAS"));
+        QCOMPARE(CachedTableColumns("TST_KOLON", db()), TableColumns("TST_KOLON", db()));
+    }
+
     void addColumnIfMissingWaitsForItsTable()
     {
         AddColumnIfMissing("TST_SONRA", schema::floatF("TUTAR"), db());

@@ -6,6 +6,7 @@
 #include "core/QueryOps.h"
 #include "core/Schema.h"
 #include "core/Settings.h"
+#include "framework/DDSetBinding.h"
 #include "framework/DDSetModel.h"
 #include "framework/StdActions.h"
 #include "framework/StdGridHeader.h"
@@ -197,6 +198,49 @@ private slots:
         w->ApplyGridFilter();
         w->tDBG->fetchAll();
         QCOMPARE(w->tDBG->recordCount(), 2);   // 21.0 and 31.5
+    }
+
+    // The record page is made on first use; whichever way it is first
+    // reached, its editors are there, bound to the current row, and shown
+    // and laid out when the page is.
+    void recordPageWhenFirstReached_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("editor looked up by name") << 0 << false;
+        QTest::newRow("binding asked for") << 1 << false;
+        QTest::newRow("Göster") << 2 << true;
+        QTest::newRow("page switched from outside") << 3 << true;
+        QTest::newRow("Ekle") << 4 << true;
+    }
+    void recordPageWhenFirstReached()
+    {
+        QFETCH(int, way);
+        QFETCH(bool, shown);
+        seed(3);
+        auto w = open();
+        QVERIFY(w->tDBG->moveTo(1));
+        switch (way) {
+        case 1: QVERIFY(w->recordBinding()->control(QStringLiteral("ADI"))); break;
+        case 2: w->AGorExecute(); break;
+        case 3: w->PC->setCurrentWidget(w->TSR); break;
+        case 4: w->AEkleExecute(); break;
+        default: break;
+        }
+        QCoreApplication::processEvents();
+        auto* editor = w->findChild<QLineEdit*>(QStringLiteral("edADI"));
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), way == 4 ? QString() : QStringLiteral("Ali 2"));
+        QCOMPARE(editor->isVisible(), shown);
+        QCOMPARE(w->PC->currentWidget() == w->TSR, shown);
+        if (shown) {
+            QVERIFY(editor->width() > 50);
+            QVERIFY(w->findChild<QWidget*>(QStringLiteral("BtnKaydet"))->isVisible());
+        }
+        // Typing goes to the dataset.
+        editor->setText(QStringLiteral("Veli"));
+        emit editor->editingFinished();
+        QCOMPARE(w->tDBG->value(QStringLiteral("ADI")).toString(), QStringLiteral("Veli"));
     }
 
     void periodsFollowTheClock_data()
