@@ -271,6 +271,16 @@ private:
     Engine m_insertSqlEngine = Engine::Sqlite;
     QStringList m_returnedColumns;
     QList<int> m_returnedFields;
+    // SQLite: INSERT texts without RETURNING, for rows whose every column is
+    // written; the stored values then follow from the columns' affinities
+    // (per field: 'I'nteger, 'N'umeric, 'R'eal, 'T'ext, 'B'lob, 0 unknown)
+    // and the key is the row id.
+    QHash<quint64, QString> m_insertSqlPlain;
+    QByteArray m_sqliteAffinity;
+    int m_sqliteRowidField = -1;
+    bool m_sqliteColumnsRead = false;
+    bool storedSqliteValues(TMorvianDB& db, const Row& r, const QVariantList& binds, const QList<int>& written,
+                            QVariantList& stored);
     void forgetWriteTexts();
     QList<int> m_columnMap;      // result column -> field index
     int m_current = -1;

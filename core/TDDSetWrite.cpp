@@ -8,6 +8,8 @@
 #include "TDDSet.h"
 #include "TFSDM.h"
 
+#include <cmath>
+
 namespace morvian {
 
 using schema::FieldKind;
@@ -76,9 +78,131 @@ void TDDSet::forgetWriteTexts()
 {
     // Field positions changed: texts and column places are made anew.
     m_insertSql.clear();
+    m_insertSqlPlain.clear();
     m_insertSqlTable.clear();
     m_returnedColumns.clear();
     m_returnedFields.clear();
+    m_sqliteAffinity.clear();
+    m_sqliteRowidField = -1;
+    m_sqliteColumnsRead = false;
+}
+
+// A declared SQLite column type's affinity, by the engine's own rules.
+static char sqliteAffinity(const QString& declared)
+{
+    const QString t = declared.toUpper();
+    if (t.contains(QLatin1String("INT")))
+        return 'I';
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
+        return 'T';
+    if (t.isEmpty() || t.contains(QLatin1String("BLOB")))
+        return 'B';
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")))
+        return 'R';
+    return 'N';
+}
+
+// The codec's date text: never taken for a number by a numeric column.
+static bool isCodecDateText(const QString& s)
+{
+    if (s.size() != 19)
+        return false;
+    for (int i = 0; i < 19; ++i) {
+        const char16_t c = s[i].unicode();
+        const bool ok = i == 4 || i == 7 ? c == u'-' : i == 10 ? c == u' ' : i == 13 || i == 16 ? c == u':' : (c >= u'0' && c <= u'9');
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// On SQLite, the values a row's columns hold once the bound ones are
+// stored: what RETURNING would give, known without it when every column of
+// the row is written (no default applies) and each bound value is of a kind
+// whose conversion by the column's affinity is certain. False otherwise.
+bool TDDSet::storedSqliteValues(TMorvianDB& db, const Row& r, const QVariantList& binds, const QList<int>& written,
+                                QVariantList& stored)
+{
+    if (!m_sqliteColumnsRead) {
+        m_sqliteColumnsRead = true;
+        m_sqliteAffinity = QByteArray(m_fields.size(), '\0');
+        m_sqliteRowidField = -1;
+        const QString table = TableNameFind();
+        if (!Dialect::isPlainIdentifier(table))
+            return false;
+        const SqlResult cols = db.exec(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"), {table});
+        if (!cols.ok())
+            return false;
+        int keys = 0, rowid = -1;
+        for (const QVariantList& c : cols.rows) {
+            const int fi = fieldIndex(c.value(0).toString().toUpper());
+            if (c.value(2).toInt() > 0) {
+                ++keys;
+                if (fi >= 0 && c.value(1).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+                    rowid = fi;
+            }
+            if (fi >= 0)
+                m_sqliteAffinity[fi] = sqliteAffinity(c.value(1).toString());
+        }
+        // Only a lone INTEGER PRIMARY KEY is the row id itself.
+        if (keys == 1)
+            m_sqliteRowidField = rowid;
+    }
+    if (binds.isEmpty() || m_sqliteAffinity.size() != m_fields.size())
+        return false;
+    int next = 0;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const TField& f = m_fields[i];
+        if (!f.isData)
+            continue;
+        if (f.generated)
+            return false;
+        if (f.identity) {
+            if (i != m_sqliteRowidField)
+                return false;
+            continue;
+        }
+        if (next >= written.size() || written[next] != i || m_sqliteAffinity[i] == 0)
+            return false; // left to its default, or no such column
+        ++next;
+    }
+    stored.clear();
+    stored.reserve(binds.size());
+    for (int k = 0; k < binds.size(); ++k) {
+        const QVariant& b = binds[k];
+        const char a = m_sqliteAffinity[written[k]];
+        switch (b.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            if (a == 'T')
+                return false;
+            stored << (a == 'R' ? QVariant(double(b.toLongLong())) : QVariant(qlonglong(b.toLongLong())));
+            break;
+        case QMetaType::Double: {
+            const double d = b.toDouble();
+            if (!std::isfinite(d) || a == 'T')
+                return false;
+            if (a == 'R' || a == 'B' || d != std::trunc(d))
+                stored << QVariant(d);
+            else if (std::fabs(d) < 9.0e15)
+                stored << QVariant(qlonglong(d)); // a whole number in a numeric column is stored as one
+            else
+                return false;
+            break;
+        }
+        case QMetaType::QString: {
+            const QString* s = static_cast<const QString*>(b.constData());
+            if (s->isNull() || !s->isValidUtf16() || (a != 'T' && a != 'B' && !isCodecDateText(*s)))
+                return false;
+            stored << b;
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    Q_UNUSED(r);
+    return true;
 }
 
 bool TDDSet::cachedMode() const { return m_transaction && m_transaction->CachedUpdates; }
@@ -368,6 +492,8 @@ SqlError TDDSet::writeRow(TMorvianDB& db, Row& r, bool inserting, const QStringL
     if (inserting) {
         quint64 mask = 0;
         binds.reserve(m_fields.size());
+        QList<int> written;
+        written.reserve(m_fields.size());
         for (int i = 0; i < m_fields.size(); ++i) {
             const TField& f = m_fields[i];
             if (!f.isData || f.generated || f.identity || r.values[i].isNull())
@@ -375,14 +501,40 @@ SqlError TDDSet::writeRow(TMorvianDB& db, Row& r, bool inserting, const QStringL
             if (i < 64)
                 mask |= quint64(1) << i;
             binds << bindValue(f, r.values[i]);
+            written << i;
         }
         // The text is the same for every row that writes the same fields.
         const bool cacheable = m_fields.size() <= 64 && !eTableName.isEmpty();
         if (cacheable && (m_insertSqlTable != eTableName || m_insertSqlColumns != eColumns || m_insertSqlEngine != db.engine())) {
             m_insertSql.clear();
+            m_insertSqlPlain.clear();
             m_insertSqlTable = eTableName;
             m_insertSqlColumns = eColumns;
             m_insertSqlEngine = db.engine();
+        }
+        // SQLite: RETURNING costs the engine a temporary table per row; when
+        // the stored values are known without it, the plain INSERT does.
+        QVariantList stored;
+        if (cacheable && db.engine() == Engine::Sqlite && eColumns.trimmed().isEmpty()
+            && storedSqliteValues(db, r, binds, written, stored)) {
+            QString sql = m_insertSqlPlain.value(mask);
+            if (sql.isEmpty()) {
+                for (int i : written)
+                    cols << d.id(m_fields[i].name);
+                sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(table.isEmpty() ? tableForWrite() : table, cols.join(QLatin1Char(',')),
+                               QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+                m_insertSqlPlain.insert(mask, sql);
+            }
+            const SqlResult res = db.exec(sql, binds);
+            if (!res.ok())
+                return res.error;
+            for (int k = 0; k < written.size(); ++k)
+                r.values[written[k]] = stored[k];
+            if (m_sqliteRowidField >= 0)
+                r.values[m_sqliteRowidField] = qlonglong(db.lastInsertRowId());
+            r.fresh = true;
+            return {};
         }
         QString sql = cacheable ? m_insertSql.value(mask) : QString();
         if (sql.isEmpty()) {

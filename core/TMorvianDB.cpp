@@ -263,8 +263,12 @@ SqlResult TMorvianDB::run(const QString& sql, const QVariantList& binds, bool no
         if (r.error.kind == SqlErrorClass::None)
             r.error.kind = SqlErrorClass::Other;
     }
-    if (q)
+    if (q) {
         q->finish();
+        if (m_engine == Engine::Sqlite)
+            if (sqlite3* h = sqliteHandle())
+                m_lastInsertRowId = sqlite3_last_insert_rowid(h);
+    }
     m_lastError = r.error;
 
     if (r.error.kind == SqlErrorClass::LostConnection) {
@@ -443,6 +447,8 @@ bool TMorvianDB::runSqlite(const QString& sql, const QVariantList& binds, SqlRes
         r.rows.clear();
     } else {
         r.rowsAffected = sqlite3_changes(db);
+        // Taken now: a listener told of this statement may run others.
+        m_lastInsertRowId = sqlite3_last_insert_rowid(db);
         sqlite3_reset(st);
     }
     sqlite3_clear_bindings(st);
@@ -595,6 +601,8 @@ private:
     QList<QMetaType> m_types;
     QSqlError m_error;
 };
+
+qint64 TMorvianDB::lastInsertRowId() { return m_engine == Engine::Sqlite ? m_lastInsertRowId : -1; }
 
 void TMorvianDB::releaseSqliteCursors()
 {

@@ -89,6 +89,9 @@ public:
     // connection closes; it must run no statement itself.
     int addCursorDrain(std::function<void()> drain);
     void removeCursorDrain(int id);
+    // The row id the last insert on this SQLite connection was given (-1 on
+    // other engines or when closed).
+    qint64 lastInsertRowId();
     // Statement time-out in seconds for the following statements (0 = none).
     void setStatementTimeout(int seconds);
 
@@ -154,6 +157,7 @@ private:
     QList<SqliteCursor*> m_sqliteCursors;
     QHash<QString, std::shared_ptr<SqliteStatement>> m_sqliteStatements;
     Engine m_engine = Engine::Sqlite;
+    qint64 m_lastInsertRowId = -1;
     int m_depth = 0;
     int m_timeout = -1;
     bool m_inListener = false;

@@ -161,6 +161,66 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM OTEL WHERE OTELID = ?", {ds.value("OTELID")}), 1);
     }
 
+    // After an insert the row holds what the table stores, as a read of it
+    // would give it (kinds included), posted alone or with a cached group.
+    void insertedRowHoldsTheStoredValues_data()
+    {
+        QTest::addColumn<bool>("cached");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        for (bool cached : {false, true}) {
+            const QByteArray tag = cached ? "cached, " : "alone, ";
+            QTest::newRow(tag + "every column written") << cached << "" << QVariant();
+            QTest::newRow(tag + "whole amount") << cached << "TUTAR" << QVariant(100.0);
+            QTest::newRow(tag + "fractional amount") << cached << "TUTAR" << QVariant(12.5);
+            QTest::newRow(tag + "whole double") << cached << "ORAN" << QVariant(3.0);
+            QTest::newRow(tag + "number typed as text") << cached << "ADET" << QVariant(QStringLiteral("42"));
+            QTest::newRow(tag + "flag") << cached << "AKTIF" << QVariant(true);
+            QTest::newRow(tag + "date and time") << cached << "TARIH" << QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10)));
+            QTest::newRow(tag + "left to its default") << cached << "ADET" << QVariant();
+        }
+    }
+    void insertedRowHoldsTheStoredValues()
+    {
+        QFETCH(bool, cached);
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        schema::FieldDecl adet = schema::intF("ADET");
+        adet.defaultSql = "7";
+        const schema::TableDecl decl{"KAYITDEGER",
+                                     {schema::idKey("ID"), schema::textF("ADI", 20), adet, schema::moneyF("TUTAR"),
+                                      schema::floatF("ORAN"), schema::dateF("TARIH"), schema::smallF("AKTIF")},
+                                     {}};
+        QVERIFY(db().exec(db().dialect().createTableSql(decl)).ok());
+        TDDTransaction group;
+        TDDSet ds;
+        ds.eTableName = decl.name;
+        ds.declareFields(decl);
+        ds.eNotSetNumFZero = true; // a null stays null, for the default
+        if (cached)
+            group.AddDataSet(&ds);
+        QVERIFY(ds.open());
+        ds.append();
+        const QVariantMap values{{"ADI", QStringLiteral("Gülşen")}, {"ADET", 5},
+                                 {"TUTAR", 1234.5}, {"ORAN", 0.25},
+                                 {"TARIH", QDate(1990, 5, 6)}, {"AKTIF", 1}};
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            ds.setValue(it.key(), it.key() == column ? value : it.value());
+        ds.post();
+        if (cached)
+            group.Post();
+        const SqlResult stored = db().exec("SELECT * FROM KAYITDEGER WHERE ID = ?", {ds.value("ID")});
+        QCOMPARE(stored.rows.size(), 1);
+        for (const TField& f : ds.fields()) {
+            const QVariant held = ds.value(f.name), read = stored.value(0, f.name);
+            QVERIFY2(held.metaType() == read.metaType() && held == read,
+                     qPrintable(f.name + ": " + held.toString() + " (" + held.metaType().name() + ") / " + read.toString()
+                                + " (" + read.metaType().name() + ")"));
+        }
+        if (!column.isEmpty() && !value.isValid())
+            QCOMPARE(ds.value(column).toInt(), 7);
+    }
+
     void nullRulesAuditAndBranch()
     {
         createMembers();
