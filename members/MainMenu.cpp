@@ -4,6 +4,7 @@
 #include "TFMain.h"
 
 #include "core/Messages.h"
+#include "core/Settings.h"
 #include "core/SchemaMaintenance.h"
 #include "core/TFSDM.h"
 #include "framework/StdTools.h"
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QStyle>
 #include <QToolBar>
 
 namespace morvian {
@@ -149,35 +151,39 @@ void TFMain::buildMenu()
             continue;
         }
         const QString key = plain(caption).trimmed();
-        if (key == QLatin1String("Çalışma Parametreleri"))
+        if (key == QStringLiteral("Çalışma Parametreleri"))
             connect(a, &QAction::triggered, this, [] { IgnoreAbort([] { ShowConfigWindow(false); }); });
-        else if (key == QLatin1String("Terminal Paremetreleri"))
+        else if (key == QStringLiteral("Terminal Paremetreleri"))
             connect(a, &QAction::triggered, this, [] { IgnoreAbort([] { ShowConfigWindow(true); }); });
-        else if (key == QLatin1String("Genel Bakım"))
+        else if (key == QStringLiteral("Genel Bakım"))
             connect(a, &QAction::triggered, this, [] {
                 IgnoreAbort([] {
                     GeneralMaintenance();
                     ShowMsg(QStringLiteral("Genel Bakım tamamlandı."));
                 });
             });
-        else if (key == QLatin1String("SQL Göster")) {
+        else if (key == QStringLiteral("SQL Göster")) {
             a->setCheckable(true);
             mnuSQLGoster = a;
             connect(a, &QAction::toggled, this, [this](bool on) { ShowSqlPage(on); });
-        } else if (key == QLatin1String("Çıkış"))
+        } else if (key == QStringLiteral("Çıkış"))
             connect(a, &QAction::triggered, this, &QWidget::close);
     }
 }
 
 void TFMain::buildToolBar()
 {
-    ToolBar = addToolBar(QStringLiteral("Araçlar"));
+    ToolBar = new QToolBar(QStringLiteral("Araçlar"), this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
     ToolBar->setMovable(false);
-    ToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto button = [this](const char* name, const QString& caption, const QString& menuPath) {
-        QAction* a = ToolBar->addAction(caption);
+    addToolBar(Qt::TopToolBarArea, ToolBar);
+    auto add = [this](const char* name, const QString& caption, QStyle::StandardPixmap icon) {
+        QAction* a = ToolBar->addAction(style()->standardIcon(icon), caption);
         a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    auto button = [&](const char* name, const QString& caption, QStyle::StandardPixmap icon, const QString& menuPath) {
+        QAction* a = add(name, caption, icon);
         if (QAction* target = menuAction(menuPath)) {
             a->setEnabled(target->isEnabled());
             connect(a, &QAction::triggered, target, &QAction::trigger);
@@ -186,10 +192,11 @@ void TFMain::buildToolBar()
         }
         return a;
     };
-    button("tbUyeler", QStringLiteral("Üyeler"), QStringLiteral("Üye İşlem/Üye Kimlik Kartları"));
-    button("tbSozlesme", QStringLiteral("Sözleşme"), QStringLiteral("Üye İşlem/Sözleşme Listesi"));
-    QAction* door = ToolBar->addAction(QStringLiteral("Giriş-Çıkış"));
-    door->setObjectName(QStringLiteral("tbGirisCikis"));
+    button("tbUyeler", QStringLiteral("Üyeler"), QStyle::SP_FileDialogContentsView,
+           QStringLiteral("Üye İşlem/Üye Kimlik Kartları"));
+    button("tbSozlesme", QStringLiteral("Sözleşme"), QStyle::SP_FileDialogDetailedView,
+           QStringLiteral("Üye İşlem/Sözleşme Listesi"));
+    QAction* door = add("tbGirisCikis", QStringLiteral("Giriş-Çıkış"), QStyle::SP_ArrowRight);
     connect(door, &QAction::triggered, this, [this] {
         IgnoreAbort([this] {
             if (!checkInWindow())
@@ -198,13 +205,46 @@ void TFMain::buildToolBar()
             OpenVisits();
         });
     });
-    button("tbIslem", QStringLiteral("İşlem/Ödeme"), QStringLiteral("Üye İşlem/Üye Harcama Ödeme Girişi"));
-    button("tbSPA", QStringLiteral("SPA"), QStringLiteral("Rezervasyon Sistemi/Ajanda"));
-    button("tbEgz", QStringLiteral("Egz. Programı"), QStringLiteral("Üye İşlem/Egzersiz Tanımları"))->setEnabled(false);
-    button("tbDestek", QStringLiteral("Online Destek"), QString());
-    QAction* quit = ToolBar->addAction(QStringLiteral("Çıkış"));
-    quit->setObjectName(QStringLiteral("tbCikis"));
+    button("tbIslem", QStringLiteral("İşlem/Ödeme"), QStyle::SP_DialogApplyButton,
+           QStringLiteral("Üye İşlem/Üye Harcama Ödeme Girişi"));
+    button("tbSPA", QStringLiteral("SPA"), QStyle::SP_FileDialogListView, QStringLiteral("Rezervasyon Sistemi/Ajanda"));
+    button("tbEgz", QStringLiteral("Egz. Programı"), QStyle::SP_FileDialogInfoView,
+           QStringLiteral("Üye İşlem/Egzersiz Tanımları"))
+        ->setEnabled(false);
+    button("tbDestek", QStringLiteral("Online Destek"), QStyle::SP_MessageBoxQuestion, QString());
+    QAction* quit = add("tbCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
     connect(quit, &QAction::triggered, this, &QWidget::close);
+    ApplyToolBarSettings();
+}
+
+void TFMain::ApplyToolBarSettings()
+{
+    const QString section = QStringLiteral("Gorunum");
+    const bool images = ReadConfigStr(section, QStringLiteral("ToolBar Resimleri Gorunsun"), QStringLiteral("1"))
+        != QLatin1String("0");
+    const bool left = ReadConfigStr(section, QStringLiteral("ToolBar Solda"), QStringLiteral("0")) == QLatin1String("1");
+    const bool payment = ReadConfigStr(section, QStringLiteral("Odeme Resmi Gorunsun"), QStringLiteral("1"))
+        == QLatin1String("1");
+    UyeFotoGenislik = ReadConfigInt(section, QStringLiteral("Ekrandaki UyeFoto Genisligi"), 100);
+
+    ToolBar->setToolButtonStyle(images ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextOnly);
+    ToolBar->setIconSize(QSize(32, 32));
+    if (toolBarArea(ToolBar) != (left ? Qt::LeftToolBarArea : Qt::TopToolBarArea))
+        addToolBar(left ? Qt::LeftToolBarArea : Qt::TopToolBarArea, ToolBar);
+    ToolBar->setOrientation(left ? Qt::Vertical : Qt::Horizontal);
+    for (QAction* a : ToolBar->actions()) {
+        if (a->objectName() == QLatin1String("tbIslem"))
+            a->setVisible(payment);
+        // The desk's big buttons, captions under the pictures.
+        if (QWidget* w = ToolBar->widgetForAction(a)) {
+            if (images) {
+                w->setFixedSize(77, 76);
+            } else {
+                w->setMinimumSize(0, 0);
+                w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            }
+        }
+    }
 }
 
 QAction* TFMain::menuAction(const QString& path) const

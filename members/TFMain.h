@@ -4,6 +4,7 @@
 // "PCForms" of the windows opened without a modal run (framework/
 // WindowOpener.h). The process ends when it closes.
 #include <QDate>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
@@ -64,6 +65,10 @@ public:
     // is the typed card number, or empty with a member id.
     using CheckInOpener = std::function<void(const QString& searchText, int uyeId)>;
     static CheckInOpener& checkInWindow();
+    // The check of contracts that ended on cards still active, filled by the
+    // passivation window; quiet: its window shows only when it finds cards.
+    using ContractCheck = std::function<void(bool quiet)>;
+    static ContractCheck& contractCheck();
     // The card box's Enter and "Oku".
     void CardBoxEnter();
     // Double click on a visit: the member's exit through the check-in window.
@@ -77,6 +82,14 @@ public:
     // The work done when the window is first shown, before the login.
     void StartUp();
     void ApplyTheme(const QString& skin);
+    // The "Gorunum" settings of the tool bar: images, side, payment button.
+    void ApplyToolBarSettings();
+    // The home page's picture: AnaResim.JPG of the data folder, else the
+    // built-in one, which is saved under that name for the desk to replace.
+    void LoadHomePicture();
+    static QImage BuiltInHomePicture();
+    // Card width of the member photo view ("Ekrandaki UyeFoto Genisligi").
+    int UyeFotoGenislik = 100;
     void ShowSqlPage(bool on);
 
 protected:

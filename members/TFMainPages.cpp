@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
@@ -91,6 +92,55 @@ TFMain::CheckInOpener& TFMain::checkInWindow()
     return opener;
 }
 
+TFMain::ContractCheck& TFMain::contractCheck()
+{
+    static ContractCheck check;
+    return check;
+}
+
+QImage TFMain::BuiltInHomePicture()
+{
+    QImage image(1200, 750, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, image.height());
+    sky.setColorAt(0, QColor(24, 92, 112));
+    sky.setColorAt(1, QColor(150, 206, 200));
+    p.fillRect(image.rect(), sky);
+    // Three pebbles and a line of water: a spa, without a photograph.
+    p.setPen(Qt::NoPen);
+    const QColor stones[] = {QColor(70, 70, 74), QColor(96, 96, 100), QColor(125, 124, 128)};
+    for (int i = 0; i < 3; ++i) {
+        p.setBrush(stones[i]);
+        p.drawEllipse(QPointF(600, 520 - i * 62), 190 - i * 42, 42 - i * 4);
+    }
+    p.setPen(QPen(QColor(255, 255, 255, 120), 3));
+    p.drawLine(140, 590, 1060, 590);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(96);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(255, 255, 255, 235));
+    p.drawText(QRect(0, 110, image.width(), 140), Qt::AlignCenter, QStringLiteral("Morvian SPA"));
+    return image;
+}
+
+void TFMain::LoadHomePicture()
+{
+    auto* home = static_cast<QLabel*>(TSAnaSayfa);
+    const QString folder = DataFolder::home();
+    QString file = folder.isEmpty() ? QString() : DataFolder::findCaseInsensitive(folder, QStringLiteral("AnaResim.JPG"));
+    QImage image;
+    if (file.isEmpty() || !QFile::exists(file) || !image.load(file)) {
+        image = BuiltInHomePicture();
+        // Saved so that the desk finds the file to replace with its own;
+        // an unreadable file of that name is left alone.
+        if (!folder.isEmpty() && (file.isEmpty() || !QFile::exists(file)))
+            image.save(folder + QStringLiteral("/AnaResim.JPG"), "JPG", 90);
+    }
+    home->setPixmap(QPixmap::fromImage(image.scaled(900, 560, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
 void TFMain::buildPages(QTabWidget* pages)
 {
     // Home
@@ -98,14 +148,8 @@ void TFMain::buildPages(QTabWidget* pages)
     TSAnaSayfa->setObjectName(QStringLiteral("TSAnaSayfa"));
     auto* home = static_cast<QLabel*>(TSAnaSayfa);
     home->setAlignment(Qt::AlignCenter);
-    const QString picture = DataFolder::findCaseInsensitive(DataFolder::home(), QStringLiteral("AnaResim.JPG"));
-    QPixmap pix;
-    if (QFile::exists(picture) && pix.load(picture)) {
-        home->setPixmap(pix.scaled(900, 560, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    } else {
-        home->setText(QStringLiteral("Morvian SPA"));
-        home->setStyleSheet(QStringLiteral("font-size: 28pt; color: palette(mid);"));
-    }
+    home->setMinimumSize(1, 1);
+    LoadHomePicture();
     pages->addTab(TSAnaSayfa, QStringLiteral("Ana Sayfa"));
 
     // Check-in: the card box first, where a clerk looks.
@@ -366,6 +410,8 @@ void TFMain::StartUp()
     ShowSqlPage(mnuSQLGoster && mnuSQLGoster->isChecked());
     // 6., 7.
     SeedStartTables(FSDM->DB);
+    // 5. the tool bar
+    ApplyToolBarSettings();
     // 11. the colour theme: the user's own, else the skin of the day
     const QString own = ReadConfigStr(QStringLiteral("Gorunum"), session().UserCode + QStringLiteral(" Tema"), QString());
     ApplyTheme(own.isEmpty() ? TFSDM::skinOfTheDay(appClock().today()) : own);
@@ -373,6 +419,19 @@ void TFMain::StartUp()
         OpenVisits();
         EKartNo->setFocus();
     }
+    // 12. the spa agenda at once for the users who want it
+    if (ReadConfigStr(QStringLiteral("SPA"), session().UserCode + QStringLiteral(" - Acilista SPA ekrani gelsin"),
+                      QStringLiteral("0"))
+        == QLatin1String("1")) {
+        if (QAction* spa = findChild<QAction*>(QStringLiteral("tbSPA")); spa && spa->isEnabled())
+            spa->trigger();
+    }
+    // 13. cards whose contracts ended are offered for passivation
+    if (ReadConfigStr(QStringLiteral("SPA"), QStringLiteral("Baslangicda otomatik uye pasife alma sistemi devrede"),
+                      QStringLiteral("0"))
+            == QLatin1String("1")
+        && contractCheck())
+        IgnoreAbort([] { contractCheck()(true); });
 }
 
 } // namespace morvian

@@ -3,17 +3,22 @@
 // window, the menu with the entries not built yet disabled, the start-up
 // seeds. Offscreen, both engines.
 #include "core/Clock.h"
+#include "core/DataFolder.h"
 #include "core/Dialect.h"
+#include "core/Settings.h"
 #include "core/TDDSet.h"
 #include "members/TFMain.h"
 #include "support/TestDatabase.h"
 
 #include <QAction>
+#include <QFile>
+#include <QImage>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolBar>
 #include <QtTest>
 
 using namespace morvian;
@@ -102,6 +107,13 @@ private slots:
         QCOMPARE(members->shortcut(), QKeySequence(Qt::Key_F3));
         QVERIFY(w.menuAction(QStringLiteral("Sistem/Kuruluş İşlemleri/Genel Bakım"))->isEnabled());
         QVERIFY(w.menuAction(QStringLiteral("Raporlar/Özel Rapor 3")));
+        // Entries handled by caption (Turkish letters in the caption).
+        QAction* sql = w.menuAction(QStringLiteral("Sistem/Kuruluş İşlemleri/SQL Göster"));
+        QCOMPARE(w.mnuSQLGoster, sql);
+        sql->trigger();
+        QVERIFY(w.PCMain->isTabVisible(w.PCMain->indexOf(w.TSSQL)));
+        sql->trigger();
+        QVERIFY(!w.PCMain->isTabVisible(w.PCMain->indexOf(w.TSSQL)));
     }
 
     void importantDaysSayWhenTheContractsAreMissing()
@@ -121,6 +133,78 @@ private slots:
         w.StartUp();
         QCOMPARE(t->db().exec("SELECT COUNT(*) FROM KRGUN").first().toInt(), 8);
         QCOMPARE(t->db().exec("SELECT COUNT(*) FROM ISLEMTIP").first().toInt(), 16);
+    }
+
+    void toolBarFollowsItsSettings_data()
+    {
+        QTest::addColumn<QString>("images");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("payment");
+        QTest::newRow("defaults") << "" << "" << "";
+        QTest::newRow("no images, left, no payment") << "0" << "1" << "0";
+        QTest::newRow("images, top, payment") << "1" << "0" << "1";
+    }
+    void toolBarFollowsItsSettings()
+    {
+        QFETCH(QString, images);
+        QFETCH(QString, left);
+        QFETCH(QString, payment);
+        const QString section = QStringLiteral("Gorunum");
+        if (!images.isEmpty()) {
+            WriteConfig(section, QStringLiteral("ToolBar Resimleri Gorunsun"), images);
+            WriteConfig(section, QStringLiteral("ToolBar Solda"), left);
+            WriteConfig(section, QStringLiteral("Odeme Resmi Gorunsun"), payment);
+        }
+        WriteConfig(section, QStringLiteral("Ekrandaki UyeFoto Genisligi"), QStringLiteral("140"));
+        TFMain w;
+        w.show();
+        w.StartUp();
+        QCOMPARE(w.ToolBar->toolButtonStyle(),
+                 images == "0" ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextUnderIcon);
+        QCOMPARE(w.toolBarArea(w.ToolBar), left == "1" ? Qt::LeftToolBarArea : Qt::TopToolBarArea);
+        QCOMPARE(w.findChild<QAction*>("tbIslem")->isVisible(), payment != "0");
+        QCOMPARE(w.UyeFotoGenislik, 140);
+        // The defaults are written where a manager finds them.
+        QCOMPARE(ReadConfigStr(section, QStringLiteral("ToolBar Solda"), QStringLiteral("x")), left.isEmpty() ? QStringLiteral("0") : left);
+    }
+
+    void homePictureIsSavedOnceAndThenRead()
+    {
+        const QString file = DataFolder::home() + QStringLiteral("/AnaResim.JPG");
+        QFile::remove(file);
+        {
+            TFMain w;
+            QVERIFY(QFile::exists(file));
+            QVERIFY(!static_cast<QLabel*>(w.TSAnaSayfa)->pixmap().isNull());
+        }
+        // The desk's own picture (any case of the name) is shown, not replaced.
+        QFile::remove(file);
+        QImage own(40, 20, QImage::Format_RGB32);
+        own.fill(Qt::red);
+        QVERIFY(own.save(DataFolder::home() + QStringLiteral("/anaresim.jpg"), "JPG"));
+        TFMain w;
+        QVERIFY(!QFile::exists(file));
+        const QImage shown = static_cast<QLabel*>(w.TSAnaSayfa)->pixmap().toImage();
+        QCOMPARE(shown.width() * 20, shown.height() * 40);
+    }
+
+    void startUpOpensWhatTheUserAsked()
+    {
+        int checks = 0;
+        bool quiet = false;
+        TFMain::contractCheck() = [&](bool q) {
+            ++checks;
+            quiet = q;
+        };
+        TFMain w;
+        w.StartUp();
+        QCOMPARE(checks, 0);
+        WriteConfig(QStringLiteral("SPA"), QStringLiteral("Baslangicda otomatik uye pasife alma sistemi devrede"),
+                    QStringLiteral("1"));
+        w.StartUp();
+        TFMain::contractCheck() = nullptr;
+        QCOMPARE(checks, 1);
+        QVERIFY(quiet);
     }
 };
 

@@ -605,6 +605,38 @@ private slots:
         delete w;
     }
 
+    // A control that rights disabled is translated where it stands: the
+    // translator's keys never enable it, not even for a moment.
+    void etiketOkuOnADisabledControlKeepsItDisabled()
+    {
+        auto* w = new SampleWindow;
+        language("EN");
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->btnKaydet->setEnabled(false);
+        int enabledOnTheWay = 0;
+        struct Watch : QObject {
+            int* count;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::EnabledChange)
+                    ++*count;
+                return false;
+            }
+        } watch;
+        watch.count = &enabledOnTheWay;
+        w->btnKaydet->installEventFilter(&watch);
+        QTest::keyPress(w, Qt::Key_Shift, Qt::ControlModifier | Qt::ShiftModifier);
+        prompt_->textAnswers = QStringList{"Store"};
+        QTest::mouseClick(w->btnKaydet, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_COMPARE(w->btnKaydet->text(), QString("Store"));
+        QTest::keyRelease(w, Qt::Key_Shift, Qt::ControlModifier);
+        QCOMPARE(prompt_->labels.last(), QString("&Kaydet"));
+        QVERIFY(!w->btnKaydet->isEnabled());
+        QCOMPARE(enabledOnTheWay, 0);
+        delete w;
+    }
+
     void etiketOkuCancelledOrUnchanged()
     {
         auto* w = new SampleWindow;
