@@ -1,21 +1,8 @@
-// The program entry: data folder, formats, the data modules, the main window.
+// The program entry: options, the screen, then the desk.
+#include "Desk.h"
 #include "HeadlessDisplay.h"
-#include "MorvianApplication.h"
-#include "core/DataFolder.h"
-#include "core/Formats.h"
-#include "core/Messages.h"
-#include "core/TFDM.h"
-#include "core/TFSDM.h"
-#include "framework/DialogPrompt.h"
-#include "framework/Skins.h"
-#include "members/IdleLogin.h"
-#include "members/TFMain.h"
-#include "users/TFSIRKETLER.h"
-#include "users/TFDYSec.h"
-#include "users/TFLogin.h"
 
-#include <QLibraryInfo>
-#include <QTranslator>
+#include <QString>
 #include <cstdio>
 #include <cstring>
 
@@ -67,51 +54,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", how.toLocal8Bit().constData());
     }
 
-    int rc = 0;
-    {
-        MorvianApplication app(argc, argv);
-        QApplication::setApplicationName(QStringLiteral("Morvian SPA"));
-        QApplication::setApplicationVersion(QStringLiteral(MORVIAN_VERSION));
-        applyProcessFormats();
-        DataFolder::resolve(home);
-        setPrompt(std::make_shared<DialogPrompt>());
-
-        TFSDM fsdm;
-        fsdm.applyLook = [](const QString& skin, bool native) { applySkin(skin, native); };
-        // A server installation whose connection lacks a part asks for the
-        // database while the data module connects.
-        fsdm.openDatabaseChoice = [&fsdm] { TFDYSec::chooseWhileConnecting(fsdm); };
-        bool started = false;
-        try {
-            started = fsdm.DataModuleCreate();
-        } catch (const AbortFlowException&) {
-        }
-        if (!started) {
-            stopHeadlessDisplay();
-            return 1;
-        }
-        setCurrencyString(fsdm.session.CurrencyString);
-
-        QTranslator qtTexts;
-        if (fsdm.session.TurkishTextsLoaded
-            && qtTexts.load(QLocale(QLocale::Turkish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            QApplication::installTranslator(&qtTexts);
-
-        TFDM fdm;
-        TFMain mainWindow;
-        mainWindow.show();
-        // The desk signs in before any work; leaving the login ends the
-        // program here.
-        mainWindow.idleLogin()->signIn = [&mainWindow] { return TFLogin::SignInAtStart(&mainWindow); };
-        mainWindow.idleLogin()->quit = [] { QApplication::quit(); };
-        InstallCompanyListWindow();
-        if (TFLogin::SignInAtStart(&mainWindow)) {
-            mainWindow.StartUp();
-            mainWindow.idleLogin()->configure();
-            rc = app.exec();
-        }
-    }
+    DeskOptions options;
+    options.home = home;
+    const int rc = RunDesk(argc, argv, options);
     stopHeadlessDisplay();
     return rc;
 }

@@ -1,0 +1,69 @@
+#include "Desk.h"
+#include "MorvianApplication.h"
+
+#include "core/DataFolder.h"
+#include "core/Formats.h"
+#include "core/Messages.h"
+#include "core/TFDM.h"
+#include "core/TFSDM.h"
+#include "framework/DialogPrompt.h"
+#include "framework/Skins.h"
+#include "members/IdleLogin.h"
+#include "members/TFMain.h"
+#include "users/TFDYSec.h"
+#include "users/TFLogin.h"
+#include "users/TFSIRKETLER.h"
+
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace morvian {
+
+int RunDesk(int& argc, char** argv, const DeskOptions& options)
+{
+    MorvianApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Morvian SPA"));
+    QApplication::setApplicationVersion(QStringLiteral(MORVIAN_VERSION));
+    applyProcessFormats();
+    DataFolder::resolve(options.home);
+    setPrompt(options.prompt ? options.prompt : std::make_shared<DialogPrompt>());
+
+    TFSDM fsdm;
+    fsdm.explicitConnectionString = options.connectionString;
+    if (!options.setupSchema.isEmpty())
+        fsdm.setupSchema = options.setupSchema;
+    fsdm.applyLook = [](const QString& skin, bool native) { applySkin(skin, native); };
+    // A server installation whose connection lacks a part asks for the
+    // database while the data module connects.
+    fsdm.openDatabaseChoice = [&fsdm] { TFDYSec::chooseWhileConnecting(fsdm); };
+    bool started = false;
+    try {
+        started = fsdm.DataModuleCreate();
+    } catch (const AbortFlowException&) {
+    }
+    if (!started)
+        return 1;
+    setCurrencyString(fsdm.session.CurrencyString);
+
+    QTranslator qtTexts;
+    if (fsdm.session.TurkishTextsLoaded
+        && qtTexts.load(QLocale(QLocale::Turkish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
+
+    TFDM fdm;
+    TFMain mainWindow;
+    mainWindow.show();
+    // The desk signs in before any work; leaving the login ends the
+    // program here.
+    mainWindow.idleLogin()->signIn = [&mainWindow] { return TFLogin::SignInAtStart(&mainWindow); };
+    mainWindow.idleLogin()->quit = [] { QApplication::quit(); };
+    InstallCompanyListWindow();
+    if (!TFLogin::SignInAtStart(&mainWindow))
+        return 0;
+    mainWindow.StartUp();
+    mainWindow.idleLogin()->configure();
+    return app.exec();
+}
+
+} // namespace morvian
