@@ -235,10 +235,12 @@ void TFMain::ApplyToolBarSettings()
     for (QAction* a : ToolBar->actions()) {
         if (a->objectName() == QLatin1String("tbIslem"))
             a->setVisible(payment);
-        // The desk's big buttons, captions under the pictures.
+        // The desk's big buttons, captions under the pictures; a longer
+        // caption widens its button rather than being cut.
         if (QWidget* w = ToolBar->widgetForAction(a)) {
             if (images) {
-                w->setFixedSize(77, 76);
+                w->setMinimumSize(77, 76);
+                w->setMaximumSize(QWIDGETSIZE_MAX, 76);
             } else {
                 w->setMinimumSize(0, 0);
                 w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
