@@ -30,6 +30,15 @@ using schema::FieldKind;
 // shows as a blank.
 const QDateTime kNoDate(QDate(1900, 1, 1), QTime(0, 0));
 
+// The dataset model under a view's proxies, if any.
+DDSetModel* sourceModelOf(const QAbstractItemView* view)
+{
+    QAbstractItemModel* m = view->model();
+    while (auto* p = qobject_cast<QAbstractProxyModel*>(m))
+        m = p->sourceModel();
+    return qobject_cast<DDSetModel*>(m);
+}
+
 } // namespace
 
 DDSetBinding::DDSetBinding(TDDSet* dataset, QObject* parent)
@@ -505,6 +514,8 @@ void DDSetBinding::bindGrid(QAbstractItemView* view)
             [this, v](const QModelIndex& current, const QModelIndex&) {
                 if (m_syncingGrid || !m_ds || !v)
                     return;
+                if (const DDSetModel* model = sourceModelOf(v); model && model->changingRows())
+                    return;
                 const int row = gridRowToDataset(current);
                 if (row < 0 || row == m_ds->recNo())
                     return;
@@ -567,9 +578,16 @@ void DDSetBinding::syncGrid(QAbstractItemView* view)
     const QModelIndex target = datasetRowToGrid(view, m_ds->recNo());
     if (!target.isValid() || view->currentIndex().row() == target.row())
         return;
+    // The view's row change would submit (post) the row the dataset has
+    // just moved to; the dataset moved itself, so nothing is left behind.
+    DDSetModel* model = sourceModelOf(view);
     m_syncingGrid = true;
+    if (model)
+        model->holdSubmit(true);
     view->setCurrentIndex(target);
     view->scrollTo(target);
+    if (model)
+        model->holdSubmit(false);
     m_syncingGrid = false;
 }
 

@@ -435,6 +435,11 @@ bool DDSetModel::setData(const QModelIndex& index, const QVariant& value, int ro
 
 bool DDSetModel::submit()
 {
+    // Rows coming and going move the views' current row; that is the
+    // dataset's own doing (a cancel removing its new row, say), not the
+    // user leaving a row.
+    if (m_holdSubmit || m_announcing)
+        return true;
     if (!m_ds || !m_ds->isActive() || !isEditing(*m_ds))
         return true;
     try {

@@ -59,12 +59,20 @@ public:
     bool submit() override;
     // Cancels the row being edited.
     void revert() override;
+    // While held, submit() posts nothing: a view follows the dataset to the
+    // row it is editing (a new row, say), and its row change must not post
+    // that row.
+    void holdSubmit(bool on) { m_holdSubmit = on; }
+    // True while the model tells its views of rows the dataset added or
+    // removed: a view's current row moving then is not the user's move.
+    bool changingRows() const { return m_announcing > 0; }
 
     // The column sorted by the last sort(), -1 for none.
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
 
 private:
+    bool m_holdSubmit = false;
     void onOpened();
     void onClosed();
     void onStateChanged();

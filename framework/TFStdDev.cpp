@@ -372,6 +372,9 @@ void TFStdDev::buildListPage()
     m_proxy->setSourceModel(m_model);
     m_proxy->rowColor = [this](int row) { return RowColor(row); };
     DBG->setModel(m_proxy);
+    // The list's current row is the dataset's, both ways: the row the user
+    // clicked is the one Göster, Yenile, Seç and Çoğalt act on.
+    (new DDSetBinding(tDBG, DBG))->bindGrid(DBG);
     DBG->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBG->setSelectionMode(QAbstractItemView::ExtendedSelection);
     DBG->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -6,6 +6,7 @@
 
 #include "DDSetModel.h"
 #include "TFSimple.h"
+#include "TFStdDev.h"
 #include "TFormML.h"
 #include "core/Dialect.h"
 #include "core/Messages.h"
@@ -745,109 +746,6 @@ int OpenFilteredWindowModal(const WindowClass& cls, const WindowRef& ref, const 
 
 // ====================================================================== table list
 
-namespace {
-
-// The list of any table or SELECT in selection mode: Seç (Enter, a double
-// click) returns the first field of the current row in PickedValue with the
-// modal result 99.
-class TableListDialog final : public TFormML, public IStdWindow {
-public:
-    explicit TableListDialog(QWidget* parent) : TFormML(parent)
-    {
-        setObjectName(QStringLiteral("FStdDev"));
-        resize(780, 500);
-        m_ds = new TDDSet(this, FSDM ? &FSDM->DB : nullptr);
-        m_ds->eNotClrCT = true;
-
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(6, 6, 6, 6);
-        m_pc = new QTabWidget(this);
-        m_pc->setObjectName(QStringLiteral("PC"));
-        m_pc->tabBar()->hide();
-        auto* page = new QWidget(m_pc);
-        page->setObjectName(QStringLiteral("TSG"));
-        auto* pageLayout = new QVBoxLayout(page);
-        pageLayout->setContentsMargins(0, 0, 0, 0);
-        m_grid = new QTableView(page);
-        m_grid->setObjectName(QStringLiteral("DBG"));
-        m_model = new DDSetModel(m_ds, m_grid);
-        m_model->setReadOnly(true);
-        m_grid->setModel(m_model);
-        m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-        m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        m_grid->setAlternatingRowColors(true);
-        m_grid->verticalHeader()->hide();
-        m_grid->verticalHeader()->setDefaultSectionSize(22);
-        KeepUntranslated(m_grid);
-        pageLayout->addWidget(m_grid);
-        m_pc->addTab(page, QStringLiteral("Liste"));
-        layout->addWidget(m_pc, 1);
-
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        auto* pick = new QPushButton(QStringLiteral("&Seç"), this);
-        pick->setObjectName(QStringLiteral("BtnSec"));
-        pick->setDefault(true);
-        auto* close = new QPushButton(QStringLiteral("&Kapat"), this);
-        close->setObjectName(QStringLiteral("BtnKapat"));
-        buttons->addWidget(pick);
-        buttons->addWidget(close);
-        layout->addLayout(buttons);
-
-        connect(pick, &QPushButton::clicked, this, [this] { Pick(); });
-        connect(close, &QPushButton::clicked, this, &QDialog::reject);
-        connect(m_grid, &QTableView::activated, this, [this] { Pick(); });
-        connect(m_grid, &QTableView::doubleClicked, this, [this] { Pick(); });
-    }
-
-    TDDSet* gridDataSet() const override { return m_ds; }
-    QTabWidget* pageControl() const override { return m_pc; }
-    bool isQueryWindow() const override { return m_ds->eTableName.isEmpty(); }
-
-    void Pick()
-    {
-        if (Secildi)
-            return;
-        int row = m_grid->currentIndex().row();
-        if (row < 0)
-            row = m_ds->recNo();
-        session().PickedValue = row >= 0 && row < m_ds->recordCount() ? m_ds->value(row, 0) : QVariant(QString());
-        SecModu = false;
-        Secildi = true;
-        ModalResult = 99;
-        done(99);
-    }
-
-protected:
-    void showEvent(QShowEvent* e) override
-    {
-        Secildi = false;
-        if (!m_ds->isActive() && !m_ds->open())
-            ShowMsg(m_ds->lastError().message);
-        // Few columns share the width; many keep their own and scroll.
-        QHeaderView* h = m_grid->horizontalHeader();
-        if (m_model->columnCount() < 10) {
-            h->setSectionResizeMode(QHeaderView::Stretch);
-        } else {
-            h->setSectionResizeMode(QHeaderView::Interactive);
-            m_grid->resizeColumnsToContents();
-        }
-        if (m_model->rowCount() > 0)
-            m_grid->setCurrentIndex(m_model->index(0, 0));
-        m_grid->setFocus();
-        TFormML::showEvent(e);
-    }
-
-private:
-    TDDSet* m_ds = nullptr;
-    QTabWidget* m_pc = nullptr;
-    QTableView* m_grid = nullptr;
-    DDSetModel* m_model = nullptr;
-};
-
-} // namespace
-
 bool IsListableText(const QString& tableOrSelect)
 {
     const QString t = tableOrSelect.trimmed();
@@ -881,8 +779,9 @@ int OpenTableList(const QString& tableOrSelect, const BoundFilter& filter, const
         return 0;
     }
 
-    // 3.
-    QPointer<TableListDialog> w = new TableListDialog(reg().host);
+    // 3. A bare standard window: no declaration, the columns of the table
+    // or query as they come.
+    QPointer<TFStdDev> w = new TFStdDev(reg().host);
     watch(w);
     w->SecModu = true;
     w->Modal = true;
@@ -905,8 +804,12 @@ int OpenTableList(const QString& tableOrSelect, const BoundFilter& filter, const
         w->setObjectName(text);
     }
 
-    // 5.
+    // 5. Few columns share the grid's width; many keep their own and scroll.
     w->setWindowTitle(caption.isEmpty() ? text + QStringLiteral(" Listesi") : caption);
+    QObject::connect(ds, &TDDSet::opened, w, [view = QPointer<QTableView>(w->DBG)] {
+        if (view && view->model() && view->model()->columnCount() < 10)
+            view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    });
 
     // 6.
     session().PickedValue = QVariant();

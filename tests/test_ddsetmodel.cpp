@@ -870,9 +870,15 @@ private slots:
         // A new query puts the grid on the dataset's row again.
         QVERIFY(ds->CloseOpen());
         QCOMPARE(view.currentIndex().row(), 0);
+        const int rows = ds->recordCount();
         ds->append();
         QCOMPARE(view.currentIndex().row(), m.rowCount() - 1);
+        // Following the dataset to its new row posts nothing, and the
+        // cancel's removal moves no row of the dataset.
+        QCOMPARE(ds->state(), DataSetState::Insert);
         ds->cancel();
+        QCOMPARE(ds->recordCount(), rows);
+        QCOMPARE(view.currentIndex().row(), ds->recNo());
     }
 
     // ---- pictures

@@ -667,10 +667,12 @@ private slots:
         int rows = -1;
         auto pickSecondRow = [&](QWidget* w) {
             title = w->windowTitle();
+            if (!qEnvironmentVariable("MORVIAN_SHOT_DIR").isEmpty())
+                w->grab().save(qEnvironmentVariable("MORVIAN_SHOT_DIR") + QStringLiteral("/tablelist.png"));
             auto* grid = w->findChild<QTableView*>("DBG");
             rows = grid->model()->rowCount();
             grid->setCurrentIndex(grid->model()->index(rows > 1 ? 1 : 0, 0));
-            w->findChild<QPushButton*>("BtnSec")->click();
+            w->findChild<QAction*>("ASec")->trigger();
         };
         whenModal(pickSecondRow);
         QCOMPARE(OpenTableList("OPTEST", {"ID>=?", {2}}), 99);

@@ -344,6 +344,22 @@ private slots:
         QVERIFY(!w->SecModu);
     }
 
+    // The row the user clicks is the one the window acts on, and a move of
+    // the dataset shows in the list.
+    void clickedRowIsTheCurrentRecord()
+    {
+        seed(3);
+        auto w = open();
+        QAbstractItemModel* m = w->DBG->model();
+        QTest::mouseClick(w->DBG->viewport(), Qt::LeftButton, {}, w->DBG->visualRect(m->index(2, 1)).center());
+        QCOMPARE(w->tDBG->recNo(), 2);
+        w->SecModu = true;
+        w->ASecExecute();
+        QCOMPARE(s().PickedValue.toInt(), 3);
+        w->tDBG->moveTo(0);
+        QCOMPARE(w->DBG->currentIndex().row(), 0);
+    }
+
     void deletingSelectedRowsAsksWithTheCount()
     {
         seed(5);
