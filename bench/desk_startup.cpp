@@ -12,6 +12,7 @@
 // driver signs in as S and opens the check-in page, printing time stamps.
 // Arguments of Google Benchmark (from scripts/bench.sh) are ignored.
 #include "Desk.h"
+#include "DeskScript.h"
 
 #include "core/DataFolder.h"
 #include "core/Dialect.h"
@@ -63,70 +64,46 @@ void mark(const char* what, qint64 extra = -1)
 
 // ---------------------------------------------------------------- child
 
-bool g_drive = false;
-
 // Signs in as S when the login has painted, opens the check-in page after
 // the start-up, and ends the process when the visits have painted.
-class Driver : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            if (auto* login = qobject_cast<TFLogin*>(watched); login && !m_loginSeen) {
-                m_loginSeen = true;
-                QTimer::singleShot(0, login, [login] {
-                    mark("LOGIN");
-                    login->EUserKodu->setText(QStringLiteral("S"));
-                    login->ESifre->setText(QString::fromLatin1(kPassword));
-                    login->ESifre->setFocus();
-                    mark("SIGNIN");
-                    QTimer::singleShot(5000, qApp, [] {
-                        // A question or message the run did not expect: say
-                        // what it was rather than wait for ever.
-                        if (QWidget* m = QApplication::activeModalWidget()) {
-                            std::fprintf(stderr, "stuck at %s:", m->metaObject()->className());
-                            for (QLabel* l : m->findChildren<QLabel*>())
-                                std::fprintf(stderr, " [%s]", l->text().toLocal8Bit().constData());
-                            std::fprintf(stderr, "\n");
-                            std::exit(3);
-                        }
-                    });
-                    login->BtnOk->click();
-                });
-            } else if (m_main && !m_done && watched == m_main->DBGGiris->viewport()
-                       && m_main->tDBG->recordCount() > 0) {
-                m_done = true;
-                mark("VISITS", m_main->tDBG->recordCount());
-                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-            }
-        } else if (event->type() == QEvent::Hide && qobject_cast<TFLogin*>(watched) && !m_main) {
-            // Runs once the event loop turns, after the window's start-up.
-            QTimer::singleShot(0, qApp, [this] {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (auto* main = qobject_cast<TFMain*>(w))
-                        m_main = main;
-                if (m_main)
-                    m_main->PCMain->setCurrentWidget(m_main->TSGirisCikis);
-            });
-        }
-        return false;
-    }
-
-private:
-    bool m_loginSeen = false;
-    bool m_done = false;
-    TFMain* m_main = nullptr;
-};
-
-void installDriver()
+void scriptTheDesk()
 {
-    if (g_drive)
-        qApp->installEventFilter(new Driver(qApp));
+    DeskScript script;
+    script.login = [](TFLogin* login) {
+        mark("LOGIN");
+        login->EUserKodu->setText(QStringLiteral("S"));
+        login->ESifre->setText(QString::fromLatin1(kPassword));
+        login->ESifre->setFocus();
+        mark("SIGNIN");
+        QTimer::singleShot(5000, qApp, [] {
+            // A question or message the run did not expect: say what it was
+            // rather than wait for ever.
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                std::fprintf(stderr, "stuck at %s:", m->metaObject()->className());
+                for (QLabel* l : m->findChildren<QLabel*>())
+                    std::fprintf(stderr, " [%s]", l->text().toLocal8Bit().constData());
+                std::fprintf(stderr, "\n");
+                std::exit(3);
+            }
+        });
+        login->BtnOk->click();
+    };
+    static TFMain* main = nullptr;
+    script.signedIn = [](TFMain* m) {
+        main = m;
+        if (main)
+            main->PCMain->setCurrentWidget(main->TSGirisCikis);
+    };
+    script.paintedAfterSignIn = [](QObject* painted) {
+        static bool done = false;
+        if (!done && main && painted == main->DBGGiris->viewport() && main->tDBG->recordCount() > 0) {
+            done = true;
+            mark("VISITS", main->tDBG->recordCount());
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        }
+    };
+    InstallDeskScript(std::move(script));
 }
-Q_COREAPP_STARTUP_FUNCTION(installDriver)
 
 // The data a measured desk finds: S with a password, members, their open
 // visits, and payments that give some of them a balance.
@@ -282,7 +259,7 @@ int main(int argc, char** argv)
     if (seeding)
         return seed(argc, argv, options);
     if (child) {
-        g_drive = true;
+        scriptTheDesk();
         return RunDesk(argc, argv, options);
     }
 
@@ -295,8 +272,10 @@ int main(int argc, char** argv)
         // A company schema of its own, new at every run of the measurement.
         TMorvianDB admin(QStringLiteral("deskbench-admin"));
         admin.setConnectionString(ConnectionString::parse(pg));
-        if (admin.open())
+        if (admin.open()) {
+            admin.exec(QStringLiteral("SET client_min_messages TO WARNING"));
             admin.exec(QStringLiteral("DROP SCHEMA IF EXISTS deskbench CASCADE"));
+        }
         admin.close();
         rc = measure(self, QStringLiteral("pg"), pg + QStringLiteral(";schema=deskbench"), runs);
     }

@@ -4,6 +4,7 @@
 // One process per engine (the desk owns the application object), driven by
 // an event filter the way a clerk would click.
 #include "Desk.h"
+#include "DeskScript.h"
 #include "support/ScriptedPrompt.h"
 
 #include "core/ConnectionString.h"
@@ -27,7 +28,6 @@ using namespace morvian;
 
 namespace {
 
-bool g_drive = false;
 QStringList g_failures;
 QStringList g_opened;
 std::shared_ptr<test::ScriptedPrompt> g_prompt;
@@ -111,65 +111,41 @@ void runSteps(TFMain* main)
     QCoreApplication::exit(0);
 }
 
-class Driver : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            if (auto* login = qobject_cast<TFLogin*>(watched); login && !m_login) {
-                m_login = true;
-                QTimer::singleShot(0, login, [login] {
-                    login->EUserKodu->setText(QStringLiteral("S"));
-                    login->ESifre->clear();   // S starts without a password
-                    login->ESifre->setFocus();
-                    login->BtnOk->click();
-                });
-            } else if (auto* change = qobject_cast<TFSifreD*>(watched); change && !m_change) {
-                m_change = true;
-                QTimer::singleShot(0, change, [change] {
-                    change->EYSifre->setText(QString::fromLatin1(kNewPassword));
-                    change->EYSifre2->setText(QString::fromLatin1(kNewPassword));
-                    change->BtnPostClick();
-                });
-            }
-        } else if (event->type() == QEvent::Hide && qobject_cast<TFLogin*>(watched) && !m_main) {
-            m_main = true;
-            if (!m_change)
-                fail(QStringLiteral("the first sign-in did not ask for a new password"));
-            // After the main window's start-up, once the event loop runs.
-            QTimer::singleShot(0, qApp, [] {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (auto* main = qobject_cast<TFMain*>(w))
-                        return runSteps(main);
-                fail(QStringLiteral("no main window"));
-                QCoreApplication::exit(0);
-            });
-        }
-        return false;
-    }
-
-private:
-    bool m_login = false, m_change = false, m_main = false;
-};
-
-void installDriver()
+void scriptTheDesk()
 {
-    if (!g_drive)
-        return;
-    qApp->installEventFilter(new Driver(qApp));
-    // Nothing on this path may wait for a person: a window left open names
-    // itself instead of the run waiting for the test's time limit.
-    QTimer::singleShot(120000, qApp, [] {
-        QWidget* m = QApplication::activeModalWidget();
-        fail(QStringLiteral("stuck at ") + (m ? QString::fromLatin1(m->metaObject()->className()) : QStringLiteral("-")));
-        std::fprintf(stderr, "FAIL: %s\n", g_failures.last().toLocal8Bit().constData());
-        std::_Exit(1);
-    });
+    DeskScript script;
+    script.login = [](TFLogin* login) {
+        // Nothing on this path may wait for a person: a window left open
+        // names itself instead of the run waiting for the test's time limit.
+        QTimer::singleShot(120000, qApp, [] {
+            QWidget* m = QApplication::activeModalWidget();
+            std::fprintf(stderr, "FAIL: stuck at %s\n", m ? m->metaObject()->className() : "-");
+            std::_Exit(1);
+        });
+        login->EUserKodu->setText(QStringLiteral("S"));
+        login->ESifre->clear();   // S starts without a password
+        login->ESifre->setFocus();
+        login->BtnOk->click();
+    };
+    static bool asked = false;
+    script.newPassword = [](TFSifreD* change) {
+        asked = true;
+        change->EYSifre->setText(QString::fromLatin1(kNewPassword));
+        change->EYSifre2->setText(QString::fromLatin1(kNewPassword));
+        change->BtnPostClick();
+    };
+    script.signedIn = [](TFMain* main) {
+        if (!asked)
+            fail(QStringLiteral("the first sign-in did not ask for a new password"));
+        if (!main) {
+            fail(QStringLiteral("no main window"));
+            QCoreApplication::exit(0);
+            return;
+        }
+        runSteps(main);
+    };
+    InstallDeskScript(std::move(script));
 }
-Q_COREAPP_STARTUP_FUNCTION(installDriver)
 
 } // namespace
 
@@ -194,7 +170,7 @@ int main(int argc, char** argv)
         options.connectionString = c.toString();
         options.setupSchema = schema + QStringLiteral("_setup");
     }
-    g_drive = true;
+    scriptTheDesk();
     const int rc = RunDesk(argc, argv, options);
     g_prompt.reset();
     if (pg) {
