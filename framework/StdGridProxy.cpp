@@ -48,7 +48,25 @@ QVariant StdGridProxy::data(const QModelIndex& index, int role) const
             return key.isNull() ? QVariant() : QVariant(it->value(key.toString(), key.toString()));
         }
     }
-    return QIdentityProxyModel::data(index, role);
+    const QVariant v = QIdentityProxyModel::data(index, role);
+    // A text of several lines (the audit list's contents, a line a field,
+    // or a note) shows its lines side by side in the one-line cell, and
+    // whole as the cell's hint.
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+        const QVariant shown = role == Qt::DisplayRole ? v : QIdentityProxyModel::data(index, Qt::DisplayRole);
+        if (shown.typeId() == QMetaType::QString) {
+            QString text = shown.toString();
+            if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))) {
+                text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+                text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+                text = text.trimmed();
+                if (role == Qt::ToolTipRole)
+                    return text;
+                return text.replace(QLatin1Char('\n'), QStringLiteral("  ·  "));
+            }
+        }
+    }
+    return v;
 }
 
 } // namespace morvian

@@ -519,6 +519,14 @@ private slots:
         QVERIFY(!log.AEkle->isEnabled());
         QVERIFY(!log.ASil->isEnabled());
         QVERIFY(log.tDBG->locate("ISLEM", "SIL"));
+        // The contents hold a line a field; the one-line cell keeps them apart.
+        const QAbstractItemModel* m = log.DBG->model();
+        int column = 0;
+        while (column < m->columnCount() && m->headerData(column, Qt::Horizontal).toString() != QStringLiteral("İçerik"))
+            ++column;
+        const QString shown = m->index(log.tDBG->recNo(), column).data().toString();
+        QVERIFY2(shown.startsWith(QStringLiteral("KAYITID")) && shown.contains(QStringLiteral("  ·  ADI")), qPrintable(shown));
+        QVERIFY(m->index(log.tDBG->recNo(), column).data(Qt::ToolTipRole).toString().contains(QLatin1Char('\n')));
         t->prompt().textAnswers = {QString()};
         FSDM->session.UserLevel = 9;
         log.RestoreDeleted();
