@@ -198,12 +198,7 @@ void TFMain::buildToolBar()
            QStringLiteral("Üye İşlem/Sözleşme Listesi"));
     QAction* door = add("tbGirisCikis", QStringLiteral("Giriş-Çıkış"), QStyle::SP_ArrowRight);
     connect(door, &QAction::triggered, this, [this] {
-        IgnoreAbort([this] {
-            if (!checkInWindow())
-                AbortFlow(QStringLiteral("Kart giriş çıkış penceresi bu kurulumda yok."));
-            checkInWindow()(QString(), 1);
-            OpenVisits();
-        });
+        IgnoreAbort([this] { OpenCheckIn(QString(), 1); });
     });
     button("tbIslem", QStringLiteral("İşlem/Ödeme"), QStyle::SP_DialogApplyButton,
            QStringLiteral("Üye İşlem/Üye Harcama Ödeme Girişi"));

@@ -69,6 +69,9 @@ public:
     // passivation window; quiet: its window shows only when it finds cards.
     using ContractCheck = std::function<void(bool quiet)>;
     static ContractCheck& contractCheck();
+    // The check-in window on a card number or a member, then the visit list
+    // again; says so when the door's window is not installed.
+    void OpenCheckIn(const QString& searchText, int uyeId);
     // The card box's Enter and "Oku".
     void CardBoxEnter();
     // Double click on a visit: the member's exit through the check-in window.

@@ -361,9 +361,14 @@ void TFMain::CardBoxEnter()
     const QString text = EKartNo->text().trimmed();
     if (text.isEmpty())
         return;
+    OpenCheckIn(text, 0);
+}
+
+void TFMain::OpenCheckIn(const QString& searchText, int uyeId)
+{
     if (!checkInWindow())
         AbortFlow(QStringLiteral("Kart giriş çıkış penceresi bu kurulumda yok."));
-    checkInWindow()(text, 0);
+    checkInWindow()(searchText, uyeId);
     OpenVisits();
 }
 
@@ -375,11 +380,8 @@ void TFMain::VisitExit(int row)
         return;
     if (!Confirm(QStringLiteral("Üye Çıkışı Yapılsın mı ?")))
         return;
-    if (!checkInWindow())
-        AbortFlow(QStringLiteral("Kart giriş çıkış penceresi bu kurulumda yok."));
     // The member himself, not a card number typed again.
-    checkInWindow()(QString(), tDBG->value(row, tDBG->fieldIndex(QStringLiteral("UYEID"))).toInt());
-    OpenVisits();
+    OpenCheckIn(QString(), tDBG->value(row, tDBG->fieldIndex(QStringLiteral("UYEID"))).toInt());
 }
 
 QString TFMain::OtelConStr()
