@@ -1,8 +1,10 @@
 #include "DataFolder.h"
+#include "QueryOps.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <sys/stat.h>
 
 namespace morvian {
 
@@ -26,15 +28,65 @@ QString DataFolder::resolve(const QString& commandLineHome)
         dir = qEnvironmentVariable("MORVIAN_HOME");
     if (dir.isEmpty())
         dir = defaultHome();
+    restrictNewFiles();
     setHome(dir);
+    tightenModes();
     return home();
 }
 
+void DataFolder::restrictNewFiles() { ::umask(077); }
+
 void DataFolder::setHome(const QString& dir)
 {
+    const bool isNew = !QFileInfo::exists(dir);
     QDir().mkpath(dir);
+    if (isNew)
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     homeDir() = QDir(dir).absolutePath();
     QDir::setCurrent(homeDir());
+}
+
+// Takes group and other rights from one entry; true when it had any.
+static bool makeOwnerOnly(const QByteArray& path, bool* isFolder)
+{
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || S_ISLNK(st.st_mode))
+        return false;
+    *isFolder = S_ISDIR(st.st_mode);
+    if ((st.st_mode & 077) == 0)
+        return false;
+    return ::chmod(path.constData(), st.st_mode & 07700) == 0;
+}
+
+static int tightenBelow(const QString& folder)
+{
+    int changed = 0;
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QString& e : entries) {
+        const QString p = folder + QLatin1Char('/') + e;
+        bool isFolder = false;
+        if (makeOwnerOnly(QFile::encodeName(p), &isFolder))
+            ++changed;
+        if (isFolder && !QFileInfo(p).isSymLink())
+            changed += tightenBelow(p);
+    }
+    return changed;
+}
+
+int DataFolder::tightenModes()
+{
+    // Only a folder that is itself open is walked: once it is tightened,
+    // later starts find it private and leave it alone.
+    bool isFolder = false;
+    const QString root = home();
+    if (!makeOwnerOnly(QFile::encodeName(root), &isFolder))
+        return 0;
+    const int changed = 1 + tightenBelow(root);
+    WriteErrorLog(QStringLiteral("Veri klasörünün izinleri daraltıldı: %1 (yalnız bu hesap okuyabilir; %2 öğe "
+                                 "değişti).")
+                      .arg(QDir::toNativeSeparators(root))
+                      .arg(changed));
+    return changed;
 }
 
 QString DataFolder::home()

@@ -9,8 +9,17 @@ namespace morvian {
 class DataFolder {
 public:
     // Resolves the folder from the command line value (may be empty) and
-    // the environment, creates it when missing and makes it current.
+    // the environment, creates it when missing and makes it current. The
+    // folder is private to the desk's account: from here on the process
+    // creates folders 0700 and files 0600 (umask 077), and an existing
+    // folder that other accounts could read is tightened (see below).
     static QString resolve(const QString& commandLineHome);
+    // Folders and files created by the process from now on: 0700 and 0600.
+    static void restrictNewFiles();
+    // When the folder lets other accounts in, takes group and other rights
+    // from it and everything below it (symbolic links are not followed)
+    // and notes that in the error log. Returns the number of entries changed.
+    static int tightenModes();
     static QString defaultHome();
 
     static void setHome(const QString& dir);

@@ -1,22 +1,63 @@
 #include "IniFile.h"
 
+#include "Cp1254.h"
+
+#include <algorithm>
+
 #include <QFile>
+#include <QLockFile>
 #include <QSaveFile>
-#include <QTextStream>
+#include <QStringDecoder>
 
 namespace morvian {
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 
+// Control characters other than tab and line ends (and the old end-of-file
+// mark) do not occur in a settings file written by hand or by a program.
+static bool looksBinary(const QString& text)
+{
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n' && u != 0x1A)
+            return true;
+    }
+    return false;
+}
+
 bool IniFile::load()
 {
     m_lines.clear();
+    m_existed = false;
+    m_loadError.clear();
+    m_encoding = Encoding::Utf8;
+    m_crlf = false;
     QFile f(m_path);
     if (!f.exists())
         return true;
-    if (!f.open(QIODevice::ReadOnly))
+    m_existed = true;
+    if (!f.open(QIODevice::ReadOnly)) {
+        m_loadError = f.errorString();
         return false;
-    const QString all = QString::fromUtf8(f.readAll());
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        m_loadError = f.errorString();
+        return false;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString all = utf8(bytes);
+    if (utf8.hasError()) {
+        all = cp1254::decode(bytes);
+        m_encoding = Encoding::Windows1254;
+    } else if (bytes.startsWith("\xEF\xBB\xBF")) {
+        m_encoding = Encoding::Utf8Bom;
+    }
+    m_crlf = all.contains(QStringLiteral("\r\n"));
+    if (looksBinary(all)) {
+        m_loadError = QStringLiteral("bir ayar dosyası değil");
+        return false;
+    }
     QString section;
     const QStringList rows = all.split(QLatin1Char('\n'));
     for (int i = 0; i < rows.size(); ++i) {
@@ -40,26 +81,73 @@ bool IniFile::load()
         line.section = section;
         m_lines.append(line);
     }
+    const bool anyText = std::any_of(m_lines.cbegin(), m_lines.cend(), [](const Line& l) {
+        const QString t = l.text.trimmed();
+        return !t.isEmpty() && !t.startsWith(QLatin1Char(';')) && t != QStringLiteral("\x1A");
+    });
+    const bool anySection = std::any_of(m_lines.cbegin(), m_lines.cend(), [](const Line& l) { return l.isHeader; });
+    if (anyText && !anySection) {
+        m_lines.clear();
+        m_loadError = QStringLiteral("bir ayar dosyası değil");
+        return false;
+    }
     return true;
 }
 
 bool IniFile::save() const
 {
+    QString text;
+    for (const Line& l : m_lines) {
+        if (l.isHeader)
+            text += QLatin1Char('[') + l.section + QLatin1Char(']');
+        else if (l.isKey)
+            text += l.key + QLatin1Char('=') + l.value;
+        else
+            text += l.text;
+        text += m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    }
+    QByteArray out;
+    std::optional<QByteArray> legacy;
+    if (m_encoding == Encoding::Windows1254)
+        legacy = cp1254::encode(text);
+    if (legacy) {
+        out = *legacy;
+    } else {
+        // A new file, or a value the old code page cannot hold: UTF-8, so
+        // nothing is lost.
+        if (m_encoding == Encoding::Utf8Bom)
+            out = "\xEF\xBB\xBF";
+        out += text.toUtf8();
+    }
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    QByteArray out;
-    for (const Line& l : m_lines) {
-        if (l.isHeader)
-            out += "[" + l.section.toUtf8() + "]";
-        else if (l.isKey)
-            out += l.key.toUtf8() + "=" + l.value.toUtf8();
-        else
-            out += l.text.toUtf8();
-        out += "\n";
-    }
     f.write(out);
     return f.commit();
+}
+
+bool IniFile::update(const QString& path, const std::function<bool(IniFile&)>& change, QString* why)
+{
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(15000)) {
+        if (why)
+            *why = QStringLiteral("dosya kilitlenemedi");
+        return false;
+    }
+    IniFile ini(path);
+    if (!ini.load()) {
+        if (why)
+            *why = ini.loadError();
+        return false;
+    }
+    if (!change(ini))
+        return true;
+    if (!ini.save()) {
+        if (why)
+            *why = QStringLiteral("dosya yazılamadı");
+        return false;
+    }
+    return true;
 }
 
 int IniFile::findKey(const QString& section, const QString& key) const

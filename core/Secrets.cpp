@@ -1,9 +1,16 @@
 #include "Secrets.h"
 #include "DataFolder.h"
 
+#include "Messages.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sodium.h>
+#include <unistd.h>
 
 namespace morvian {
 
@@ -26,35 +33,110 @@ static bool initSodium()
     return ok;
 }
 
-static QByteArray loadKey()
+static QString notWritten(const QString& reason)
 {
-    initSodium();
-    QFile f(Secrets::keyFile());
-    if (f.exists() && f.open(QIODevice::ReadOnly)) {
-        const QByteArray k = f.readAll();
-        if (k.size() == crypto_secretbox_KEYBYTES)
-            return k;
-        return QByteArray(); // damaged key file: never overwrite it silently
+    return reason + QStringLiteral(" Şifre saklanamadı, hiçbir şey yazılmadı.");
+}
+
+// Reads an existing key file. Empty with a reason when it is damaged.
+static QByteArray readKey(const QString& path, QString* why)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("Anahtar dosyası okunamadı: %1 (%2).").arg(path, f.errorString());
+        return QByteArray();
     }
+    const QByteArray k = f.read(crypto_secretbox_KEYBYTES + 1);
+    if (k.size() != int(crypto_secretbox_KEYBYTES)) {
+        // Never replaced silently: the values sealed under it would be lost.
+        *why = QStringLiteral("Anahtar dosyası bozuk: %1 (%2 bayt; %3 bayt olmalı).")
+                   .arg(path)
+                   .arg(f.size())
+                   .arg(crypto_secretbox_KEYBYTES);
+        return QByteArray();
+    }
+    return k;
+}
+
+static bool writeAll(int fd, const QByteArray& data)
+{
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// A new key is written and synced in a temporary file of its own (created
+// exclusively, mode 0600) and linked into place only when no key exists
+// yet: two desks starting at once on one folder end up with the same key.
+static QByteArray createKey(const QString& path, QString* why)
+{
+    auto fail = [&](const QString& reason) {
+        *why = QStringLiteral("Anahtar dosyası oluşturulamadı: %1 (%2).").arg(path, reason);
+        return QByteArray();
+    };
     QByteArray k(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
     crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(k.data()));
-    if (!f.open(QIODevice::WriteOnly))
-        return QByteArray();
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(k);
-    f.close();
-    return k;
+    unsigned char tag[6];
+    randombytes_buf(tag, sizeof tag);
+    const QByteArray finalName = QFile::encodeName(path);
+    const QByteArray tmpName = finalName + ".tmp-" + QByteArray(reinterpret_cast<char*>(tag), sizeof tag).toHex();
+    const int fd = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    const bool written = writeAll(fd, k) && ::fsync(fd) == 0;
+    const int writeErr = errno;
+    ::close(fd);
+    if (!written) {
+        ::unlink(tmpName.constData());
+        return fail(QString::fromLocal8Bit(std::strerror(writeErr)));
+    }
+    const int linked = ::link(tmpName.constData(), finalName.constData());
+    const int linkErr = errno;
+    ::unlink(tmpName.constData());
+    if (linked != 0 && linkErr != EEXIST)
+        return fail(QString::fromLocal8Bit(std::strerror(linkErr)));
+    const QByteArray dir = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    // Whatever is in place now (ours, or the key another desk made a moment
+    // earlier) is the key; it is read back to be sure it is whole.
+    const QByteArray inPlace = readKey(path, why);
+    if (linked == 0 && !inPlace.isEmpty() && inPlace != k)
+        return fail(QStringLiteral("yazılan anahtar geri okunamadı"));
+    return inPlace;
+}
+
+static QByteArray loadKey(QString* why)
+{
+    initSodium();
+    const QString path = Secrets::keyFile();
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        return readKey(path, why);
+    return createKey(path, why);
 }
 
 bool Secrets::isSealed(const QString& stored) { return stored.startsWith(QStringLiteral("enc1:")); }
 
-QString Secrets::seal(const QString& plain)
+std::optional<QString> Secrets::trySeal(const QString& plain, QString* why)
 {
+    QString reason;
     if (plain.isEmpty())
         return QString();
-    const QByteArray key = loadKey();
-    if (key.isEmpty())
-        return QString();
+    const QByteArray key = loadKey(&reason);
+    if (key.isEmpty()) {
+        if (why)
+            *why = notWritten(reason);
+        return std::nullopt;
+    }
     const QByteArray msg = plain.toUtf8();
     QByteArray out(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + msg.size(), Qt::Uninitialized);
     auto* nonce = reinterpret_cast<unsigned char*>(out.data());
@@ -65,11 +147,21 @@ QString Secrets::seal(const QString& plain)
     return QStringLiteral("enc1:") + QString::fromLatin1(out.toBase64());
 }
 
+QString Secrets::seal(const QString& plain)
+{
+    QString why;
+    const std::optional<QString> sealed = trySeal(plain, &why);
+    if (!sealed)
+        ShowError(why);
+    return *sealed;
+}
+
 std::optional<QString> Secrets::unseal(const QString& stored)
 {
     if (!isSealed(stored))
         return stored;
-    const QByteArray key = loadKey();
+    QString why;
+    const QByteArray key = loadKey(&why);
     const QByteArray raw = QByteArray::fromBase64(stored.mid(5).toLatin1());
     if (key.isEmpty() || raw.size() < int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
         return std::nullopt;
@@ -109,10 +201,14 @@ bool Secrets::verifyPassword(const QString& stored, const QString& password)
 
 QString maskSecrets(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("((?:password|pwd|passwd|pswd)\\s*=\\s*)([^;'\"]*)"),
-                                       QRegularExpression::CaseInsensitiveOption);
+    // A quoted value ends at its closing quote (a doubled quote stays inside),
+    // not at the first ";" in it; an unquoted one ends at ";" or the line end.
+    static const QRegularExpression re(
+        QStringLiteral("((?:numeric\\s+)?pswd\\s+encrypted|password|passwd|pswd|pwd)(\\s*=\\s*)"
+                       "(\"(?:[^\"]|\"\")*\"?|'(?:[^']|'')*'?|[^;\\r\\n]*)"),
+        QRegularExpression::CaseInsensitiveOption);
     QString out = text;
-    out.replace(re, QStringLiteral("\\1***"));
+    out.replace(re, QStringLiteral("\\1\\2***"));
     return out;
 }
 

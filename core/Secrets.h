@@ -14,8 +14,13 @@ public:
     static QString keyFile();
 
     static bool isSealed(const QString& stored);
-    // Returns "enc1:..." for a non-empty text, empty for empty.
+    // Returns "enc1:..." for a non-empty text, empty for empty. When the key
+    // file is damaged or cannot be made, the reason is shown to the user and
+    // the current action is abandoned (AbortFlowException): a caller never
+    // gets an empty text to store in place of the secret.
     static QString seal(const QString& plain);
+    // The same without a message: std::nullopt and the reason.
+    static std::optional<QString> trySeal(const QString& plain, QString* why = nullptr);
     // Sealed values are opened; an unsealed value is returned as it is.
     // std::nullopt when a sealed value cannot be opened (wrong key, damage).
     static std::optional<QString> unseal(const QString& stored);
@@ -26,7 +31,8 @@ public:
 };
 
 // Replaces the values of secret keys in a key=value text ("password=...",
-// "pwd=...") by asterisks, for traces and logs.
+// "pwd=...", "Pswd Encrypted=...") by asterisks, for traces and logs; a
+// quoted value is masked up to its closing quote.
 QString maskSecrets(const QString& text);
 
 } // namespace morvian

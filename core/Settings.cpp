@@ -6,6 +6,7 @@
 #include "TFSDM.h"
 #include "UiHooks.h"
 
+#include <QDir>
 #include <QSysInfo>
 
 namespace morvian {
@@ -142,18 +143,25 @@ void ReadDatabaseIni(const QString& section, const QString& key, const QString& 
     const QString k = key.isEmpty() ? QStringLiteral("XXX") : key;
     IniFile ini(DatabaseIniPath());
     if (!ini.load()) {
+        // Never rewritten from a failed read.
         value = def;
         return;
     }
-    const auto v = ini.value(s, k);
-    if (!v) {
-        // The file documents every key that was asked for.
-        ini.setValue(s, k, def);
-        ini.save();
-        value = def;
+    if (const auto v = ini.value(s, k)) {
+        value = *v;
         return;
     }
-    value = *v;
+    // The file documents every key that was asked for. Under the file's lock
+    // and on a fresh read: another desk may have written the key meanwhile.
+    value = def;
+    IniFile::update(ini.path(), [&](IniFile& now) {
+        if (const auto v = now.value(s, k)) {
+            value = *v;
+            return false;
+        }
+        now.setValue(s, k, def);
+        return true;
+    });
 }
 
 QString ReadDatabaseIniStr(const QString& section, const QString& key, const QString& def)
@@ -163,13 +171,23 @@ QString ReadDatabaseIniStr(const QString& section, const QString& key, const QSt
     return v;
 }
 
-void WriteDatabaseIni(const QString& section, const QString& key, const QString& value)
+bool WriteDatabaseIni(const QString& section, const QString& key, const QString& value)
+{
+    return IniFile::update(DatabaseIniPath(), [&](IniFile& ini) {
+        ini.setValue(section.isEmpty() ? QStringLiteral("XXX") : section, key.isEmpty() ? QStringLiteral("XXX") : key,
+                     value);
+        return true;
+    });
+}
+
+QString DatabaseIniProblem()
 {
     IniFile ini(DatabaseIniPath());
-    ini.load();
-    ini.setValue(section.isEmpty() ? QStringLiteral("XXX") : section, key.isEmpty() ? QStringLiteral("XXX") : key,
-                 value);
-    ini.save();
+    if (ini.load())
+        return QString();
+    return QStringLiteral("Ayar dosyası okunamadı: %1 (%2). Dosya olduğu gibi bırakıldı; düzeltin ya da yedeğinden "
+                          "geri alın.")
+        .arg(QDir::toNativeSeparators(ini.path()), ini.loadError());
 }
 
 void ConfigCacheAdd(const QString& section, const QString& key, const QString& value)

@@ -21,8 +21,13 @@ void WriteMachineConfig(const QString& section, const QString& key, const QStrin
 
 void ReadDatabaseIni(const QString& section, const QString& key, const QString& def, QString& value);
 QString ReadDatabaseIniStr(const QString& section, const QString& key, const QString& def = QString());
-void WriteDatabaseIni(const QString& section, const QString& key, const QString& value);
+// Written under the file's lock; false when the file could not be read or
+// written (it is then left as it was).
+bool WriteDatabaseIni(const QString& section, const QString& key, const QString& value);
 QString DatabaseIniPath();
+// The message for a Database.ini that exists but cannot be read or is not a
+// settings file; empty when it is usable or missing.
+QString DatabaseIniProblem();
 
 // Cache operations (key: section + " " + key).
 void ConfigCacheAdd(const QString& section, const QString& key, const QString& value);

@@ -2,6 +2,7 @@
 #include "Clock.h"
 #include "DataFolder.h"
 #include "Dictionary.h"
+#include "IniFile.h"
 #include "Messages.h"
 #include "QueryOps.h"
 #include "Schema.h"
@@ -67,11 +68,17 @@ void TFSDM::DataModuleDestroy()
 
 void TFSDM::LoadConnectionParams()
 {
-    // A new data folder starts on its embedded database.
-    if (!QFile::exists(DatabaseIniPath())) {
-        WriteDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0"));
-        WriteDatabaseIni(session.ModuleName, QStringLiteral("Veri Tabanı Dosyası"), QStringLiteral("DB/MORVIAN.sqlite"));
-    }
+    // A new data folder starts on its embedded database. Both keys are
+    // written at once under the file's lock, so a second desk starting at
+    // the same moment never sees a file without them.
+    if (!QFile::exists(DatabaseIniPath()))
+        IniFile::update(DatabaseIniPath(), [this](IniFile& ini) {
+            if (ini.existed())
+                return false;
+            ini.setValue(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0"));
+            ini.setValue(session.ModuleName, QStringLiteral("Veri Tabanı Dosyası"), QStringLiteral("DB/MORVIAN.sqlite"));
+            return true;
+        });
     params.serverMode = ReadDatabaseIniStr(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"),
                                            QStringLiteral("1"))
         == QLatin1String("1");
@@ -362,7 +369,12 @@ bool TFSDM::DataModuleCreate()
     session.UserLevel = 0;
     configCacheOn = true;
 
-    // 2. Connection parameters
+    // 2. Connection parameters; a damaged settings file is reported and
+    // left alone rather than read as a new one.
+    if (const QString problem = DatabaseIniProblem(); !problem.isEmpty()) {
+        ShowMsg(problem);
+        return false;
+    }
     LoadConnectionParams();
     const QString missing = MissingConnectionParameter();
     if (explicitConnectionString.isEmpty() && !missing.isEmpty() && !openDatabaseChoice) {

@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(ConnectionString::parse(cs.toString()).password(), QStringLiteral("Gizli;Şifre"));
         QVERIFY(!cs.toMaskedString().contains("password"));
         QCOMPARE(maskSecrets("host=h;password=abc;user=u"), QStringLiteral("host=h;password=***;user=u"));
-        QCOMPARE(maskSecrets("Pswd Encrypted=xyz"), QStringLiteral("Pswd Encrypted=xyz")); // not a key=value secret form
+        QCOMPARE(maskSecrets("Pswd Encrypted=xyz"), QStringLiteral("Pswd Encrypted=***"));
     }
 
     void sealing()

@@ -376,6 +376,8 @@ void TFDYSec::writeChoice(bool server, const QString& name)
 {
     if (server) {
         const QString host = EServer->text().trimmed();
+        // Sealed first: when that fails nothing of the choice is written.
+        const QString sealed = Secrets::seal(EPassword->text());
         WriteDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("1"));
         WriteDatabaseIni(kServerSection, QStringLiteral("Server Name"), host);
         WriteDatabaseIni(kServerSection, QStringLiteral("Database Name"), name);
@@ -383,7 +385,7 @@ void TFDYSec::writeChoice(bool server, const QString& name)
         const bool ownInstance = FSDM && host.contains(FSDM->session.InstanceWord, Qt::CaseInsensitive);
         WriteDatabaseIni(kServerSection,
                          ownInstance ? QStringLiteral("Numeric Pswd Encrypted") : QStringLiteral("Pswd Encrypted"),
-                         Secrets::seal(EPassword->text()));
+                         sealed);
         WriteDatabaseIni(kServerSection, QStringLiteral("Login Name"), EUser->text().trimmed());
         const QString install = EInstall->text().trimmed();
         WriteDatabaseIni(kServerSection, QStringLiteral("Kurulum Veritabanı"),
