@@ -1,13 +1,20 @@
 #include "HeadlessDisplay.h"
 
+#include "core/DataFolder.h"
+
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QThread>
 #include <csignal>
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,6 +68,9 @@ static quint16 freePort(quint16 from)
     return 0;
 }
 
+static QString g_xauth;
+static char g_xauthPath[4096];
+
 static void onTerminate(int sig)
 {
     // Only async-signal-safe calls here: the helpers go with the program.
@@ -68,46 +78,163 @@ static void onTerminate(int sig)
         kill(g_vnc, SIGTERM);
     if (g_xvfb > 0)
         kill(g_xvfb, SIGTERM);
+    if (g_xauthPath[0])
+        unlink(g_xauthPath);
     _exit(128 + sig);
 }
 
-QString startHeadlessDisplay()
+// The VNC password: made once, kept in the data folder (0600) and shown once
+// when it is made. VNC reads only the first eight characters.
+static QString vncPassword(const QString& file, bool* made)
 {
+    *made = false;
+    QFile f(file);
+    if (f.open(QIODevice::ReadOnly)) {
+        const QString kept = QString::fromLatin1(f.readLine()).trimmed();
+        f.close();
+        if (kept.size() >= 8) {
+            QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            return kept.left(8);
+        }
+    }
+    static const char alphabet[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    QString pw;
+    for (int i = 0; i < 8; ++i)
+        pw += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet) - 1)]);
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return QString();
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    out.write(pw.toLatin1() + "\n");
+    if (!out.commit())
+        return QString();
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    *made = true;
+    return pw;
+}
+
+// An X authority file with one random cookie for any address of display
+// `number`: only this program and its VNC server can open the private
+// screen, not every account on the machine.
+static bool writeXauthority(const QString& file, int number)
+{
+    QByteArray cookie(16, Qt::Uninitialized);
+    for (char& c : cookie)
+        c = char(QRandomGenerator::system()->bounded(256));
+    auto field = [](QByteArray& out, const QByteArray& data) {
+        out += char((data.size() >> 8) & 0xFF);
+        out += char(data.size() & 0xFF);
+        out += data;
+    };
+    QByteArray entry;
+    entry += char(0xFF); // FamilyWild
+    entry += char(0xFF);
+    field(entry, QByteArray());
+    field(entry, QByteArray::number(number));
+    field(entry, QByteArrayLiteral("MIT-MAGIC-COOKIE-1"));
+    field(entry, cookie);
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    out.write(entry);
+    return out.commit();
+}
+
+static bool listensOnLoopback(quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    return ok;
+}
+
+HeadlessScreen startHeadlessDisplay(const QString& home)
+{
+    HeadlessScreen screen;
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    const QString x11vnc = QStandardPaths::findExecutable(QStringLiteral("x11vnc"));
+    const QString refusal = QStringLiteral(
+        "No display found, and the screen cannot be served safely: %1. Start the program under xvfb-run "
+        "(xvfb-run -a morvian-spa ...), or from another machine with ssh -X; or install xvfb and x11vnc, and "
+        "the program shares its screen by VNC on 127.0.0.1 only, behind a password (reach it through an SSH "
+        "tunnel).");
+    if (xvfb.isEmpty() || x11vnc.isEmpty()) {
+        screen.message = refusal.arg(xvfb.isEmpty() ? QStringLiteral("Xvfb is not installed")
+                                                    : QStringLiteral("x11vnc is not installed"));
+        return screen;
+    }
+    DataFolder::resolve(home);
+    screen.passwordFile = DataFolder::path(QStringLiteral("vnc-password"));
+    bool made = false;
+    const QString password = vncPassword(screen.passwordFile, &made);
+    if (password.isEmpty()) {
+        screen.message = refusal.arg(QStringLiteral("the password file %1 cannot be written").arg(screen.passwordFile));
+        return screen;
+    }
+    screen.port = freePort(5900);
+    if (!screen.port) {
+        screen.message = refusal.arg(QStringLiteral("no free port from 5900 on"));
+        return screen;
+    }
     std::signal(SIGTERM, onTerminate);
     std::signal(SIGINT, onTerminate);
     std::signal(SIGHUP, onTerminate);
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    const QString x11vnc = QStandardPaths::findExecutable(QStringLiteral("x11vnc"));
-    const quint16 port = freePort(5900);
-    if (!xvfb.isEmpty() && !x11vnc.isEmpty() && port) {
-        int n = 90;
-        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            ++n;
-        const QString display = QStringLiteral(":%1").arg(n);
-        g_xvfb = spawn(xvfb, {display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"),
-                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        for (int i = 0; i < 50 && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); ++i)
-            QThread::msleep(100);
-        if (g_xvfb && QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) {
-            qputenv("DISPLAY", display.toLatin1());
-            g_vnc = spawn(x11vnc, {QStringLiteral("-display"), display, QStringLiteral("-localhost"),
-                                   QStringLiteral("-rfbport"), QString::number(port), QStringLiteral("-forever"),
-                                   QStringLiteral("-shared"), QStringLiteral("-quiet"), QStringLiteral("-nopw")});
-            return QStringLiteral("No display found: Morvian SPA runs on its own screen %1, shared by VNC on "
-                                  "127.0.0.1:%2 (loopback only; from another machine: ssh -L %2:127.0.0.1:%2 this-host, "
-                                  "then point a VNC viewer at localhost:%2).")
-                .arg(display)
-                .arg(port);
-        }
-        stopHeadlessDisplay();
+    int n = 90;
+    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+        ++n;
+    const QString display = QStringLiteral(":%1").arg(n);
+    g_xauth = DataFolder::path(QStringLiteral(".Xauthority-%1").arg(n));
+    if (!writeXauthority(g_xauth, n)) {
+        screen.message = refusal.arg(QStringLiteral("the X authority file %1 cannot be written").arg(g_xauth));
+        return screen;
     }
-    // Qt's VNC server listens on every interface: say so.
-    const quint16 qtPort = port ? port : 5900;
-    qputenv("QT_QPA_PLATFORM", QStringLiteral("vnc:size=1280x800:port=%1").arg(qtPort).toLatin1());
-    return QStringLiteral("No display found: Morvian SPA serves its screen with Qt's VNC server on port %1. "
-                          "Qt's VNC server is reachable from the network and has no password; install xvfb and "
-                          "x11vnc to keep it on the loopback address.")
-        .arg(qtPort);
+    qputenv("XAUTHORITY", QFile::encodeName(g_xauth));
+    qstrncpy(g_xauthPath, QFile::encodeName(g_xauth).constData(), sizeof g_xauthPath);
+    g_xvfb = spawn(xvfb, {display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"),
+                          QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-auth"), g_xauth});
+    for (int i = 0; i < 50 && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); ++i)
+        QThread::msleep(100);
+    if (!g_xvfb || !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) {
+        stopHeadlessDisplay();
+        screen.message = refusal.arg(QStringLiteral("Xvfb did not start"));
+        return screen;
+    }
+    qputenv("DISPLAY", display.toLatin1());
+    g_vnc = spawn(x11vnc, {QStringLiteral("-display"), display, QStringLiteral("-auth"), g_xauth,
+                           QStringLiteral("-localhost"), QStringLiteral("-noipv6"), QStringLiteral("-rfbport"),
+                           QString::number(screen.port), QStringLiteral("-passwdfile"), screen.passwordFile,
+                           QStringLiteral("-forever"), QStringLiteral("-shared"), QStringLiteral("-quiet")});
+    bool listening = false;
+    for (int i = 0; i < 100 && g_vnc > 0 && !listening; ++i) {
+        if (waitpid(g_vnc, nullptr, WNOHANG) == g_vnc) {
+            g_vnc = 0;
+            break;
+        }
+        listening = listensOnLoopback(screen.port);
+        if (!listening)
+            QThread::msleep(100);
+    }
+    if (!listening) {
+        stopHeadlessDisplay();
+        screen.message = refusal.arg(QStringLiteral("x11vnc did not start"));
+        return screen;
+    }
+    screen.started = true;
+    screen.message = QStringLiteral("No display found: Morvian SPA runs on its own screen %1, shared by VNC on "
+                                    "127.0.0.1:%2 only (from another machine: ssh -L %2:127.0.0.1:%2 this-host, "
+                                    "then point a VNC viewer at localhost:%2). ")
+                         .arg(display)
+                         .arg(screen.port);
+    screen.message += made ? QStringLiteral("VNC password: %1 (shown only now; kept in %2).").arg(password, screen.passwordFile)
+                           : QStringLiteral("The VNC password is in %1.").arg(screen.passwordFile);
+    return screen;
 }
 
 void stopHeadlessDisplay()
@@ -118,6 +245,11 @@ void stopHeadlessDisplay()
             waitpid(*p, nullptr, 0);
             *p = 0;
         }
+    }
+    if (!g_xauth.isEmpty()) {
+        QFile::remove(g_xauth);
+        g_xauth.clear();
+        g_xauthPath[0] = 0;
     }
 }
 
