@@ -14,8 +14,8 @@ namespace {
 
 const QCommandLineOption kHome({QStringLiteral("home")}, QString(), QStringLiteral("DIR"));
 const QCommandLineOption kJob({QStringLiteral("job")}, QString(), QStringLiteral("NAME"));
-const QCommandLineOption kHelp({QStringLiteral("h"), QStringLiteral("help")});
-const QCommandLineOption kVersion({QStringLiteral("version")});
+const QCommandLineOption kHelp(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+const QCommandLineOption kVersion(QStringList{QStringLiteral("version")});
 // Qt's own options for the desk, passed on to the application object.
 const QCommandLineOption kPlatform({QStringLiteral("platform")}, QString(), QStringLiteral("NAME"));
 const QCommandLineOption kStyle({QStringLiteral("style")}, QString(), QStringLiteral("NAME"));
@@ -49,7 +49,8 @@ public:
         return PromptAnswer::Ok;
     }
     bool askText(const QString&, const QString&, QString&, bool) override { return false; }
-    void showWait(const QString& text) override { message({MessageKind::Info, text, text}); }
+    // The wait window's texts are not progress of the command.
+    void showWait(const QString&) override {}
     void setWaitText(const QString&) override {}
     void closeWait() override {}
 };
