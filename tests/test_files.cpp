@@ -179,6 +179,15 @@ private slots:
         QCOMPARE(again.value("Fitness", "Not").value_or("?"), QStringLiteral("Кириллица"));
         QCOMPARE(again.value("Fitness", "Veri Tabanı Dosyası").value_or("?"), QStringLiteral("DB\\ŞUBE.sqlite"));
 
+        // A UTF-8 file with a byte-order mark keeps it.
+        writeAll(path, "\xEF\xBB\xBF[Database]\nSQL Server 2000=0\n");
+        IniFile marked(path);
+        QVERIFY(marked.load());
+        QCOMPARE(marked.value("Database", "SQL Server 2000").value_or("?"), QStringLiteral("0"));
+        marked.setValue("Otel", "Şube", "İç");
+        QVERIFY(marked.save());
+        QCOMPARE(readAll(path), QByteArray("\xEF\xBB\xBF[Database]\nSQL Server 2000=0\n[Otel]\n") + "Şube=İç\n");
+
         // Every byte survives a read and a write.
         QByteArray all;
         for (int b = 0; b < 256; ++b)
