@@ -18,8 +18,8 @@
 //                                as every integer ...ID key of the house is
 //                                (bare binds the key itself); the group draws
 //                                its numbers in blocks (a statement, and on
-//                                SQLite a commit, per block: about ten for
-//                                1,000 rows); 10,000 rows.
+//                                SQLite a commit, per block: six for 1,000
+//                                rows, fifteen for 10,000); 10,000 rows.
 //
 // Like bench_core, FirstScreen is registered as core, bare and pair; the
 // inserts only as pairs, since one pass takes up to seconds. The pair runs the
@@ -668,9 +668,9 @@ void registerAll()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(2);
         // The keys are drawn on append, outside the group's transaction, in
-        // blocks that double up to 1,024 numbers: a statement (on SQLite a
-        // commit) per block, not per row. counter_sql_us and stmts_per_row
-        // show what the draws cost.
+        // blocks that grow fourfold up to 1,024 numbers: a statement (on
+        // SQLite a commit) per block, not per row. counter_sql_us and
+        // stmts_per_row show what the draws cost.
         benchmark::RegisterBenchmark(
             ("PostInserts/counter/pair/" + e + "/rows:" + std::to_string(kInsertRows)).c_str(), insertPair, engine,
             InsertTopic{true, kCounterTable, kCounterBareTable, kInsertRows})

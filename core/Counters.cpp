@@ -200,7 +200,7 @@ int CounterReserve::next(TMorvianDB& conn, const QString& table, const QString& 
         const CounterBlock drawn = DrawCounterBlock(table, keyField, b.nextSize, &conn);
         b.next = drawn.first;
         b.end = drawn.end();
-        b.nextSize = qMin(b.nextSize * 2, MaxBlock);
+        b.nextSize = qMin(b.nextSize * 4, MaxBlock);
     }
     return int(b.next++);
 }

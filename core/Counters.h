@@ -38,9 +38,9 @@ bool GiveBackCounterNumbers(const QString& counter, qint64 first, qint64 end, TM
 bool RaiseCounterToKeys(TMorvianDB& conn, const QString& counter, const QList<QPair<QString, QString>>& keys,
                         qint64 margin, qint64* highest, SqlError& error);
 
-// The numbers a cached group hands to the rows it inserts. Blocks double
-// from one number up to a ceiling as the group keeps inserting, so that a
-// group of one row draws one number, and a thousand rows about ten
+// The numbers a cached group hands to the rows it inserts. Blocks grow
+// fourfold from one number up to a ceiling as the group keeps inserting, so
+// that a group of one row draws one number, and a thousand rows six
 // statements instead of a thousand. What a group has not handed out goes
 // back (when no desk drew since) when it has written its rows or cancelled.
 class CounterReserve {

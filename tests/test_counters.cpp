@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(*std::max_element(all.begin(), all.end()), desks * perDesk);
     }
 
-    // A thousand new rows of a cached group take about ten counter statements,
+    // A thousand new rows of a cached group take a few counter statements,
     // not a thousand; the numbers are consecutive and what the group did not
     // use goes back.
     void cachedGroupDrawsBlocks()
@@ -205,7 +205,7 @@ private slots:
         }
         group.Post();
         t->db().removeListener(listener);
-        QVERIFY2(counterStatements <= 14, qPrintable(QString::number(counterStatements)));
+        QVERIFY2(counterStatements <= 10, qPrintable(QString::number(counterStatements)));
         const QList<int> keys = keysOf("GRUPTEST");
         QCOMPARE(keys.size(), 1000);
         QCOMPARE(keys.first(), 1);
