@@ -16,9 +16,10 @@
 //                                out as well); 10,000 rows;
 //                     /counter   key UYEID numbered from SAYACLAR on append,
 //                                as every integer ...ID key of the house is
-//                                (bare binds the key itself); 10,000 rows on
-//                                PostgreSQL, 1,000 on SQLite, where each key
-//                                drawn is a commit of its own.
+//                                (bare binds the key itself); the group draws
+//                                its numbers in blocks (a statement, and on
+//                                SQLite a commit, per block: six for 1,000
+//                                rows, fifteen for 10,000); 10,000 rows.
 //
 // Like bench_core, FirstScreen is registered as core, bare and pair; the
 // inserts only as pairs, since one pass takes up to seconds. The pair runs the
@@ -666,14 +667,13 @@ void registerAll()
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(2);
-        // Each key drawn on append is a statement of its own, outside the
-        // group's transaction; on SQLite that is a commit, and a synced log,
-        // per row: 10,000 of them take from 2 to 40 seconds depending on the
-        // disk, so SQLite draws 1,000 (the per-row figures compare).
-        const int counterRows = engine == Engine::Sqlite ? 1000 : kInsertRows;
+        // The keys are drawn on append, outside the group's transaction, in
+        // blocks that grow fourfold up to 1,024 numbers: a statement (on
+        // SQLite a commit) per block, not per row. counter_sql_us and
+        // stmts_per_row show what the draws cost.
         benchmark::RegisterBenchmark(
-            ("PostInserts/counter/pair/" + e + "/rows:" + std::to_string(counterRows)).c_str(), insertPair, engine,
-            InsertTopic{true, kCounterTable, kCounterBareTable, counterRows})
+            ("PostInserts/counter/pair/" + e + "/rows:" + std::to_string(kInsertRows)).c_str(), insertPair, engine,
+            InsertTopic{true, kCounterTable, kCounterBareTable, kInsertRows})
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(2);

@@ -1,5 +1,7 @@
 #include "SchemaMaintenance.h"
 #include "Clock.h"
+#include "Counters.h"
+#include "KeyIndexes.h"
 #include "DataFolder.h"
 #include "Messages.h"
 #include "Procedures.h"
@@ -48,27 +50,13 @@ QString placeholders(int n)
     return marks.join(QLatin1Char(','));
 }
 
-// Restarts a counter from the highest key in use: the next number drawn is
-// that key + 1.
+// Restarts a counter from the highest key in use (the next number drawn is
+// that key + 1), never moving it back.
 void reseedCounter(const QString& table, const QString& field, TMorvianDB& conn)
 {
-    const Dialect& d = conn.dialect();
-    const SqlResult max = conn.exec(QStringLiteral("SELECT MAX(%1) FROM %2").arg(d.id(field.toUpper()), d.id(table.toUpper())));
-    if (!max.ok()) {
-        schemaFailure(max.error.message);
-        return;
-    }
-    const qint64 next = max.first().toLongLong() + 1;
-    TransactionGuard tx(conn);
-    SqlResult r = conn.exec(QStringLiteral("DELETE FROM SAYACLAR WHERE TABLENAME = ?"), {table});
-    if (r.ok())
-        r = conn.exec(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME, SIRANO) VALUES (?, ?) "
-                                     "ON CONFLICT (TABLENAME) DO NOTHING"),
-                      {table, next});
-    if (r.ok() && tx.commit())
-        return;
-    tx.rollback();
-    schemaFailure(r.ok() ? conn.lastError().message : r.error.message);
+    SqlError error;
+    if (!RaiseCounterToKeys(conn, table, {{table, field}}, 1, nullptr, error))
+        schemaFailure(error.message);
 }
 
 // Step 6: computed columns are replaced with their declared expressions.
@@ -171,7 +159,9 @@ void seedTypePrices(TMorvianDB& conn)
 // Steps 2 to 9 of the general maintenance.
 void runMaintenanceSteps(TMorvianDB& db)
 {
-    // 2.
+    // 2. (the settings' and counters' unique indexes first: a duplicate would
+    // keep CheckTable from making them)
+    EnsureKeyIndexes(db);
     CheckDataModule(schema::stdTables(), db);
     CheckDataModule(schema::spaTables(), db);
     // 3. (with step 5, UYEISLEM.FATURALANAN, which is one of the objects)
@@ -319,6 +309,8 @@ void MaintainDatabaseAtStart(TMorvianDB& conn)
         prepareNewDatabase(conn);
         return;
     }
+    // Before anything reads a setting or draws a number.
+    EnsureKeyIndexes(conn);
     PreloadSchemaFlags();
     // Tables a newer program declares reach a known database at its next start.
     const QStringList created = EnsureTables(schema::stdTables() + schema::spaTables(), conn);

@@ -2,12 +2,15 @@
 // house rules: key numbering, branch and audit columns, null and zero rules,
 // declared sizes and kinds, and the change log.
 #include "Clock.h"
+#include "Counters.h"
 #include "Messages.h"
+#include "Money.h"
 #include "QueryOps.h"
 #include "Settings.h"
 #include "TDDSet.h"
 #include "TFSDM.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 namespace morvian {
@@ -66,9 +69,15 @@ static QVariant bindValue(const TField& f, const QVariant& v)
         if (v.typeId() == QMetaType::Bool)
             return v.toBool() ? 1 : 0;
         return v.toLongLong();
-    case FieldKind::Float: case FieldKind::Money:
+    case FieldKind::Float:
         return v.typeId() == QMetaType::QString ? QVariant(v.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble())
                                                 : QVariant(v.toDouble());
+    case FieldKind::Money: {
+        // Four places, read from the value's decimal text; checkPostRules
+        // has refused what does not read.
+        const auto m = Money::fromVariant(v);
+        return m ? m->toDbValue() : QVariant(v.toDouble());
+    }
     default:
         return v;
     }
@@ -218,7 +227,13 @@ QString TDDSet::tableForWrite() const
     return conn ? conn->dialect().id(t) : t;
 }
 
-int TDDSet::SayacBul() { return SPREADID2(TableNameFind(), keyField(), connection()); }
+int TDDSet::SayacBul()
+{
+    // A cached group writes its rows together: their numbers come in blocks.
+    if (cachedMode() && connection())
+        return GroupNumbers(m_transaction).next(*connection(), TableNameFind(), keyField());
+    return SPREADID2(TableNameFind(), keyField(), connection());
+}
 
 // ------------------------------------------------------------------ insert, edit, cancel
 
@@ -358,6 +373,13 @@ void TDDSet::checkPostRules(const Row& r)
                        .arg(caption(f))
                        .arg(f.size)
                        .arg(v.toString().size()));
+        if (f.kind == FieldKind::Money && !Money::fromVariant(v)) {
+            static const QRegularExpression digits(QStringLiteral("^\\s*[-+]?[0-9.,]+\\s*$"));
+            const QString s = v.toString().trimmed();
+            if (v.typeId() == QMetaType::QString && !digits.match(s).hasMatch())
+                refuse(QStringLiteral("\"%1\" alanına sayı girilmelidir: %2").arg(caption(f), s));
+            refuse(QStringLiteral("\"%1\" alanındaki tutar çok büyük: %2").arg(caption(f), s));
+        }
         if (v.typeId() == QMetaType::QString && f.kind != FieldKind::Text && f.kind != FieldKind::LongText) {
             const QString s = v.toString().trimmed();
             bool ok = true;
@@ -367,7 +389,7 @@ void TDDSet::checkPostRules(const Row& r)
                 if (!ok)
                     refuse(QStringLiteral("\"%1\" alanına tam sayı girilmelidir: %2").arg(caption(f), s));
                 break;
-            case FieldKind::Float: case FieldKind::Money:
+            case FieldKind::Float:
                 QString(s).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
                 if (!ok)
                     refuse(QStringLiteral("\"%1\" alanına sayı girilmelidir: %2").arg(caption(f), s));

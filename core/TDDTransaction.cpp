@@ -1,4 +1,5 @@
 // A group of datasets whose changes are cached and written together.
+#include "Counters.h"
 #include "Messages.h"
 #include "TDDSet.h"
 
@@ -10,6 +11,7 @@ TDDTransaction::TDDTransaction(QObject* parent) : QObject(parent) {}
 
 TDDTransaction::~TDDTransaction()
 {
+    DropGroupNumbers(this);
     for (auto& m : m_members)
         if (m)
             m->m_transaction = nullptr;
@@ -111,6 +113,7 @@ void TDDTransaction::Post()
         }
         ds->clearPending();
     }
+    DropGroupNumbers(this);
     m_committing = false;
 }
 
@@ -128,6 +131,7 @@ void TDDTransaction::Cancel()
         if (had && ds->isActive())
             ds->RefreshWithoutBlink();
     }
+    DropGroupNumbers(this);
     m_rollingBack = false;
 }
 

@@ -20,19 +20,27 @@ QString dayMonth(const QVariant& v)
 
 } // namespace
 
+// The column amounts of the rows, summed exactly (the columns are
+// floating; each value is read as the amount its decimal text says).
+static Money sumOf(const SqlResult& r, int column, int sign = 1)
+{
+    Money sum;
+    for (const QVariantList& row : r.rows)
+        if (const auto m = Money::fromVariant(row.value(column)))
+            sum += sign > 0 ? *m : -*m;
+    return sum;
+}
+
 MemberBalances BalancesOf(TMorvianDB& db, int uyeId, const QDate& today)
 {
     MemberBalances b;
-    const SqlResult due = db.exec(
-        QStringLiteral("SELECT COALESCE(SUM(TAHSILAT), 0) FROM UYEISLEM WHERE UYEID = ? AND ISLEM = ? "
-                       "AND COALESCE(GERCEK, 0) = 0 AND TARIH < ?"),
-        {uyeId, kPayment, Dialect::toDb(today.addDays(1))});
-    b.due = due.first().toDouble();
-    const SqlResult extra = db.exec(
-        QStringLiteral("SELECT COALESCE(SUM(COALESCE(GELIR, 0)) - SUM(COALESCE(TAHSILAT, 0)), 0) FROM UYEISLEM "
-                       "WHERE UYEID = ? AND ISLEMTIPI = 0"),
-        {uyeId});
-    b.extra = extra.first().toDouble();
+    const SqlResult due = db.exec(QStringLiteral("SELECT TAHSILAT FROM UYEISLEM WHERE UYEID = ? AND ISLEM = ? "
+                                                 "AND COALESCE(GERCEK, 0) = 0 AND TARIH < ?"),
+                                  {uyeId, kPayment, Dialect::toDb(today.addDays(1))});
+    b.due = sumOf(due, 0);
+    const SqlResult extra = db.exec(QStringLiteral("SELECT GELIR, TAHSILAT FROM UYEISLEM WHERE UYEID = ? AND ISLEMTIPI = 0"),
+                                    {uyeId});
+    b.extra = sumOf(extra, 0) + sumOf(extra, 1, -1);
     return b;
 }
 
@@ -54,20 +62,32 @@ BoundFilter VisitListQuery(const QDate& today)
             {kPayment, kPayment, Dialect::toDb(today.addDays(1))}};
 }
 
+QString FormatBalance(Money value, bool extraBalance)
+{
+    if (value.isZero())
+        return QStringLiteral("-");
+    if (value > Money())
+        return value.format() + QStringLiteral(" (B)");
+    return extraBalance ? QStringLiteral("-") : value.abs().format() + QStringLiteral(" (A)");
+}
+
 QString FormatBalance(double value, bool extraBalance)
 {
-    if (qAbs(value) < 0.005)
-        return QStringLiteral("-");
-    if (value > 0)
-        return formatAmount(value) + QStringLiteral(" (B)");
-    return extraBalance ? QStringLiteral("-") : formatAmount(-value) + QStringLiteral(" (A)");
+    // Beyond any amount the type holds: shown as it is, never as zero.
+    const auto m = Money::fromDouble(value);
+    if (!m)
+        return formatAmount(value) + (value > 0 ? QStringLiteral(" (B)") : QStringLiteral(" (A)"));
+    return FormatBalance(*m, extraBalance);
 }
 
 VisitColour VisitRowColour(const QVariant& balance, const QVariant& weddingDate, const QVariant& birthDate,
                            const QDate& today)
 {
-    if (!balance.isNull() && qAbs(balance.toDouble()) >= 0.005)
-        return VisitColour::Debt;
+    if (!balance.isNull()) {
+        const auto m = Money::fromVariant(balance);
+        if (m ? !m->isZero() : balance.toDouble() != 0)
+            return VisitColour::Debt;
+    }
     const QString now = today.toString(QStringLiteral("dd.MM"));
     if (dayMonth(weddingDate) == now)
         return VisitColour::Wedding;

@@ -4,6 +4,7 @@
 // balances, how a balance is written, which colour a row gets, the
 // important-days list, and the rows an empty database starts with.
 #include "core/BoundFilter.h"
+#include "core/Money.h"
 
 #include <QColor>
 #include <QDate>
@@ -16,9 +17,9 @@ class TMorvianDB;
 class Dialect;
 
 struct MemberBalances {
-    double due = 0;     // planned payments (ISLEM 'Ödeme', not realised) dated before tomorrow
-    double extra = 0;   // sales outside the membership minus their payments
-    double total() const { return due + extra; }
+    Money due;     // planned payments (ISLEM 'Ödeme', not realised) dated before tomorrow
+    Money extra;   // sales outside the membership minus their payments
+    Money total() const { return due + extra; }
 };
 
 MemberBalances BalancesOf(TMorvianDB& db, int uyeId, const QDate& today);
@@ -29,6 +30,8 @@ BoundFilter VisitListQuery(const QDate& today);
 
 // "#,##0.00 (B) ; #,##0.00 (A) ; '-'": debit, credit, a dash for zero; the
 // extra balance writes a dash for a credit too.
+QString FormatBalance(Money value, bool extraBalance = false);
+// The same for a value as the list's query gives it (read as an amount).
 QString FormatBalance(double value, bool extraBalance = false);
 
 enum class VisitColour { None, Debt, Wedding, Birthday, MembershipEnd };

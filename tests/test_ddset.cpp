@@ -1,5 +1,6 @@
 // The table dataset and the cached group on both engines.
 #include "core/Messages.h"
+#include "core/Money.h"
 #include "core/QueryOps.h"
 #include "core/TDDSet.h"
 #include "support/TestDatabase.h"
@@ -292,6 +293,7 @@ private slots:
         QTest::addColumn<QString>("named");
         QTest::newRow("too long") << "ADI" << QVariant(QString(26, 'x')) << "\"Adı\" alanı en fazla 25 karakter";
         QTest::newRow("not a number") << "TUTAR" << QVariant("on iki") << "\"TUTAR\" alanına sayı";
+        QTest::newRow("amount too large") << "TUTAR" << QVariant("1000000000000000") << "\"TUTAR\" alanındaki tutar çok büyük";
         QTest::newRow("not an integer") << "KODID" << QVariant("3,5") << "\"KODID\" alanına tam sayı";
         QTest::newRow("not a date") << "ADD_DATE" << QVariant("31.02.2026x") << "\"ADD_DATE\" alanına geçerli bir tarih";
     }
@@ -319,6 +321,45 @@ private slots:
                  qPrintable(t->prompt().messages.last().originalText));
         QCOMPARE(ds.state(), DataSetState::Insert); // still there to be corrected
         QCOMPARE(count("SELECT COUNT(*) FROM UYETEST"), 0);
+    }
+
+    // A money field keeps four places, read from the value's decimal text
+    // (a text typed with Turkish marks, a double's shortest text).
+    void moneyFieldsKeepFourPlaces_data()
+    {
+        QTest::addColumn<bool>("cached");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("stored");
+        for (const bool cached : {false, true}) {
+            const QByteArray tag = cached ? "cached, " : "";
+            QTest::newRow(tag + "turkish text") << cached << QVariant("1.234,56") << "1234.5600";
+            QTest::newRow(tag + "comma mark") << cached << QVariant("12,5") << "12.5000";
+            QTest::newRow(tag + "fifth place rounds up") << cached << QVariant(12.34565) << "12.3457";
+            QTest::newRow(tag + "0.1 + 0.2") << cached << QVariant(0.1 + 0.2) << "0.3000";
+            QTest::newRow(tag + "negative half") << cached << QVariant("-0.00005") << "-0.0001";
+        }
+    }
+    void moneyFieldsKeepFourPlaces()
+    {
+        QFETCH(bool, cached);
+        QFETCH(QVariant, value);
+        QFETCH(QString, stored);
+        createMembers();
+        TDDTransaction group;
+        TDDSet ds;
+        ds.eTableName = "UYETEST";
+        ds.declareFields(members);
+        if (cached)
+            group.AddDataSet(&ds);
+        QVERIFY(ds.open());
+        ds.append();
+        ds.setValue("TUTAR", value);
+        ds.post();
+        if (cached)
+            group.Post();
+        const QVariant read = db().exec("SELECT TUTAR FROM UYETEST").first();
+        QCOMPARE(Money::fromVariant(read)->toString(), stored);
+        QCOMPARE(Money::fromVariant(ds.value("TUTAR"))->toString(), stored);
     }
 
     void refusedKindsAreSilent()

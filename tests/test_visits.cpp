@@ -91,9 +91,31 @@ private slots:
         member(7, QStringLiteral("Cem"));
         account(7, islem, gercek, day, tahsilat, gelir, tipi);
         const MemberBalances b = BalancesOf(t->db(), 7, today);
-        QCOMPARE(b.due, due);
-        QCOMPARE(b.extra, extra);
-        QCOMPARE(b.total(), due + extra);
+        QCOMPARE(b.due, *Money::fromDouble(due));
+        QCOMPARE(b.extra, *Money::fromDouble(extra));
+        QCOMPARE(b.total(), *Money::fromDouble(due + extra));
+    }
+
+    // Many small amounts in floating columns sum to the exact amount: a
+    // thousand sales of 0.01 and one payment of 10 leave nothing, not the
+    // engine's floating remainder.
+    void balancesAreExactSums()
+    {
+        member(7, QStringLiteral("Cem"));
+        {
+            TransactionGuard tx(t->db());
+            for (int i = 0; i < 1000; ++i)
+                account(7, QStringLiteral("Satış"), 1, 0, 0, 0.01, 0);
+            for (int i = 0; i < 3; ++i)
+                account(7, QStringLiteral("Ödeme"), 0, 0, 0.1, 0, 1);
+            QVERIFY(tx.commit());
+        }
+        account(7, QStringLiteral("Tahsilat"), 1, 0, 10, 0, 0);
+        const MemberBalances b = BalancesOf(t->db(), 7, today);
+        QCOMPARE(b.extra.units(), 0);
+        QCOMPARE(b.due.toString(), QStringLiteral("0.3000"));
+        QCOMPARE(FormatBalance(b.extra, true), QStringLiteral("-"));
+        QCOMPARE(FormatBalance(b.total()), QStringLiteral("0,30 (B)"));
     }
 
     void balanceFormat_data()
@@ -107,6 +129,8 @@ private slots:
         QTest::newRow("almost zero") << 0.004 << false << "-";
         QTest::newRow("extra credit") << -20.0 << true << "-";
         QTest::newRow("extra debit") << 5.0 << true << "5,00 (B)";
+        QTest::newRow("half a cent rounds up") << 0.005 << false << "0,01 (B)";
+        QTest::newRow("credit half a cent") << -2.345 << false << "2,35 (A)";
     }
     void balanceFormat()
     {

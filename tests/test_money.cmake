@@ -1,0 +1,1 @@
+morvian_test(test_money test_money.cpp)
