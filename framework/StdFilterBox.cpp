@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -224,13 +223,9 @@ StdFilterBox::StdFilterBox(QWidget* parent) : QFrame(parent)
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(4, 2, 4, 2);
     l->setSpacing(2);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setMaximumHeight(170);
-    m_root = new StdFilterGroup(this, scroll, true);
-    scroll->setWidget(m_root);
-    l->addWidget(scroll);
+    // The box grows with its conditions; the list above gives way.
+    m_root = new StdFilterGroup(this, this, true);
+    l->addWidget(m_root);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     applyButton = textButton(QStringLiteral("btnFiltreUygula"), QStringLiteral("Uygula"), this);

@@ -1025,6 +1025,33 @@ private slots:
             w->ASilExecute();
             w->AAltBilgi->setChecked(true);
             w->grab().save(dir + QStringLiteral("/list.png"));
+            // The filter row with a cell it cannot read, the filter box and
+            // the window's own operations.
+            w->IslemlerMenu()->addAction(QStringLiteral("Toplu Güncelle"));
+            typeFilter(*w, 3, QStringLiteral("on iki"));
+            typeFilter(*w, 5, QStringLiteral("12.2026"));
+            press(*w, w->AFilitre);
+            press(*w, w->AGFilitre);
+            StdFilterCondition* c = w->filterBox()->root()->findChild<StdFilterCondition*>();
+            c->set(QStringLiteral("ADI"), FilterBoxOp::Contains, QStringLiteral("li"));
+            StdFilterGroup* g = w->filterBox()->root()->addGroup();
+            g->joinBox->setCurrentIndex(1);
+            g->notBox->setChecked(true);
+            qobject_cast<StdFilterCondition*>(g->items().value(0))->set(QStringLiteral("TUTAR"), FilterBoxOp::Greater, QStringLiteral("40"));
+            QTest::mouseClick(w->filterBox()->applyButton, Qt::LeftButton);
+            w->resize(1100, 560);
+            QCoreApplication::processEvents();
+            w->grab().save(dir + QStringLiteral("/list-filters.png"));
+        }
+        {
+            QVERIFY(t->db().exec("CREATE TABLE STDSUBE (ID INTEGER NOT NULL PRIMARY KEY, ADI VARCHAR(20), KSKODU VARCHAR(50))").ok());
+            QVERIFY(t->db().exec("INSERT INTO STDSUBE (ID, ADI, KSKODU) VALUES (1, 'a', ',A,')").ok());
+            TFDenemeSube w;
+            w.show();
+            w.BESubeler->setText(QStringLiteral(",YOK,"));
+            press(w, w.AFilitre);
+            QCoreApplication::processEvents();
+            w.grab().save(dir + QStringLiteral("/list-branch-refused.png"));
         }
         WriteConfig(QStringLiteral("SMTP"), QStringLiteral("Sifre"), QStringLiteral("gizli"));
         TFConfig config;
