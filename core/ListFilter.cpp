@@ -229,9 +229,10 @@ private:
         const QString key = m_d.id(info.keyFields.toUpper());
         if (const auto empty = emptyValueTest(c, key))
             return *empty;
-        FilterFieldInfo result = info;
+        // The text the column shows, whatever the type of its key.
+        FilterFieldInfo result;
         result.field = info.lookupResultField;
-        result.lookupTable.clear();
+        result.kind = FieldKind::Text;
         const BoundFilter inner = column(c, result, m_d.id(info.lookupResultField.toUpper()));
         if (inner.isEmpty())
             return {};

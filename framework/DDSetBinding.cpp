@@ -383,9 +383,19 @@ bool DDSetBinding::canWrite(const QString& fieldName) const
         return false;
     if (m_ds->state() == DataSetState::Insert)
         return m_ds->eAllowedUpdateKinds & ukInsert;
+    if (!m_autoEdit && m_ds->state() == DataSetState::Browse)
+        return false;
     if (m_ds->recNo() < 0)
         return false; // nothing to edit: a new row is the page's "new" button's
     return m_ds->eAllowedUpdateKinds & ukModify;
+}
+
+void DDSetBinding::setAutoEdit(bool on)
+{
+    if (m_autoEdit == on)
+        return;
+    m_autoEdit = on;
+    refresh();
 }
 
 bool DDSetBinding::writableBy(const Bound& b) const

@@ -49,6 +49,10 @@ public:
     void refresh();
     // Whether the dataset would take a change of the field on the current row.
     bool canWrite(const QString& fieldName) const;
+    // Off: a row being browsed is only shown; typing does not start an edit
+    // (the row must be put into edit first). On by default.
+    void setAutoEdit(bool on);
+    bool autoEdit() const { return m_autoEdit; }
 
 signals:
     // The dataset refused what was typed into a control (after its message).
@@ -84,6 +88,7 @@ private:
     bool m_loading = false;
     QWidget* m_writing = nullptr;   // the control whose change is being written
     bool m_syncingGrid = false;
+    bool m_autoEdit = true;
 };
 
 } // namespace morvian

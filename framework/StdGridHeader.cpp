@@ -1,6 +1,9 @@
 #include "StdGridHeader.h"
 
+#include "core/TypedFilter.h"
+
 #include <QAbstractItemModel>
+#include <QDate>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -106,23 +109,81 @@ void StdGridHeader::rebuildEditors()
         e->setFrame(false);
         e->setVisible(m_filterRow);
         e->installEventFilter(this);
-        auto apply = [this] {
-            bool changed = false;
-            for (int i = 0; i < m_editors.size(); ++i) {
-                const QString t = m_editors[i]->text().trimmed();
-                if (m_applied.value(i) != t) {
-                    m_applied[i] = t;
-                    changed = true;
-                }
-            }
-            if (changed)
-                emit filterChanged();
-        };
-        connect(e, &QLineEdit::returnPressed, this, apply);
-        connect(e, &QLineEdit::editingFinished, this, apply);
+        connect(e, &QLineEdit::returnPressed, this, &StdGridHeader::applyIfChanged);
+        connect(e, &QLineEdit::editingFinished, this, &StdGridHeader::applyIfChanged);
         m_editors << e;
     }
     placeEditors();
+}
+
+void StdGridHeader::applyIfChanged()
+{
+    bool changed = false;
+    for (int i = 0; i < m_editors.size(); ++i) {
+        const QString t = m_editors[i]->text().trimmed();
+        if (m_applied.value(i) != t) {
+            m_applied[i] = t;
+            changed = true;
+        }
+    }
+    if (changed)
+        emit filterChanged();
+}
+
+void StdGridHeader::setFilterMistake(int logical, const QString& text)
+{
+    QLineEdit* e = filterEditor(logical);
+    if (!e || e->property("mistake").toString() == text)
+        return;
+    e->setProperty("mistake", text);
+    e->setToolTip(text);
+    e->setStyleSheet(text.isEmpty() ? QString()
+                                    : QStringLiteral("QLineEdit { background: #ffd0d0; color: #8b0000; }"));
+}
+
+QString StdGridHeader::filterMistake(int logical) const
+{
+    QLineEdit* e = filterEditor(logical);
+    return e ? e->property("mistake").toString() : QString();
+}
+
+bool StdGridHeader::stepDate(int logical, int days)
+{
+    QLineEdit* e = filterEditor(logical);
+    if (!e || !isDateColumn || !isDateColumn(logical))
+        return false;
+    // A comparison in front stays.
+    QString text = e->text().trimmed();
+    QString mark;
+    for (const char* m : {"<>", ">=", "<=", ">", "<", "="})
+        if (text.startsWith(QLatin1String(m))) {
+            mark = QLatin1String(m);
+            text = text.mid(mark.size()).trimmed();
+            break;
+        }
+    const QDate now = today ? today() : QDate::currentDate();
+    QDate day = now;
+    if (!text.isEmpty()) {
+        const auto span = TypedDateSpan(text, now);
+        if (!span || span->first != span->second)
+            return false;   // a month or a year is left as typed
+        day = span->first.addDays(days);
+    }
+    e->setText(mark + day.toString(QStringLiteral("dd.MM.yyyy")));
+    applyIfChanged();
+    return true;
+}
+
+bool StdGridHeader::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int logical = m_editors.indexOf(qobject_cast<QLineEdit*>(watched));
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (logical >= 0 && k->modifiers() == Qt::NoModifier && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down)
+            && stepDate(logical, k->key() == Qt::Key_Down ? 1 : -1))
+            return true;
+    }
+    return QHeaderView::eventFilter(watched, event);
 }
 
 StdGridHeader::PlacementHold::PlacementHold(StdGridHeader* header) : m_header(header)

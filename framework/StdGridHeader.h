@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QLineEdit;
 
@@ -26,6 +27,14 @@ public:
     void setFilterText(int logical, const QString& text);
     void clearFilters();
     QLineEdit* filterEditor(int logical) const;
+    // A text that cannot be read: the cell turns red and tells why (its
+    // tool tip); an empty text clears the mark.
+    void setFilterMistake(int logical, const QString& text);
+    QString filterMistake(int logical) const;
+    // Columns holding dates: Up and Down in their cell step the date a day
+    // back or on (from today when empty) and filter at once.
+    std::function<bool(int logical)> isDateColumn;
+    std::function<QDate()> today;
     // Puts the editors where their sections are now.
     void placeEditors();
 
@@ -50,6 +59,7 @@ signals:
     void filterChanged();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     QSize sizeHint() const override;
     void paintSection(QPainter* painter, const QRect& rect, int logical) const override;
     void resizeEvent(QResizeEvent* event) override;
@@ -58,6 +68,8 @@ protected:
 private:
     int captionHeight() const;
     void rebuildEditors();
+    void applyIfChanged();
+    bool stepDate(int logical, int days);
 
     bool m_filterRow = true;
     int m_hold = 0;

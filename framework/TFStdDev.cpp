@@ -4,11 +4,13 @@
 
 #include "DDSetBinding.h"
 #include "DDSetModel.h"
+#include "StdFilterBox.h"
 #include "StdGridHeader.h"
 #include "StdGridProxy.h"
 #include "WindowOpener.h"
 #include "core/Clock.h"
 #include "core/DataFolder.h"
+#include "core/Dictionary.h"
 #include "core/Messages.h"
 #include "core/QueryOps.h"
 #include "core/Schema.h"
@@ -17,6 +19,11 @@
 #include "users/Rights.h"
 
 #include <QAction>
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QStandardPaths>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,13 +87,21 @@ TFStdDev::TFStdDev(QWidget* parent) : TFormML(parent)
     tDetay = TDBD;
     buildUi();
     wireDataset();
+    RouteStdComboKeys();
+    DBG->viewport()->installEventFilter(this);
     // The translator's word collection (Ctrl+Alt+L) reads every page.
     for (QShortcut* s : QObject::findChildren<QShortcut*>(Qt::FindDirectChildrenOnly))
         if (s->key() == QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L))
             s->installEventFilter(this);
 }
 
-TFStdDev::~TFStdDev() = default;
+TFStdDev::~TFStdDev()
+{
+    // A filter cell that loses the focus while the window goes must not
+    // filter a window half taken down.
+    if (m_header)
+        m_header->disconnect(this);
+}
 
 QAction* TFStdDev::action(const QString& name) const
 {
@@ -121,7 +136,7 @@ void TFStdDev::buildActions()
     ADetay = make("ADetay", QStringLiteral("&Detay"), &TFStdDev::ADetayExecute);
     AYazdir = make("AYazdir", QStringLiteral("Ya&zdır"), &TFStdDev::AYazdirExecute);
     AListele = make("AListele", QStringLiteral("&Gönder"), &TFStdDev::AListeleExecute);
-    AFilitre = make("AFilitre", QStringLiteral("&Filitrele"), &TFStdDev::Filitrele);
+    AFilitre = make("AFilitre", QStringLiteral("&Filitrele"), &TFStdDev::AFilitreExecute);
     AKaydet = make("AKaydet", QStringLiteral("&Kaydet"), &TFStdDev::AKaydetExecute);
     AKapat = new QAction(QStringLiteral("Kapa&t"), this);
     AKapat->setObjectName(QStringLiteral("Kapat"));
@@ -146,7 +161,6 @@ void TFStdDev::buildActions()
     AGrupAltBilgi = toggle("AGrupAltBilgi", QStringLiteral("Grup AltBilgi"));
     AAltBilgi = toggle("AAltBilgi", QStringLiteral("Liste Alt Bilgi"));
     AGFilitre = toggle("AGFilitre", QStringLiteral("Ek Filitre"));
-    AGFilitre->setChecked(true);
     AHizliMod = toggle("AHizliMod", QStringLiteral("Hızlı Mod Aktif"));
     AAraclar = new QAction(QStringLiteral("&Araçlar"), this);
     AAraclar->setObjectName(QStringLiteral("AAraclar"));
@@ -164,6 +178,20 @@ void TFStdDev::buildUi()
 
     buildToolBars(root);
     buildToolsMenu();
+    // Shift+Ctrl+F11 the phone book, Shift+Ctrl+F12 the calculator.
+    auto* phoneBook = new QAction(this);
+    phoneBook->setObjectName(QStringLiteral("ARehber"));
+    phoneBook->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F11));
+    connect(phoneBook, &QAction::triggered, this, [this] { IgnoreAbort([this] { OpenPhoneBook(); }); });
+    addAction(phoneBook);
+    auto* calculator = new QAction(this);
+    calculator->setObjectName(QStringLiteral("AHesapMakinesi"));
+    calculator->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F12));
+    connect(calculator, &QAction::triggered, this, [] {
+        if (calculatorHook())
+            calculatorHook()();
+    });
+    addAction(calculator);
 
     PC = new QTabWidget(this);
     PC->setObjectName(QStringLiteral("PC"));
@@ -186,6 +214,8 @@ void TFStdDev::buildUi()
     m_navBar->addAction(ASonraki);
     m_navBar->addAction(ASonKayit);
     m_navBar->addSeparator();
+    // Reads the list again with the filters as they stand.
+    m_navBar->addAction(AFilitre);
     for (QAction* a : {AGruplama, AGrupAltBilgi, AAltBilgi, AGFilitre, AHizliMod})
         m_navBar->addAction(a);
     auto* spacer = new QWidget(m_navBar);
@@ -197,7 +227,15 @@ void TFStdDev::buildUi()
     root->addWidget(m_navBar);
 
     connect(PC, &QTabWidget::currentChanged, this, [this] { IgnoreAbort([this] { PCChange(); }); });
-    connect(AGFilitre, &QAction::toggled, this, [this](bool on) { m_header->setFilterRowVisible(on); });
+    connect(AGFilitre, &QAction::toggled, this, [this](bool on) {
+        StdFilterBox* box = filterBox();
+        box->setVisible(on);
+        // What the box holds filters only while it is shown.
+        if (!box->isEmpty())
+            IgnoreAbort([this] { ApplyGridFilter(); });
+        else if (on && box->root()->items().isEmpty())
+            box->root()->addCondition();
+    });
     connect(AAltBilgi, &QAction::toggled, this, [this](bool on) {
         m_footer->setVisible(on);
         if (on)
@@ -233,6 +271,44 @@ void TFStdDev::buildToolBars(QLayout* top)
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.15);
     mnuFormCaption->setFont(f);
+    // SQL, rights, record history and the window's own operations; each
+    // runs the tool of the same name.
+    auto captionButton = [&](const char* name, const QString& text, const char* actionName) {
+        auto* b = new QToolButton(captionBar);
+        b->setObjectName(QLatin1String(name));
+        b->setText(text);
+        b->setAutoRaise(true);
+        const QString target = QLatin1String(actionName);
+        connect(b, &QToolButton::clicked, this, [this, target] {
+            if (QAction* a = action(target))
+                a->trigger();
+        });
+        cl->addWidget(b);
+        return b;
+    };
+    captionButton("mnuSQL", QStringLiteral("SQL"), "AShowSQL")->setToolTip(QStringLiteral("SQL Göster"));
+    captionButton("mnuYetkiler2", QStringLiteral("Yetkiler"), "AYetkiler")->setToolTip(QStringLiteral("Form Yetki Tanımları (Ctrl+Alt+Y)"));
+    captionButton("mnuKayitGecmisi2", QStringLiteral("Kayıt Geçmişi"), "AKayitGecmisi");
+    auto* rightsKey = new QAction(this);
+    rightsKey->setObjectName(QStringLiteral("AYetkiler2"));
+    rightsKey->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Y));
+    connect(rightsKey, &QAction::triggered, this, [this] {
+        if (QAction* a = action(QStringLiteral("AYetkiler")))
+            a->trigger();
+    });
+    addAction(rightsKey);
+    m_islemlerButton = new QToolButton(captionBar);
+    m_islemlerButton->setObjectName(QStringLiteral("bbislem"));
+    m_islemlerButton->setText(QStringLiteral("İş&lemler"));
+    m_islemlerButton->setAutoRaise(true);
+    m_islemlerButton->setPopupMode(QToolButton::InstantPopup);
+    m_islemler = new QMenu(m_islemlerButton);
+    m_islemler->setObjectName(QStringLiteral("mnuIslemler"));
+    m_islemler->installEventFilter(this);   // shown once it holds an item
+    m_islemlerButton->setMenu(m_islemler);
+    m_islemlerButton->hide();
+    cl->addWidget(m_islemlerButton);
+    cl->addSpacing(8);
     cl->addWidget(mnuFormCaption);
     cl->addStretch(1);
     auto* subeLabel = new QLabel(QStringLiteral("Şubeler"), captionBar);
@@ -252,6 +328,14 @@ void TFStdDev::buildToolBars(QLayout* top)
     for (QWidget* w : std::initializer_list<QWidget*>{subeLabel, BESubeler, subeButton})
         w->setVisible(false);
     top->addWidget(captionBar);
+    // Why the list is empty when the branch box refuses every code.
+    m_branchWarning = new QLabel(this);
+    m_branchWarning->setObjectName(QStringLiteral("LSubeUyari"));
+    m_branchWarning->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; padding: 2px; }"));
+    m_branchWarning->setWordWrap(true);
+    m_branchWarning->hide();
+    KeepUntranslated(m_branchWarning);
+    top->addWidget(m_branchWarning);
 
     // The standard bar.
     auto* bar = makeBar(QStringLiteral("BMBarSmlStd"), this);
@@ -277,6 +361,7 @@ void TFStdDev::buildToolBars(QLayout* top)
     bar->addAction(AKaydet);
     bar->addAction(AKapat);
     top->addWidget(bar);
+    applyBarColour();
 
     // The date bar: what it holds is made when the design row turns it on
     // or its dates are used.
@@ -366,6 +451,12 @@ void TFStdDev::buildListPage()
     m_header = new StdGridHeader(DBG);
     m_header->setObjectName(QStringLiteral("DBGHeader"));
     m_header->setPlaceholder(QStringLiteral("Filtrelemek için burayi kullaniniz"));
+    m_header->today = [] { return appClock().today(); };
+    m_header->isDateColumn = [this](int logical) {
+        const auto info = filterFieldInfo(m_model->columns().value(logical));
+        return info && info->kind == schema::FieldKind::DateTime && info->lookupTable.isEmpty()
+            && !info->displayFormat.trimmed().startsWith(QLatin1String("HH"), Qt::CaseInsensitive);
+    };
     DBG->setHorizontalHeader(m_header);
     m_model = new DDSetModel(tDBG, DBG);
     m_proxy = new StdGridProxy(DBG);
@@ -813,6 +904,8 @@ void TFStdDev::applyDesignToUi()
     TasarimAktif = d.designActive;
     if (d.windowState != 2 && d.width > 100 && d.height > 100)
         resize(d.width, d.height);
+    if (d.windowState != 2)
+        placeUnderToolBar();
     auto tr = [](const QString& s) { return translateMessage(s); };
     CTSG = tr(d.listTitle.isEmpty() ? sourceCaption() : d.listTitle);
     CTSR = (d.recordTitle.isEmpty() || d.recordTitle == d.listTitle) ? CTSG : tr(d.recordTitle);
@@ -1011,7 +1104,9 @@ void TFStdDev::showEvent(QShowEvent* e)
         if (m_proxy->rowCount() > 0 && !DBG->currentIndex().isValid())
             DBG->setCurrentIndex(m_proxy->index(0, 0));
     }
-    // 10. rights, then the translated show
+    // 10. rights, then the translated show; the grid is kept out of the
+    // translation (its cells are data), its filter row's hint is not.
+    m_header->setPlaceholder(TranslateText(QStringLiteral("Filtrelemek için burayi kullaniniz")));
     ApplyRights();
     IgnoreAbort([this] { PCChange(); });
     TFormML::showEvent(e);
@@ -1075,6 +1170,9 @@ QString TFStdDev::ListTitle() const
 void TFStdDev::PCChange()
 {
     const int page = currentPage();
+    // Only Göster shows a record without letting it be edited.
+    if (page != 1 && m_binding)
+        m_binding->setAutoEdit(true);
     for (QAction* a : {AGruplama, AAltBilgi, AGrupAltBilgi, AGFilitre})
         a->setVisible(page == 0);
     PStdT->setVisible(TarihFiltresiAktif && page != 1);
@@ -1117,6 +1215,145 @@ void TFStdDev::setTRec(TDDSet* ds)
         if (before)
             before(child);
     };
+}
+
+// ------------------------------------------------------------------ placement, colour, keys
+
+namespace {
+
+bool settingOn(const char* section, const char* key, const char* fallback)
+{
+    if (!FSDM)
+        return QLatin1String(fallback) == QLatin1String("1");
+    return ReadConfigStr(QLatin1String(section), QString::fromUtf8(key), QLatin1String(fallback)) == QLatin1String("1");
+}
+
+// The main window shows its background picture: the windows then open
+// below its tool bar, clear of it.
+bool hostShowsPicture(QWidget* host)
+{
+    if (!host)
+        return false;
+    auto* picture = host->findChild<QWidget*>(QStringLiteral("MainImage"));
+    return picture && !picture->isHidden();
+}
+
+} // namespace
+
+const QList<QColor>& TFStdDev::RunColours()
+{
+    static const QList<QColor> colours{
+        QColor(255, 230, 230), QColor(255, 255, 217), QColor(224, 224, 255), QColor(255, 128, 128),
+        QColor(255, 255, 128), QColor(128, 255, 255), QColor(255, 106, 106), QColor(213, 255, 213),
+        QColor(0, 251, 0),     QColor(),              QColor(108, 217, 117), QColor(255, 232, 98),
+        QColor(255, 158, 70),  QColor(255, 102, 255), QColor(255, 70, 74)};
+    return colours;
+}
+
+QColor TFStdDev::RunColour()
+{
+    static const int index = int(QRandomGenerator::global()->bounded(RunColours().size()));
+    const QColor c = RunColours().at(index);
+    // The tenth is the system's colour of grey text.
+    return c.isValid() ? c : QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+}
+
+void TFStdDev::applyBarColour()
+{
+    if (!settingOn("Genel", "Ayni Anda Acilan Programlarda Renk Ayrimi Kullaniliyor", "0"))
+        return;
+    const QColor c = RunColour();
+    for (const char* name : {"BMBarCaption", "BMBarSmlStd"})
+        if (auto* bar = QObject::findChild<QWidget*>(QLatin1String(name))) {
+            QPalette p = bar->palette();
+            p.setColor(QPalette::Window, c);
+            p.setColor(QPalette::Button, c);
+            bar->setPalette(p);
+            bar->setAutoFillBackground(true);
+        }
+}
+
+void TFStdDev::placeUnderToolBar()
+{
+    QWidget* host = windowHost();
+    if (host == this || !hostShowsPicture(host)
+        || !settingOn("Sistem", "Ana Ekranda Formlar ToolBar Altinda Kalsın", "1"))
+        return;
+    move(host->mapToGlobal(QPoint(50, 150)));
+}
+
+void TFStdDev::growToMainWindow()
+{
+    QWidget* host = windowHost();
+    if (m_growing || !host || host == this || !host->isVisible() || isMaximized() || isFullScreen() || Modal
+        || !settingOn("Sistem", "Standart Ekran Boyutu %70 den kucukse buyut", "1"))
+        return;
+    const int minWidth = host->width() * 70 / 100, minHeight = host->height() * 70 / 100;
+    const int maxHeight = host->height() - 110;
+    int w = qMax(width(), minWidth);
+    int h = qMin(qMax(height(), minHeight), qMax(maxHeight, 100));
+    if (w == width() && h == height())
+        return;
+    // A window too small to work in grows and moves near the main window's
+    // corner; one the user made larger is left where it is.
+    m_growing = true;
+    resize(w, h);
+    move(host->mapToGlobal(QPoint(10, 100)));
+    m_growing = false;
+}
+
+void TFStdDev::resizeEvent(QResizeEvent* e)
+{
+    TFormML::resizeEvent(e);
+    growToMainWindow();
+}
+
+std::function<void()>& TFStdDev::calculatorHook()
+{
+    static std::function<void()> hook = [] {
+        // The desktop's own calculator, started with no shell in between.
+        for (const char* program : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "xcalc"}) {
+            const QString path = QStandardPaths::findExecutable(QLatin1String(program));
+            if (!path.isEmpty() && QProcess::startDetached(path, {}))
+                return;
+        }
+        ShowMsg(QStringLiteral("Hesap makinesi bulunamadı."));
+    };
+    return hook;
+}
+
+void TFStdDev::OpenPhoneBook()
+{
+    if (!findWindowClass(QStringLiteral("TFRehber")))
+        AbortFlow(QStringLiteral("Rehber penceresi bu kurulumda yok."));
+    QPointer<QWidget> phoneBook;
+    OpenStdWindow(QStringLiteral("TFRehber"), phoneBook, 0, {}, !session().MdiDefault);
+}
+
+bool TFStdDev::ComboKey(QComboBox* combo, QKeyEvent* key)
+{
+    if (key->modifiers() != Qt::NoModifier && key->modifiers() != Qt::KeypadModifier)
+        return false;
+    if (key->key() == Qt::Key_Delete) {
+        const QString field = m_binding ? m_binding->fieldOf(combo) : QString();
+        if (!field.isEmpty()) {
+            // The field is emptied (a lookup's key), the row going into edit
+            // by the dataset's own rules.
+            if (m_binding->canWrite(field))
+                IgnoreAbort([&] { tDBG->setValue(field, QVariant()); });
+            return true;
+        }
+        if (combo->isEditable())
+            combo->clearEditText();
+        combo->setCurrentIndex(-1);
+        combo->showPopup();
+        return true;
+    }
+    if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && !combo->view()->isVisible()) {
+        combo->showPopup();
+        return true;
+    }
+    return false;
 }
 
 } // namespace morvian

@@ -31,7 +31,9 @@
 #include <optional>
 
 class QAction;
+class QComboBox;
 class QDateEdit;
+class QKeyEvent;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
@@ -49,6 +51,7 @@ namespace morvian {
 class DDSetBinding;
 class DDSetModel;
 class StdFooterBar;
+class StdFilterBox;
 class StdGridHeader;
 class StdGridProxy;
 
@@ -111,6 +114,9 @@ public:
     BuiltOnUse<QDateEdit> SDTP2{[this] { ensureDateBar(); }};
     QTabBar* TabG = nullptr;
     QLabel* mnuFormCaption = nullptr;
+    // The caption bar's "İş&lemler": the window's own operations; shown once
+    // a descendant adds an item.
+    QMenu* IslemlerMenu() const { return m_islemler; }
     QLabel* mnuRecInfo = nullptr;
     QLabel* LDurum = nullptr;      // the dataset state (first panel of SBar)
 
@@ -167,6 +173,18 @@ public:
     void AListeleExecute();
     static std::function<void(TFStdDev*)>& printHook();
     static std::function<void(TFStdDev*)>& listOutputHook();
+    // Shift+Ctrl+F12: the desktop's calculator (tests put their own here).
+    static std::function<void()>& calculatorHook();
+    // Shift+Ctrl+F11: the phone book window "Rehber".
+    void OpenPhoneBook();
+    // The colour of the caption and standard bars when the setting "Genel"/
+    // "Ayni Anda Acilan Programlarda Renk Ayrimi Kullaniliyor" is on: one of
+    // fifteen, drawn once per program run.
+    static QColor RunColour();
+    static const QList<QColor>& RunColours();
+    // Keys the window takes before a combo box of its own: Delete clears the
+    // field, Up and Down open the list. True when the key was used.
+    bool ComboKey(QComboBox* combo, QKeyEvent* key);
     void Navigate(int how);       // 0 first, 1 previous, 2 next, 3 last
     // Fills the first date box with the period's first day and the second
     // with its last, then filters.
@@ -175,8 +193,15 @@ public:
     void PickBranchBox();
     // The filter typed into the filter row, as a condition tree.
     FilterGroup GridFilterTree() const;
-    // Re-reads the filter row and filters again.
+    // Re-reads the filter row and the filter box and filters again.
     void ApplyGridFilter();
+    // Filitrele: the list page reads its filters again and re-queries; the
+    // detail page reopens the detail list.
+    void AFilitreExecute();
+    // The filter box (Ek Filitre): conditions joined by AND, OR and NOT.
+    StdFilterBox* filterBox();
+    // Why the branch box shows nothing (empty when it does not refuse).
+    QString branchRefusal() const { return m_branchRefusal; }
     // Sort by several columns: "A, B DESC"; empty removes nothing (the previous order stays).
     void SortBy(const QList<SortColumn>& columns);
     // The footer texts computed by SQL over the list's conditions.
@@ -210,6 +235,7 @@ protected:
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     // Extra work of a descendant when the window is shown, after the list opened.
     virtual void AfterShowList() {}
     // Before a row of the list is posted, after the base's checks.
@@ -218,6 +244,9 @@ protected:
 private:
     void buildUi();
     void buildToolBars(QLayout* top);
+    void applyBarColour();
+    void placeUnderToolBar();
+    void growToMainWindow();
     void buildActions();
     void buildToolsMenu();
     void buildListPage();
@@ -239,7 +268,10 @@ private:
     void checkRequired();
     void postListIfEditing(bool forFilter);
     void applyDefaultPeriod();
-    BoundFilter branchCondition() const;
+    BoundFilter branchCondition();
+    void showBranchRefusal();
+    std::optional<FilterFieldInfo> filterFieldInfo(const QString& name) const;
+    void keepCurrentRow(const QString& keyName, const QVariant& key, int formerRow);
     QString postErrorText(TDDSet& ds, const SqlError& e);
     void deleteRows(const QList<int>& rows);
     void afterSave();
@@ -281,11 +313,19 @@ private:
     bool m_shownOnce = false;
     bool m_closing = false;
     bool m_loading = false;
-    QString m_appliedTop;
+    QString m_branchRefusal;
+    QMenu* m_islemler = nullptr;
+    QToolButton* m_islemlerButton = nullptr;
+    bool m_growing = false;
+    QLabel* m_branchWarning = nullptr;
+    StdFilterBox* m_filterBox = nullptr;
 };
 
 // Brings the table of a dataset up to date with its declaration (missing
 // columns added); used when a list fails to open.
 void AddMissingColumnsFor(TDDSet* ds);
+// Delete, Up and Down in a standard window's combo boxes reach the window
+// first (installed once, for the whole program).
+void RouteStdComboKeys();
 
 } // namespace morvian

@@ -6,14 +6,17 @@
 
 #include "BranchPicker.h"
 #include "DDSetModel.h"
+#include "StdFilterBox.h"
 #include "StdGridHeader.h"
 #include "StdGridProxy.h"
 #include "core/BranchFilter.h"
 #include "core/Formats.h"
 #include "core/Messages.h"
+#include "core/QueryOps.h"
 #include "core/Schema.h"
 #include "core/Settings.h"
 #include "core/TFSDM.h"
+#include "core/TypedFilter.h"
 
 #include "core/Clock.h"
 
@@ -21,12 +24,14 @@
 #include <QGuiApplication>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace morvian {
 
@@ -36,81 +41,54 @@ Session& session() { return CurrentSession(); }
 
 bool isEmptyDate(const QDateEdit* d) { return d->date() == d->minimumDate(); }
 
-// A typed filter text: an optional leading operator, or a range "a..b".
-FilterCondition parseTyped(const QString& field, const QString& typed, const FilterFieldInfo& info)
-{
-    FilterCondition c;
-    c.field = field;
-    QString text = typed.trimmed();
-    static const QList<QPair<QString, FilterOperator>> ops{
-        {QStringLiteral("<>"), FilterOperator::NotEqual}, {QStringLiteral(">="), FilterOperator::GreaterEqual},
-        {QStringLiteral("<="), FilterOperator::LessEqual}, {QStringLiteral(">"), FilterOperator::Greater},
-        {QStringLiteral("<"), FilterOperator::Less},       {QStringLiteral("="), FilterOperator::Equal}};
-    bool explicitOp = false;
-    for (const auto& [mark, op] : ops) {
-        if (text.startsWith(mark)) {
-            c.op = op;
-            text = text.mid(mark.size()).trimmed();
-            explicitOp = true;
-            break;
-        }
-    }
-    auto convert = [&](const QString& t) -> QVariant {
-        switch (info.kind) {
-        case schema::FieldKind::DateTime: {
-            if (info.displayFormat.startsWith(QLatin1String("HH"), Qt::CaseInsensitive))
-                return QTime::fromString(t, QStringLiteral("HH:mm"));
-            const QDate d = QDate::fromString(t, QStringLiteral("dd.MM.yyyy"));
-            return d.isValid() ? QVariant(d) : QVariant(QDate::fromString(t, Qt::ISODate));
-        }
-        case schema::FieldKind::Text:
-        case schema::FieldKind::LongText:
-        case schema::FieldKind::Guid: return t;
-        default: {
-            if (info.flag)
-                return t;
-            bool ok = false;
-            const double v = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-            return ok ? QVariant(v) : QVariant();
-        }
-        }
-    };
-    const int range = text.indexOf(QLatin1String(".."));
-    if (!explicitOp && range > 0 && !info.flag && info.kind != schema::FieldKind::Text) {
-        c.op = FilterOperator::Between;
-        c.value = convert(text.left(range).trimmed());
-        c.value2 = convert(text.mid(range + 2).trimmed());
-        return c;
-    }
-    c.value = convert(text);
-    return c;
-}
-
 } // namespace
 
 // ------------------------------------------------------------------ the condition tree
+
+std::optional<FilterFieldInfo> TFStdDev::filterFieldInfo(const QString& name) const
+{
+    const TField* f = tDBG->field(name);
+    if (!f)
+        return std::nullopt;
+    FilterFieldInfo info;
+    info.field = f->name;
+    info.kind = f->kind;
+    const int col = m_model->columnOfField(f->name);
+    info.flag = col >= 0 && m_model->isFlagColumn(col);
+    info.displayFormat = f->displayFormat;
+    for (const StdColumn& c : m_decl.columns)
+        if (c.field.compare(f->name, Qt::CaseInsensitive) == 0 && !c.lookupTable.isEmpty()) {
+            info.keyFields = f->name;
+            info.lookupTable = c.lookupTable;
+            info.lookupKeyFields = c.lookupKey;
+            info.lookupResultField = c.lookupResult;
+        }
+    return info;
+}
 
 FilterGroup TFStdDev::GridFilterTree() const
 {
     FilterGroup root;
     const QStringList names = m_model->columns();
+    const QDate today = appClock().today();
     for (int logical = 0; logical < m_model->columnCount(); ++logical) {
         const QString typed = m_header->filterText(logical);
-        if (typed.isEmpty())
+        const auto info = filterFieldInfo(names.value(logical));
+        if (typed.isEmpty() || !info) {
+            m_header->setFilterMistake(logical, QString());
             continue;
-        const QString field = logical < names.size() ? names[logical] : QString();
-        const TField* f = tDBG->field(field);
-        if (!f)
-            continue;
-        FilterFieldInfo info;
-        info.field = f->name;
-        info.kind = f->kind;
-        info.flag = m_model->isFlagColumn(logical);
-        info.displayFormat = f->displayFormat;
-        FilterCondition c = parseTyped(f->name, typed, info);
-        if (c.value.isNull() && c.op != FilterOperator::Equal && c.op != FilterOperator::NotEqual)
-            continue;
-        root.add(c);
+        }
+        const TypedFilter read = ParseTypedFilter(typed, *info, today);
+        // What cannot be read is shown on its cell and left out, so that it
+        // never empties the list.
+        m_header->setFilterMistake(logical, read.ok() ? QString() : translateMessage(read.mistake));
+        if (read.condition)
+            root.add(*read.condition);
+    }
+    if (m_filterBox && !m_filterBox->isHidden() && !m_filterBox->isEmpty()) {
+        if (root.isEmpty())
+            return m_filterBox->tree();
+        root.addGroup(m_filterBox->tree());
     }
     return root;
 }
@@ -125,27 +103,20 @@ void TFStdDev::ApplyGridFilter()
                                        QStringLiteral("Misafir adi filtresinde otomatik iceren aramasi kullan"),
                                        QStringLiteral("1"))
         == QLatin1String("1");
-    ctx.fieldInfo = [this](const QString& name) -> std::optional<FilterFieldInfo> {
-        const TField* f = tDBG->field(name);
-        if (!f)
-            return std::nullopt;
-        FilterFieldInfo info;
-        info.field = f->name;
-        info.kind = f->kind;
-        const int col = m_model->columnOfField(f->name);
-        info.flag = col >= 0 && m_model->isFlagColumn(col);
-        info.displayFormat = f->displayFormat;
-        for (const StdColumn& c : m_decl.columns)
-            if (c.field.compare(f->name, Qt::CaseInsensitive) == 0 && !c.lookupTable.isEmpty()) {
-                info.keyFields = f->name;
-                info.lookupTable = c.lookupTable;
-                info.lookupKeyFields = c.lookupKey;
-                info.lookupResultField = c.lookupResult;
-            }
-        return info;
-    };
+    ctx.fieldInfo = [this](const QString& name) { return filterFieldInfo(name); };
     FGridFilter = tree.isEmpty() ? BoundFilter() : BuildGridFilter(tree, ctx);
     Filitrele();
+}
+
+void TFStdDev::AFilitreExecute()
+{
+    if (currentPage() == 2) {
+        if (TDBD->isActive())
+            TDBD->CloseOpen();
+        return;
+    }
+    // The filter row as it reads now, whether or not its cell was left.
+    ApplyGridFilter();
 }
 
 // ------------------------------------------------------------------ the list query
@@ -163,8 +134,9 @@ void TFStdDev::postListIfEditing(bool)
     }
 }
 
-BoundFilter TFStdDev::branchCondition() const
+BoundFilter TFStdDev::branchCondition()
 {
+    m_branchRefusal.clear();
     TMorvianDB* db = tDBG->connection();
     if (!db)
         return {};
@@ -177,12 +149,21 @@ BoundFilter TFStdDev::branchCondition() const
         return {};
     const QStringList checked = CheckedBranchCodes(*db, codes, session().BranchCodes);
     auto has = [this](const char* name) { return tDBG->field(QLatin1String(name)) != nullptr; };
+    const bool byCodes = has("KSKODU") || has("SKODU");
+    const bool byId = has("SUBEID") && tDBG->eSubeZorunlu;
+    // Branches were asked for and none of them may be shown: the list
+    // shows nothing rather than every branch, and says why.
+    if (checked.isEmpty() && (byCodes || byId)) {
+        m_branchRefusal = translateMessage(QStringLiteral("Seçilen şubelerin hiçbiri bulunamadı veya size açık değil: %1"))
+                              .arg(SplitBranchCodes(codes).join(QStringLiteral(", ")));
+        return BoundFilter(QStringLiteral("1=0"));
+    }
     BoundFilter out;
     if (has("KSKODU"))
         out = out.andAlso(BranchCodeFilter(checked, QStringLiteral("KSKODU")));
     if (has("SKODU"))
         out = out.andAlso(BranchCodeFilter(checked, QStringLiteral("SKODU")));
-    if (has("SUBEID") && tDBG->eSubeZorunlu)
+    if (byId)
         out = out.andAlso(BranchIdFilter(checked));
     return out;
 }
@@ -205,17 +186,25 @@ void TFStdDev::Filitrele()
     tGrid->eTop = user.isEmpty() ? FormMaxKayitSayisi : QString();
     // 6.
     const BoundFilter sube = branchCondition();
-    // 7.
-    if (user.condition != tGrid->eFilterUser || user.params != tGrid->eFilterUserParams
-        || sube.condition != tGrid->eFilterSube || sube.params != tGrid->eFilterSubeParams
-        || tGrid->eTop != m_appliedTop) {
-        tGrid->eFilterUser = user.condition;
-        tGrid->eFilterUserParams = user.params;
-        tGrid->eFilterSube = sube.condition;
-        tGrid->eFilterSubeParams = sube.params;
-        tGrid->close();
+    showBranchRefusal();
+    // 7. Always read again, so that rows another desk wrote meanwhile show;
+    // the row the user was on stays current where it still exists. A row
+    // being edited (a window opened on its record page) is not thrown away.
+    tGrid->eFilterUser = user.condition;
+    tGrid->eFilterUserParams = user.params;
+    tGrid->eFilterSube = sube.condition;
+    tGrid->eFilterSubeParams = sube.params;
+    QVariant keepKey;
+    int keepRow = -1;
+    QString keyName;
+    const bool browsing = tGrid->state() == DataSetState::Browse || tGrid->state() == DataSetState::Inactive;
+    if (browsing && tGrid->isActive() && tGrid->recNo() >= 0 && !tGrid->fields().isEmpty()) {
+        keyName = tGrid->fields().first().name;
+        keepKey = tGrid->value(keyName);
+        keepRow = tGrid->recNo();
     }
-    m_appliedTop = tGrid->eTop;
+    if (browsing)
+        tGrid->close();
     if (!tGrid->isActive() && !tGrid->open()) {
         const SqlError e = tGrid->lastError();
         if (e.kind == SqlErrorClass::LostConnection && tGrid->connection()) {
@@ -233,6 +222,8 @@ void TFStdDev::Filitrele()
 opened:
     if (AHizliMod->isChecked() && tGrid->isActive())
         tGrid->fetchAll();
+    if (tGrid->isActive() && keepRow >= 0 && !keepKey.isNull())
+        keepCurrentRow(keyName, keepKey, keepRow);
     // The grid lays out its new rows now rather than on its next turn, which
     // comes after a first paint and paints it all again.
     if (DBG->isVisible()) {
@@ -246,6 +237,58 @@ opened:
     if (!m_groupColumn.isEmpty())
         SetGroupColumn(m_groupColumn);
     UpdateActions();
+}
+
+void TFStdDev::keepCurrentRow(const QString& keyName, const QVariant& key, int formerRow)
+{
+    // Rows were read a page at a time; the row is looked for a little past
+    // where it was, so that a row gone meanwhile does not read the whole table.
+    const int fi = tGrid->fieldIndex(keyName);
+    if (fi < 0)
+        return;
+    const int reach = formerRow + 256;
+    while (tGrid->recordCount() <= reach && tGrid->canFetchMore())
+        if (tGrid->fetchMore() <= 0)
+            break;
+    const QString want = valueAsText(key);
+    for (int row = 0; row < tGrid->recordCount(); ++row)
+        if (valueAsText(tGrid->value(row, fi)) == want) {
+            if (row != tGrid->recNo())
+                tGrid->moveTo(row);
+            return;
+        }
+}
+
+void TFStdDev::showBranchRefusal()
+{
+    m_branchWarning->setText(m_branchRefusal);
+    m_branchWarning->setToolTip(m_branchRefusal);
+    m_branchWarning->setVisible(!m_branchRefusal.isEmpty());
+    if (!m_branchRefusal.isEmpty())
+        ShowStatusText(m_branchRefusal);
+}
+
+StdFilterBox* TFStdDev::filterBox()
+{
+    if (m_filterBox)
+        return m_filterBox;
+    m_filterBox = new StdFilterBox(TSG);
+    m_filterBox->setObjectName(QStringLiteral("StdFilterBox"));
+    QList<QPair<QString, QString>> fields;
+    for (int i = 0; i < m_model->columnCount(); ++i) {
+        const QString name = m_model->columns().value(i);
+        if (tDBG->field(name))
+            fields.append({name, m_model->headerData(i, Qt::Horizontal).toString()});
+    }
+    m_filterBox->setFields(fields);
+    m_filterBox->fieldInfo = [this](const QString& name) { return filterFieldInfo(name); };
+    m_filterBox->hide();
+    connect(m_filterBox, &StdFilterBox::applyRequested, this, [this] { IgnoreAbort([this] { ApplyGridFilter(); }); });
+    // Between the grid and its footer.
+    static_cast<QVBoxLayout*>(TSG->layout())->insertWidget(1, m_filterBox);
+    if (m_translated)
+        TranslateForm(m_filterBox);
+    return m_filterBox;
 }
 
 // ------------------------------------------------------------------ sorting

@@ -2,6 +2,9 @@
 // navigating and closing in the standard table window.
 #include "TFStdDev.h"
 
+#include "WindowOpener.h"
+
+#include "DDSetBinding.h"
 #include "DDSetModel.h"
 #include "StdGridHeader.h"
 #include "StdGridProxy.h"
@@ -16,7 +19,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QItemSelectionModel>
+#include <QComboBox>
+#include <QMenu>
+#include <QToolButton>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QShortcut>
@@ -176,6 +185,9 @@ void TFStdDev::AGorExecute()
 {
     if (tGrid->isEmpty() || tGrid->recNo() < 0)
         AbortFlow(QStringLiteral("Kayıt Yok!"));
+    // Shown, not edited: typing on the page does not start an edit.
+    if (hasRecordPage())
+        recordBinding()->setAutoEdit(false);
     RecordShow();
 }
 
@@ -449,8 +461,10 @@ void TFStdDev::reject()
 
 void TFStdDev::closeEvent(QCloseEvent* e)
 {
+    // The dialog's own close event would run reject(), which is Kapat, which
+    // closes again: the nested close is refused and the window never goes.
     if (m_closing) {
-        TFormML::closeEvent(e);
+        QWidget::closeEvent(e);
         return;
     }
     try {
@@ -482,8 +496,13 @@ void TFStdDev::closeEvent(QCloseEvent* e)
     }
     SecModu = false;
     ShowStatusText(QString());
-    TFormML::closeEvent(e);
+    QWidget::closeEvent(e);
     m_closing = false;
+    // A window of the window tabs that really closes (Kapat without the
+    // keep-in-memory setting, or its tab's close button) is freed, and its
+    // tab goes with it; a modal run is freed by whoever runs it.
+    if (e->isAccepted() && !Modal && session().MdiDefault && FindWindow(objectName()) == this)
+        setAttribute(Qt::WA_DeleteOnClose, true);
 }
 
 // ------------------------------------------------------------------ keyboard
@@ -515,8 +534,57 @@ void TFStdDev::keyPressEvent(QKeyEvent* e)
     TFormML::keyPressEvent(e);
 }
 
+namespace {
+
+// Keys a standard window takes before its combo boxes see them, whichever
+// page made them and whenever.
+class ComboKeyRouter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* combo = qobject_cast<QComboBox*>(watched);
+        if (!combo) {
+            // An editable combo box hands its keys to its line edit first.
+            if (auto* edit = qobject_cast<QLineEdit*>(watched))
+                combo = qobject_cast<QComboBox*>(edit->parentWidget());
+        }
+        if (!combo)
+            return false;
+        auto* window = qobject_cast<TFStdDev*>(combo->window());
+        return window && window->ComboKey(combo, static_cast<QKeyEvent*>(event));
+    }
+};
+
+} // namespace
+
+void RouteStdComboKeys()
+{
+    static QPointer<ComboKeyRouter> router;
+    if (!router && QCoreApplication::instance()) {
+        router = new ComboKeyRouter(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(router);
+    }
+}
+
 bool TFStdDev::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == static_cast<QObject*>(m_islemler) && (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved))
+        m_islemlerButton->setVisible(!m_islemler->actions().isEmpty());
+    // The wheel over the list moves record by record, as Down and Up do.
+    if (watched == DBG->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const int dy = wheel->angleDelta().y();
+        if (dy != 0) {
+            QKeyEvent key(QEvent::KeyPress, dy < 0 ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
+            QCoreApplication::sendEvent(DBG, &key);
+            return true;
+        }
+    }
     if (event->type() == QEvent::Shortcut && qobject_cast<QShortcut*>(watched))
         ensurePages();   // the translator collects the words of every page
     if (watched == DBG && event->type() == QEvent::KeyPress) {

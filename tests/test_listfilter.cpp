@@ -3,6 +3,7 @@
 // branch check list.
 #include "core/BranchFilter.h"
 #include "core/ListFilter.h"
+#include "core/TypedFilter.h"
 #include "framework/BranchPicker.h"
 #include "framework/TFLCSecim.h"
 #include "support/TestDatabase.h"
@@ -58,7 +59,15 @@ std::optional<FilterFieldInfo> fieldInfo(const QString& name)
         i.lookupResultField = "ADI";
     } else if (name == "BAD")
         i.field = "ADI;DROP";
-    else if (name == "BADLOOKUP") {
+    else if (name == "TIPKEY") {
+        // As a window declares it: the key's own type, the text to search.
+        i.field = "TIPID";
+        i.kind = FieldKind::Integer;
+        i.keyFields = "TIPID";
+        i.lookupTable = "LF_TIP";
+        i.lookupKeyFields = "TIPID";
+        i.lookupResultField = "ADI";
+    } else if (name == "BADLOOKUP") {
         i.keyFields = "TIPID";
         i.lookupTable = "LF_TIP WHERE 1=1";
         i.lookupKeyFields = "TIPID";
@@ -239,6 +248,9 @@ private slots:
         QTest::newRow("lookup column") << one("TIPADI", Op::Equal, "üye") << true
                                        << "(TIPID IN (SELECT TIPID FROM LF_TIP WHERE (U(ADI) LIKE U(?))))"
                                        << QVariantList{"üye%"} << "1,5";
+        QTest::newRow("lookup over a number key") << one("TIPKEY", Op::Like, "ÜYE") << true
+                                                  << "(TIPID IN (SELECT TIPID FROM LF_TIP WHERE (U(ADI) LIKE U(?))))"
+                                                  << QVariantList{"ÜYE%"} << "1,5";
         QTest::newRow("lookup = nothing") << one("TIPADI", Op::Equal, "") << true << "(TIPID IS NULL)"
                                           << QVariantList{} << "4";
         QTest::newRow("unknown field") << one("NOPE", Op::Equal, "x") << true << "" << QVariantList{}
@@ -290,6 +302,77 @@ private slots:
         QCOMPARE(f.params, params);
         QVERIFY(f.isWellFormed());
         QCOMPARE(ids("LF_T", f), rows);
+    }
+
+    // -------------------------------------------------------------- typed filter texts
+
+    void typedFilter_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("op");   // -1: no condition
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("value2");
+        QTest::addColumn<bool>("mistake");
+        const QVariant none;
+        QTest::newRow("empty") << "ADI" << "  " << -1 << none << none << false;
+        QTest::newRow("text") << "ADI" << "şah" << int(Op::Like) << QVariant("şah") << none << false;
+        QTest::newRow("text not equal") << "ADI" << "<>şah" << int(Op::NotEqual) << QVariant("şah") << none << false;
+        QTest::newRow("lookup text") << "TIPKEY" << "üye" << int(Op::Like) << QVariant("üye") << none << false;
+        QTest::newRow("equals nothing") << "TUTAR" << "=" << int(Op::Equal) << none << none << false;
+        QTest::newRow("number") << "TUTAR" << "12" << int(Op::Equal) << QVariant(12.0) << none << false;
+        QTest::newRow("number with thousands") << "TUTAR" << "1.234,5" << int(Op::Equal) << QVariant(1234.5) << none << false;
+        QTest::newRow("number being typed") << "TUTAR" << "12," << int(Op::Equal) << QVariant(12.0) << none << false;
+        QTest::newRow("greater") << "TUTAR" << "> 100" << int(Op::Greater) << QVariant(100.0) << none << false;
+        QTest::newRow("number range") << "TUTAR" << "5..10" << int(Op::Between) << QVariant(5.0) << QVariant(10.0) << false;
+        QTest::newRow("open range") << "TUTAR" << "5.." << int(Op::Between) << QVariant(5.0) << none << false;
+        QTest::newRow("no number") << "TUTAR" << "12a" << -1 << none << none << true;
+        QTest::newRow("operator alone") << "TUTAR" << ">" << -1 << none << none << true;
+        QTest::newRow("day") << "TARIH" << "15.12.2026" << int(Op::Between) << QVariant(QDate(2026, 12, 15))
+                             << QVariant(QDate(2026, 12, 15)) << false;
+        QTest::newRow("day, two-digit year") << "TARIH" << "15.12.26" << int(Op::Between) << QVariant(QDate(2026, 12, 15))
+                                             << QVariant(QDate(2026, 12, 15)) << false;
+        QTest::newRow("day of this year") << "TARIH" << "1.2" << int(Op::Between) << QVariant(QDate(2026, 2, 1))
+                                          << QVariant(QDate(2026, 2, 1)) << false;
+        QTest::newRow("month") << "TARIH" << "02.2028" << int(Op::Between) << QVariant(QDate(2028, 2, 1))
+                               << QVariant(QDate(2028, 2, 29)) << false;
+        QTest::newRow("month, year first") << "TARIH" << "2026-01" << int(Op::Between) << QVariant(QDate(2026, 1, 1))
+                                           << QVariant(QDate(2026, 1, 31)) << false;
+        QTest::newRow("year") << "TARIH" << "2026" << int(Op::Between) << QVariant(QDate(2026, 1, 1))
+                              << QVariant(QDate(2026, 12, 31)) << false;
+        QTest::newRow("up to a month") << "TARIH" << "<=2026-01" << int(Op::LessEqual) << QVariant(QDate(2026, 1, 31))
+                                       << none << false;
+        QTest::newRow("after a month") << "TARIH" << ">2026-01" << int(Op::Greater) << QVariant(QDate(2026, 1, 31))
+                                       << none << false;
+        QTest::newRow("before a month") << "TARIH" << "<2026-01" << int(Op::Less) << QVariant(QDate(2026, 1, 1))
+                                        << none << false;
+        QTest::newRow("outside a month") << "TARIH" << "<>2026-01" << int(Op::NotBetween) << QVariant(QDate(2026, 1, 1))
+                                         << QVariant(QDate(2026, 1, 31)) << false;
+        QTest::newRow("months as a range") << "TARIH" << "2026-01..2026-03" << int(Op::Between)
+                                           << QVariant(QDate(2026, 1, 1)) << QVariant(QDate(2026, 3, 31)) << false;
+        QTest::newRow("no such day") << "TARIH" << "30.02.2026" << -1 << none << none << true;
+        QTest::newRow("no date") << "TARIH" << "dün" << -1 << none << none << true;
+        QTest::newRow("time") << "SAAT" << ">=9:30" << int(Op::GreaterEqual) << QVariant(QTime(9, 30)) << none << false;
+        QTest::newRow("yes") << "AKTIF" << "Evet" << int(Op::Equal) << QVariant(true) << none << false;
+        QTest::newRow("not no") << "AKTIF" << "<>hayır" << int(Op::NotEqual) << QVariant(false) << none << false;
+        QTest::newRow("maybe") << "AKTIF" << "belki" << -1 << none << none << true;
+    }
+    void typedFilter()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(int, op);
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, value2);
+        QFETCH(bool, mistake);
+        const TypedFilter t = ParseTypedFilter(typed, *fieldInfo(field), QDate(2026, 12, 15));
+        QCOMPARE(!t.ok(), mistake);
+        QCOMPARE(t.condition.has_value(), op >= 0);
+        if (!t.condition)
+            return;
+        QCOMPARE(int(t.condition->op), op);
+        QCOMPARE(t.condition->value, value);
+        QCOMPARE(t.condition->value2, value2);
     }
 
     // -------------------------------------------------------------- sort

@@ -8,6 +8,7 @@
 #include "core/TDDSet.h"
 #include "core/UiHooks.h"
 #include "framework/DDSetModel.h"
+#include "framework/TFStdDev.h"
 #include "framework/TFormML.h"
 #include "framework/WindowOpener.h"
 #include "members/TFMain.h"
@@ -110,6 +111,24 @@ protected:
     }
 };
 
+// A real standard table window over OPTEST.
+class TFOpStd : public TFStdDev {
+    Q_OBJECT
+public:
+    explicit TFOpStd(QWidget* parent = nullptr) : TFStdDev(parent)
+    {
+        StdListDeclaration d;
+        d.caption = QStringLiteral("Standart Liste");
+        d.table = QStringLiteral("OPTEST");
+        d.order = QStringLiteral("ID");
+        d.columns = {column(QStringLiteral("ID"), QStringLiteral("No")), column(QStringLiteral("ADI"), QStringLiteral("Adı"))};
+        declare(d);
+        ++alive;
+    }
+    ~TFOpStd() override { --alive; }
+    static inline int alive = 0;
+};
+
 class OpenerTest : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDatabase> t;
@@ -192,7 +211,49 @@ private slots:
         settle();
         QCOMPARE(TFOpList::alive, 0);
         QCOMPARE(TFOrnek::alive, 0);
+        QCOMPARE(TFOpStd::alive, 0);
         t.reset();
+    }
+
+    // A standard window in the window tabs: Kapat without the keep-in-memory
+    // setting frees it and takes its tab away; with it the window is only
+    // hidden and its tab's close button frees it.
+    void closedStandardWindowLeavesTheTabs_data()
+    {
+        QTest::addColumn<QString>("keep");
+        QTest::newRow("not kept") << "0";
+        QTest::newRow("kept in memory") << "1";
+    }
+    void closedStandardWindowLeavesTheTabs()
+    {
+        QFETCH(QString, keep);
+        WriteConfig(QStringLiteral("Sistem"), QStringLiteral("Formlar Kapata Bastıgında Hafizada Kalsın"), keep);
+        mainWindow->show();
+        QPointer<TFOpStd> w;
+        OpenStdWindow(w, 0, {}, false);
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(tabCount(), 1);
+        QCOMPARE(w->tDBG->recordCount(), 3);
+        w->AKapat->trigger();
+        settle();
+        if (keep == QLatin1String("0")) {
+            QVERIFY(!w);
+            QCOMPARE(TFOpStd::alive, 0);
+            QCOMPARE(tabCount(), 0);
+            QVERIFY(!FindWindow(QStringLiteral("FOPSTD")));
+            return;
+        }
+        QVERIFY(w && !w->isVisible());
+        QCOMPARE(tabCount(), 1);
+        // Opened again: the same window.
+        QPointer<TFOpStd> again;
+        OpenStdWindow(again, 0, {}, false);
+        QCOMPARE(again.data(), w.data());
+        QVERIFY(w->isVisible());
+        emit WindowTabs()->tabCloseRequested(WindowTabIndex(w));
+        settle();
+        QVERIFY(!w);
+        QCOMPARE(tabCount(), 0);
     }
 
     void sameWindowTwiceInTabMode()

@@ -2,16 +2,20 @@
 // fields, copying, selecting, deleting, rights reaching the dataset, the
 // filter row and sorting as SQL, periods, footers by SQL, and the settings,
 // audit and constants windows. Offscreen, scripted prompts, both engines.
+#include "core/BranchFilter.h"
 #include "core/Clock.h"
+#include "core/Dictionary.h"
 #include "core/QueryOps.h"
 #include "core/Schema.h"
 #include "core/Settings.h"
 #include "framework/DDSetBinding.h"
 #include "framework/DDSetModel.h"
 #include "framework/StdActions.h"
+#include "framework/StdFilterBox.h"
 #include "framework/StdGridHeader.h"
 #include "framework/StdGridProxy.h"
 #include "framework/StdTools.h"
+#include "framework/WindowOpener.h"
 #include "support/TestDatabase.h"
 #include "users/Rights.h"
 
@@ -19,7 +23,15 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 
 using namespace morvian;
@@ -33,8 +45,16 @@ schema::TableDecl testTable()
     return {QStringLiteral("STDTEST"),
             {fieldOf(QStringLiteral("KAYITID"), FieldKind::Integer), textF(QStringLiteral("ADI"), 40),
              textF(QStringLiteral("SOYADI"), 40), moneyF(QStringLiteral("TUTAR")), smallF(QStringLiteral("AKTIF"), "0"),
-             dateF(QStringLiteral("TARIH")), intF(QStringLiteral("OTOID")), textF(QStringLiteral("NOTU"), 60)},
+             dateF(QStringLiteral("TARIH")), intF(QStringLiteral("OTOID")), textF(QStringLiteral("NOTU"), 60),
+             intF(QStringLiteral("TIPID"))},
             {}};
+}
+
+// The lookup table of the list's TIPID column.
+schema::TableDecl tipTable()
+{
+    using namespace schema;
+    return {QStringLiteral("STDTIP"), {intF(QStringLiteral("TIPID")), textF(QStringLiteral("TIPADI"), 40)}, {}};
 }
 
 // A list window made from a declaration only.
@@ -55,11 +75,42 @@ public:
                      column(QStringLiteral("AKTIF"), QStringLiteral("Aktif")),
                      column(QStringLiteral("TARIH"), QStringLiteral("Tarih"), QStringLiteral("dd.MM.yyyy")),
                      column(QStringLiteral("OTOID"), QStringLiteral("Oto")),
-                     column(QStringLiteral("NOTU"), QStringLiteral("Not"))};
+                     column(QStringLiteral("NOTU"), QStringLiteral("Not")),
+                     column(QStringLiteral("TIPID"), QStringLiteral("Tip"))};
         d.columns[4].editor = StdEditor::Check;
+        StdColumn& tip = d.columns[8];
+        tip.lookupTable = QStringLiteral("STDTIP");
+        tip.lookupKey = QStringLiteral("TIPID");
+        tip.lookupResult = QStringLiteral("TIPADI");
+        tip.values = {QStringLiteral("Gümüş"), QStringLiteral("Altın"), QStringLiteral("İndirimli")};
+        tip.valueData = {1, 2, 3};
         d.dateColumn = QStringLiteral("TARIH");
         declare(d);
     }
+};
+
+// A list that the branch box filters by its KSKODU column.
+class TFDenemeSube : public TFStdDev {
+    Q_OBJECT
+public:
+    explicit TFDenemeSube(QWidget* parent = nullptr) : TFStdDev(parent)
+    {
+        StdListDeclaration d;
+        d.caption = QStringLiteral("Şubeli Liste");
+        d.table = QStringLiteral("STDSUBE");
+        d.order = QStringLiteral("ID");
+        d.branchBox = true;
+        d.columns = {column(QStringLiteral("ID"), QStringLiteral("No")), column(QStringLiteral("ADI"), QStringLiteral("Adı")),
+                     column(QStringLiteral("KSKODU"), QStringLiteral("Şubeler"))};
+        declare(d);
+    }
+};
+
+// The phone book, as a window class would register it.
+class TFRehber : public TFormML {
+    Q_OBJECT
+public:
+    explicit TFRehber(QWidget* parent = nullptr) : TFormML(parent) { setWindowTitle(QStringLiteral("Rehber")); }
 };
 
 Session& s() { return FSDM->session; }
@@ -74,10 +125,11 @@ class TestStdWindow : public QObject {
     {
         for (int i = 1; i <= n; ++i) {
             const SqlResult r = t->db().exec(
-                QStringLiteral("INSERT INTO STDTEST (KAYITID, ADI, SOYADI, TUTAR, AKTIF, TARIH, OTOID) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                QStringLiteral("INSERT INTO STDTEST (KAYITID, ADI, SOYADI, TUTAR, AKTIF, TARIH, OTOID, TIPID) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                 {i, i % 3 == 0 ? QStringLiteral("ŞAHİN %1").arg(i) : QStringLiteral("Ali %1").arg(i),
-                 QStringLiteral("Soy%1").arg(i), 10.5 * i, i % 2, Dialect::toDb(QDateTime(QDate(2026, 12, 1 + i % 28), QTime(10, 0))), 100 + i});
+                 QStringLiteral("Soy%1").arg(i), 10.5 * i, i % 2, Dialect::toDb(QDateTime(QDate(2026, 12, 1 + i % 28), QTime(10, 0))), 100 + i,
+                 i % 3 + 1});
             QVERIFY2(r.ok(), qPrintable(r.error.message));
         }
     }
@@ -102,6 +154,50 @@ class TestStdWindow : public QObject {
                     .ok());
         RightsCache::instance().clear();
     }
+    // Presses a button of the window as the desk would: the tool button
+    // that shows the action.
+    static void press(TFStdDev& w, QAction* a)
+    {
+        QAbstractButton* button = nullptr;
+        for (QToolBar* bar : w.findChildren<QToolBar*>())
+            if (auto* b = qobject_cast<QAbstractButton*>(bar->widgetForAction(a)); b && b->isVisible())
+                button = b;
+        QVERIFY2(button, qPrintable(a->objectName()));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // Types as a keyboard would, Turkish letters included.
+    static void typeText(QWidget* w, const QString& text)
+    {
+        for (const QChar ch : text) {
+            if (ch.unicode() < 128) {
+                QTest::keyClick(w, ch.toLatin1());
+            } else {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+                QCoreApplication::sendEvent(w, &press);
+                QCoreApplication::sendEvent(w, &release);
+            }
+        }
+    }
+    // Types into a cell of the filter row (what was there is replaced).
+    static void typeFilter(TFStdDev& w, int logical, const QString& text)
+    {
+        QLineEdit* e = w.listHeader()->filterEditor(logical);
+        QVERIFY(e && e->isVisible());
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        typeText(e, text);
+    }
+    // The first field of every row of the list, in order.
+    static QStringList keysOf(TDDSet& ds)
+    {
+        ds.fetchAll();
+        QStringList out;
+        for (int i = 0; i < ds.recordCount(); ++i)
+            out << ds.value(i, 0).toString();
+        return out;
+    }
     int count(const QString& table)
     {
         return t->db().exec(QStringLiteral("SELECT COUNT(*) FROM ") + table).first().toInt();
@@ -113,6 +209,8 @@ private slots:
         t = std::make_unique<TestDatabase>();
         QVERIFY(t->started());
         QVERIFY(CreateTableIfMissing(testTable(), t->db()));
+        QVERIFY(CreateTableIfMissing(tipTable(), t->db()));
+        QVERIFY(t->db().exec("INSERT INTO STDTIP (TIPID, TIPADI) VALUES (1, 'Gümüş'), (2, 'Altın'), (3, 'İndirimli')").ok());
         s().GroupCode = QStringLiteral("GENEL");
         s().UserLevel = 4;
         s().StdListRecordCount = QStringLiteral("1000");
@@ -237,10 +335,383 @@ private slots:
             QVERIFY(editor->width() > 50);
             QVERIFY(w->findChild<QWidget*>(QStringLiteral("BtnKaydet"))->isVisible());
         }
+        if (way == 2) {
+            // Göster shows the record; typing does not change it.
+            QVERIFY(editor->isReadOnly());
+            editor->setFocus();
+            QTest::keyClicks(editor, QStringLiteral("Veli"));
+            QTest::keyClick(editor, Qt::Key_Tab);
+            QCOMPARE(w->tDBG->value(QStringLiteral("ADI")).toString(), QStringLiteral("Ali 2"));
+            QCOMPARE(w->tDBG->state(), DataSetState::Browse);
+            // Back on the list, Yenile edits as before.
+            w->PC->setCurrentWidget(w->TSG);
+            w->AYenileExecute();
+            QVERIFY(!editor->isReadOnly());
+        }
         // Typing goes to the dataset.
         editor->setText(QStringLiteral("Veli"));
         emit editor->editingFinished();
         QCOMPARE(w->tDBG->value(QStringLiteral("ADI")).toString(), QStringLiteral("Veli"));
+    }
+
+    // Filitrele reads the list again even when no condition changed, so
+    // that a row written at another desk shows; the current row stays.
+    void filitreleShowsWhatAnotherDeskAdded()
+    {
+        seed(3);
+        auto w = open();
+        QVERIFY(w->tDBG->moveTo(1));
+        TMorvianDB other(QStringLiteral("otherdesk"));
+        other.setConnectionString(t->connectionString());
+        QVERIFY(other.exec("INSERT INTO STDTEST (KAYITID, ADI) VALUES (0, 'Önce'), (9, 'Sonra')").ok());
+        press(*w, w->AFilitre);
+        w->tDBG->fetchAll();
+        QCOMPARE(w->tDBG->recordCount(), 5);
+        QCOMPARE(w->tDBG->value(QStringLiteral("KAYITID")).toInt(), 2);   // the same row, one further down
+        QCOMPARE(w->DBG->currentIndex().row(), 2);
+        // A row gone meanwhile: the list starts at the top.
+        QVERIFY(other.exec("DELETE FROM STDTEST WHERE KAYITID = 2").ok());
+        press(*w, w->AFilitre);
+        QCOMPARE(w->tDBG->recordCount(), 4);
+        QCOMPARE(w->tDBG->recNo(), 0);
+    }
+
+    // What a person types into the filter row is read as meant: a lookup
+    // column by the text it shows, numbers and dates as typed, partial
+    // dates as the days they cover, a comparison in front; what cannot be
+    // read marks its cell and leaves the list as it was.
+    void filterRowReadsWhatIsTyped_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("mistake");
+        // seed(12): TUTAR 10.5 * i, TARIH 2026-12-(1 + i) 10:00, TIPID i % 3 + 1, ADI "ŞAHİN i" when i % 3 == 0
+        QTest::newRow("lookup by its text") << 8 << "gümüş" << 4 << false;   // i = 3, 6, 9, 12
+        QTest::newRow("lookup, Turkish capitals") << 8 << "İNDİR" << 4 << false;
+        QTest::newRow("lookup, dotted i typed small") << 8 << "indirimli" << 4 << false;
+        QTest::newRow("whole number") << 0 << "12" << 1 << false;
+        QTest::newRow("amount with a comma") << 3 << "31,5" << 1 << false;
+        QTest::newRow("comparison in front") << 3 << ">100" << 3 << false;   // 105, 115.5, 126
+        QTest::newRow("at most") << 3 << "<= 31,5" << 3 << false;
+        QTest::newRow("a day") << 5 << "05.12.2026" << 1 << false;
+        QTest::newRow("a day of this year") << 5 << "5.12" << 1 << false;
+        QTest::newRow("a month") << 5 << "12.2026" << 12 << false;
+        QTest::newRow("a month, year first") << 5 << "2026-12" << 12 << false;
+        QTest::newRow("a year") << 5 << "2026" << 12 << false;
+        QTest::newRow("from a day on") << 5 << ">=10.12.2026" << 4 << false;   // days 10..13
+        QTest::newRow("before a month") << 5 << "<2027-01" << 12 << false;
+        QTest::newRow("up to a month") << 5 << "<=2026-11" << 0 << false;
+        QTest::newRow("days as a range") << 5 << "2.12.2026..4.12.2026" << 3 << false;
+        QTest::newRow("not a number") << 3 << "on iki" << 12 << true;
+        QTest::newRow("not a date") << 5 << "32.12.2026" << 12 << true;
+        QTest::newRow("not yes or no") << 4 << "belki" << 12 << true;
+    }
+    void filterRowReadsWhatIsTyped()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(int, rows);
+        QFETCH(bool, mistake);
+        seed(12);
+        auto w = open();
+        typeFilter(*w, column, typed);
+        press(*w, w->AFilitre);
+        w->tDBG->fetchAll();
+        QCOMPARE(w->tDBG->recordCount(), rows);
+        QCOMPARE(!w->listHeader()->filterMistake(column).isEmpty(), mistake);
+        QCOMPARE(w->listHeader()->filterEditor(column)->toolTip().isEmpty(), !mistake);
+        QVERIFY(w->tDBG->eFilterUser.count(QLatin1Char('?')) == w->tDBG->eFilterUserParams.size());
+        // Emptying the cell clears the mark and the condition.
+        typeFilter(*w, column, QString());
+        press(*w, w->AFilitre);
+        w->tDBG->fetchAll();
+        QCOMPARE(w->tDBG->recordCount(), 12);
+        QVERIFY(w->listHeader()->filterMistake(column).isEmpty());
+    }
+
+    // Up and Down on a date in the filter row step it a day and filter.
+    void filterRowDateSteps()
+    {
+        seed(12);
+        auto w = open();
+        typeFilter(*w, 5, QStringLiteral("05.12.2026"));
+        QLineEdit* e = w->listHeader()->filterEditor(5);
+        QTest::keyClick(e, Qt::Key_Down);
+        QCOMPARE(e->text(), QStringLiteral("06.12.2026"));
+        w->tDBG->fetchAll();
+        QCOMPARE(w->tDBG->recordCount(), 1);
+        QCOMPARE(w->tDBG->value(QStringLiteral("KAYITID")).toInt(), 5);
+        QTest::keyClick(e, Qt::Key_Up);
+        QTest::keyClick(e, Qt::Key_Up);
+        QCOMPARE(e->text(), QStringLiteral("04.12.2026"));
+        QCOMPARE(w->tDBG->value(QStringLiteral("KAYITID")).toInt(), 3);
+        // An empty cell starts from today.
+        typeFilter(*w, 5, QString());
+        QTest::keyClick(e, Qt::Key_Down);
+        QCOMPARE(e->text(), QStringLiteral("15.12.2026"));
+        // A text column keeps its keys.
+        typeFilter(*w, 1, QStringLiteral("ali"));
+        QTest::keyClick(w->listHeader()->filterEditor(1), Qt::Key_Down);
+        QCOMPARE(w->listHeader()->filterEditor(1)->text(), QStringLiteral("ali"));
+    }
+
+    // The filter box: conditions joined by AND and OR, a group negated,
+    // put together on the window and sent as bound SQL.
+    void filterBoxBuildsAConditionTree()
+    {
+        seed(12);
+        auto w = open();
+        QVERIFY(!w->findChild<StdFilterBox*>());
+        press(*w, w->AGFilitre);
+        StdFilterBox* box = w->filterBox();
+        QVERIFY(box->isVisible());
+        QVERIFY(w->listHeader()->filterEditor(1)->isVisible());   // the filter row stays
+        // ADI begins with "ali" AND NOT (TUTAR >= 100 OR KAYITID = 1)
+        auto conditions = box->root()->findChildren<StdFilterCondition*>();
+        QCOMPARE(conditions.size(), 1);
+        StdFilterCondition* first = conditions.first();
+        first->fieldBox->setCurrentIndex(first->fieldBox->findData(QStringLiteral("ADI")));
+        first->opBox->setCurrentIndex(int(FilterBoxOp::Begins));
+        QTest::keyClicks(first->valueEdit, QStringLiteral("ali"));
+        QTest::mouseClick(box->root()->addGroupButton, Qt::LeftButton);
+        auto* group = box->root()->findChild<StdFilterGroup*>();
+        QVERIFY(group && group->isVisible());
+        group->joinBox->setCurrentIndex(1);
+        QTest::mouseClick(group->notBox, Qt::LeftButton);
+        QVERIFY(group->notBox->isChecked());
+        auto* amount = qobject_cast<StdFilterCondition*>(group->items().value(0));
+        amount->fieldBox->setCurrentIndex(amount->fieldBox->findData(QStringLiteral("TUTAR")));
+        amount->opBox->setCurrentIndex(int(FilterBoxOp::GreaterEqual));
+        QTest::keyClicks(amount->valueEdit, QStringLiteral("100"));
+        QTest::mouseClick(group->addConditionButton, Qt::LeftButton);
+        auto* key = qobject_cast<StdFilterCondition*>(group->items().value(1));
+        key->fieldBox->setCurrentIndex(key->fieldBox->findData(QStringLiteral("KAYITID")));
+        QTest::keyClicks(key->valueEdit, QStringLiteral("1"));
+        QTest::mouseClick(box->applyButton, Qt::LeftButton);
+        QCOMPARE(keysOf(*w->tDBG), (QStringList{"2", "4", "5", "7", "8"}));
+        QVERIFY(w->tDBG->eFilterUser.contains(QStringLiteral("NOT (")));
+        QVERIFY(!w->tDBG->eFilterUser.contains(QStringLiteral("ali"), Qt::CaseInsensitive));   // bound
+        // With the filter row: AND.
+        typeFilter(*w, 0, QStringLiteral("<5"));
+        press(*w, w->AFilitre);
+        w->tDBG->fetchAll();
+        QCOMPARE(w->tDBG->recordCount(), 2);
+        // An unreadable value is marked and left out.
+        amount->valueEdit->setText(QStringLiteral("yüz"));
+        QTest::mouseClick(box->applyButton, Qt::LeftButton);
+        QVERIFY(!amount->valueEdit->toolTip().isEmpty());
+        w->tDBG->fetchAll();
+        QCOMPARE(w->tDBG->recordCount(), 2);   // 2 and 4: NOT (KAYITID = 1)
+        // Hidden, the box filters no more.
+        typeFilter(*w, 0, QString());
+        press(*w, w->AGFilitre);
+        QVERIFY(!box->isVisible());
+        w->tDBG->fetchAll();
+        QCOMPARE(w->tDBG->recordCount(), 12);
+    }
+
+    // The branch box never fails open: codes that are all unknown or
+    // refused show nothing, and the window says why.
+    void branchBoxRefusingEveryCodeShowsNothing_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("allowed");
+        QTest::addColumn<QString>("defaults");
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("a known code") << ",A," << "" << "" << QStringList{"1", "3"} << false;
+        QTest::newRow("known and unknown") << ",A,YOK," << "" << "" << QStringList{"1", "3"} << false;
+        QTest::newRow("no codes: every branch") << "" << "" << "" << QStringList{"1", "2", "3"} << false;
+        QTest::newRow("unknown code") << ",YOK," << "" << "" << QStringList{} << true;
+        QTest::newRow("refused code") << ",B," << ",A," << "" << QStringList{} << true;
+        QTest::newRow("default list unknown") << "" << "" << ",ZZ," << QStringList{} << true;
+    }
+    void branchBoxRefusingEveryCodeShowsNothing()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, allowed);
+        QFETCH(QString, defaults);
+        QFETCH(QStringList, ids);
+        QFETCH(bool, refused);
+        QVERIFY(t->db().exec("CREATE TABLE STDSUBE (ID INTEGER NOT NULL PRIMARY KEY, ADI VARCHAR(20), KSKODU VARCHAR(50))").ok());
+        QVERIFY(t->db().exec("INSERT INTO STDSUBE (ID, ADI, KSKODU) VALUES (1, 'a', ',A,'), (2, 'b', ',B,'), (3, 'hepsi', NULL)").ok());
+        QVERIFY(t->db().exec("DELETE FROM SUBELER").ok());
+        QVERIFY(t->db().exec("INSERT INTO SUBELER (SUBEID, SUBEKODU, SUBEADI) VALUES (1, 'A', 'Merkez'), (2, 'B', 'Sahil')").ok());
+        s().BranchCodes = allowed;
+        s().DefaultBranchList = defaults;
+        TFDenemeSube w;
+        w.show();
+        QCoreApplication::processEvents();
+        w.BESubeler->setText(box);
+        press(w, w.AFilitre);
+        QCOMPARE(keysOf(*w.tDBG), ids);
+        QCOMPARE(!w.branchRefusal().isEmpty(), refused);
+        auto* why = w.findChild<QLabel*>(QStringLiteral("LSubeUyari"));
+        QCOMPARE(why->isVisible(), refused);
+        if (refused)
+            QVERIFY(why->text().contains(box.isEmpty() ? QStringLiteral("ZZ") : SplitBranchCodes(box).first()));
+        s().BranchCodes.clear();
+        s().DefaultBranchList.clear();
+    }
+
+    // The caption bar: SQL, rights, record history and the window's own
+    // operations, which show once a descendant adds one.
+    void captionBarCarriesTheTools()
+    {
+        seed(2);
+        auto w = open();
+        auto* bar = w->findChild<QWidget*>(QStringLiteral("BMBarCaption"));
+        for (const char* name : {"mnuSQL", "mnuYetkiler2", "mnuKayitGecmisi2"})
+            QVERIFY2(bar->findChild<QToolButton*>(QLatin1String(name)) && bar->findChild<QToolButton*>(QLatin1String(name))->isVisible(), name);
+        auto* islemler = bar->findChild<QToolButton*>(QStringLiteral("bbislem"));
+        QVERIFY(islemler && !islemler->isVisible());
+        QCOMPARE(islemler->text(), QStringLiteral("İş&lemler"));
+        w->IslemlerMenu()->addAction(QStringLiteral("Toplu Güncelle"));
+        QVERIFY(islemler->isVisible());
+        QTest::mouseClick(bar->findChild<QToolButton*>(QStringLiteral("mnuSQL")), Qt::LeftButton);
+        QVERIFY(t->prompt().messages.last().text.contains(QStringLiteral("STDTEST")));
+        QVERIFY(t->prompt().messages.last().text.contains(QStringLiteral("FormName FDeneme"), Qt::CaseInsensitive));
+    }
+
+    // Shift+Ctrl+F11 opens the phone book, Shift+Ctrl+F12 the calculator.
+    void phoneBookAndCalculatorKeys()
+    {
+        auto w = open();
+        int started = 0;
+        const auto keep = TFStdDev::calculatorHook();
+        TFStdDev::calculatorHook() = [&started] { ++started; };
+        QAction* calc = w->action(QStringLiteral("AHesapMakinesi"));
+        QCOMPARE(calc->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F12));
+        calc->trigger();
+        QCOMPARE(started, 1);
+        TFStdDev::calculatorHook() = keep;
+        QAction* rehber = w->action(QStringLiteral("ARehber"));
+        QCOMPARE(rehber->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F11));
+        s().MdiDefault = false;
+        // Not installed: said so.
+        if (!findWindowClass(QStringLiteral("TFRehber"))) {
+            rehber->trigger();
+            QVERIFY(t->prompt().messages.last().text.contains(QStringLiteral("Rehber")));
+        }
+        registerWindowClass<TFRehber>(QStringLiteral("TFRehber"));
+        setRights(QStringLiteral("Rehber"), QStringLiteral("123456789"));
+        int seen = 0;
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, [&seen] {
+            if (auto* d = qobject_cast<TFRehber*>(QApplication::activeModalWidget())) {
+                ++seen;
+                d->reject();
+            }
+        });
+        probe.start(5);
+        rehber->trigger();
+        QCOMPARE(seen, 1);
+        s().MdiDefault = true;
+    }
+
+    // Delete empties a combo box's field, Up and Down open its list; the
+    // wheel over the list moves record by record.
+    void comboKeysAndWheel()
+    {
+        seed(3);
+        auto w = open();
+        QVERIFY(w->tDBG->moveTo(0));
+        w->AYenileExecute();
+        auto* combo = w->findChild<QComboBox*>(QStringLiteral("edTIPID"));
+        QVERIFY(combo && combo->isVisible());
+        QCOMPARE(w->tDBG->value(QStringLiteral("TIPID")).toInt(), 2);
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+        QVERIFY(combo->view()->isVisible());
+        QCOMPARE(w->tDBG->value(QStringLiteral("TIPID")).toInt(), 2);   // opened, not changed
+        combo->hidePopup();
+        QTest::keyClick(combo, Qt::Key_Delete);
+        QVERIFY(w->tDBG->value(QStringLiteral("TIPID")).isNull());
+        w->BtnVazgecClick();
+        t->prompt().answers = {PromptAnswer::Yes};
+        // The wheel: towards the user is Down.
+        w->PC->setCurrentWidget(w->TSG);
+        w->DBG->setFocus();
+        QVERIFY(w->tDBG->moveTo(0));
+        const QPoint at = w->DBG->viewport()->rect().center();
+        QWheelEvent down(at, w->DBG->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w->DBG->viewport(), &down);
+        QCOMPARE(w->tDBG->recNo(), 1);
+        QWheelEvent up(at, w->DBG->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w->DBG->viewport(), &up);
+        QCOMPARE(w->tDBG->recNo(), 0);
+    }
+
+    // Placement and size by the settings, beside a main window.
+    void placementAndSizeFollowTheSettings_data()
+    {
+        QTest::addColumn<QString>("grow");
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("grown") << "1" << false;
+        QTest::newRow("left alone") << "0" << false;
+        QTest::newRow("under the tool bar") << "0" << true;
+    }
+    void placementAndSizeFollowTheSettings()
+    {
+        QFETCH(QString, grow);
+        QFETCH(bool, picture);
+        WriteConfig(QStringLiteral("Sistem"), QStringLiteral("Standart Ekran Boyutu %70 den kucukse buyut"), grow);
+        QWidget host;
+        host.setGeometry(40, 30, 1000, 700);
+        auto* image = new QLabel(&host);
+        image->setObjectName(QStringLiteral("MainImage"));
+        image->setVisible(picture);
+        host.show();
+        setWindowHost(&host, {});
+        QVERIFY(t->db().exec("INSERT INTO FORMLAR (FORMADI, WIDTH, HEIGHT, WSTATE) VALUES ('FDENEME', 300, 200, 0)").ok());
+        TFDeneme w;
+        if (picture)
+            QCOMPARE(w.pos(), host.mapToGlobal(QPoint(50, 150)));
+        w.show();
+        QCoreApplication::processEvents();
+        if (grow == QLatin1String("1")) {
+            QCOMPARE(w.width(), 700);
+            QCOMPARE(w.height(), 490);
+            QCOMPARE(w.pos(), host.mapToGlobal(QPoint(10, 100)));
+        } else {
+            QVERIFY(w.width() < 700);   // no smaller than what its bars need
+            QCOMPARE(w.height(), 200);
+        }
+        clearWindowHost(&host);
+    }
+
+    // The bars take the colour of this program run when the setting asks.
+    void barColourOfTheRun()
+    {
+        WriteConfig(QStringLiteral("Genel"), QStringLiteral("Ayni Anda Acilan Programlarda Renk Ayrimi Kullaniliyor"), QStringLiteral("1"));
+        TFDeneme a, b;
+        const QColor c = a.findChild<QWidget*>(QStringLiteral("BMBarCaption"))->palette().color(QPalette::Window);
+        QCOMPARE(c, TFStdDev::RunColour());
+        QCOMPARE(b.findChild<QWidget*>(QStringLiteral("BMBarSmlStd"))->palette().color(QPalette::Window), c);
+        QCOMPARE(TFStdDev::RunColours().size(), 15);
+        WriteConfig(QStringLiteral("Genel"), QStringLiteral("Ayni Anda Acilan Programlarda Renk Ayrimi Kullaniliyor"), QStringLiteral("0"));
+        TFDeneme plain;
+        QVERIFY(!plain.findChild<QWidget*>(QStringLiteral("BMBarCaption"))->autoFillBackground());
+    }
+
+    // The filter row's hint is shown in the session's language.
+    void filterRowHintIsTranslated()
+    {
+        PrepareDictionaryTables();
+        s().SessionLanguage = QStringLiteral("EN");
+        s().IsForeignLanguage = true;
+        QVERIFY(LoadLabelDictionary());
+        SetTranslation(QStringLiteral("Filtrelemek için burayi kullaniniz"), 0, QStringLiteral("Type here to filter"));
+        {
+            auto w = open();
+            QCOMPARE(w->listHeader()->filterEditor(1)->placeholderText(), QStringLiteral("Type here to filter"));
+        }
+        s().SessionLanguage = QStringLiteral("TR");
+        s().IsForeignLanguage = false;
+        LoadLabelDictionary();
     }
 
     void periodsFollowTheClock_data()
@@ -554,6 +1025,33 @@ private slots:
             w->ASilExecute();
             w->AAltBilgi->setChecked(true);
             w->grab().save(dir + QStringLiteral("/list.png"));
+            // The filter row with a cell it cannot read, the filter box and
+            // the window's own operations.
+            w->IslemlerMenu()->addAction(QStringLiteral("Toplu Güncelle"));
+            typeFilter(*w, 3, QStringLiteral("on iki"));
+            typeFilter(*w, 5, QStringLiteral("12.2026"));
+            press(*w, w->AFilitre);
+            press(*w, w->AGFilitre);
+            StdFilterCondition* c = w->filterBox()->root()->findChild<StdFilterCondition*>();
+            c->set(QStringLiteral("ADI"), FilterBoxOp::Contains, QStringLiteral("li"));
+            StdFilterGroup* g = w->filterBox()->root()->addGroup();
+            g->joinBox->setCurrentIndex(1);
+            g->notBox->setChecked(true);
+            qobject_cast<StdFilterCondition*>(g->items().value(0))->set(QStringLiteral("TUTAR"), FilterBoxOp::Greater, QStringLiteral("40"));
+            QTest::mouseClick(w->filterBox()->applyButton, Qt::LeftButton);
+            w->resize(1100, 560);
+            QCoreApplication::processEvents();
+            w->grab().save(dir + QStringLiteral("/list-filters.png"));
+        }
+        {
+            QVERIFY(t->db().exec("CREATE TABLE STDSUBE (ID INTEGER NOT NULL PRIMARY KEY, ADI VARCHAR(20), KSKODU VARCHAR(50))").ok());
+            QVERIFY(t->db().exec("INSERT INTO STDSUBE (ID, ADI, KSKODU) VALUES (1, 'a', ',A,')").ok());
+            TFDenemeSube w;
+            w.show();
+            w.BESubeler->setText(QStringLiteral(",YOK,"));
+            press(w, w.AFilitre);
+            QCoreApplication::processEvents();
+            w.grab().save(dir + QStringLiteral("/list-branch-refused.png"));
         }
         WriteConfig(QStringLiteral("SMTP"), QStringLiteral("Sifre"), QStringLiteral("gizli"));
         TFConfig config;
