@@ -391,9 +391,7 @@ bool CreateCompanyDatabase(const QString& requestedName)
     const bool server = f.DB.engine() == Engine::Postgres;
     ConnectionString target;
     if (server) {
-        const SqlResult exists = f.DB.exec(QStringLiteral("SELECT schema_name FROM information_schema.schemata "
-                                                          "WHERE lower(schema_name) = ?"),
-                                           {name.toLower()});
+        const SqlResult exists = f.DB.exec(f.DB.dialect().schemaExistsSql(), {name.toLower()});
         if (!exists.ok()) {
             ReportError(exists.error.message);
             return false;

@@ -1,4 +1,5 @@
 #include "TFSDM.h"
+#include "AuditLog.h"
 #include "Clock.h"
 #include "DataFolder.h"
 #include "Dictionary.h"
@@ -268,17 +269,11 @@ void TFSDM::installListeners()
             return;
         QString text = maskSecrets(sql);
         text.replace(QLatin1Char('\''), QLatin1Char('"'));
-        const QDateTime now = appClock().now();
-        const Dialect& d = DB.dialect();
-        const SqlResult r = DB.exec(QStringLiteral("INSERT INTO LOG (TARIH,SAAT,%1,ISLEM,%2,KAYITNO,DEGISIKLIK,ICERIK1) "
-                                                   "VALUES (?,?,?,?,?,?,?,?)")
-                                        .arg(d.id(QStringLiteral("USER")), d.id(QStringLiteral("TABLE"))),
-                                    {Dialect::toDb(now.date()), now.time().toString(QStringLiteral("HH:mm:ss")),
-                                     db.eUserCode.left(15), QStringLiteral("SQLTEST"), QStringLiteral("UZUNZAMAN"),
-                                     QStringLiteral("0"), QStringLiteral("Sure (sn): %1").arg(ms / 1000), text});
-        if (!r.ok())
+        const SqlError e = WriteAuditRow(DB, {db.eUserCode.left(15), QStringLiteral("SQLTEST"), QStringLiteral("UZUNZAMAN"),
+                                              QStringLiteral("0"), QStringLiteral("Sure (sn): %1").arg(ms / 1000), text});
+        if (e.isError())
             ShowMsg(translateMessage(QStringLiteral("SQL Loga Kaydedilemedi")) + QStringLiteral("; INSERT INTO LOG\n")
-                    + r.error.message);
+                    + e.message);
     };
     main.transactionBegun = [this](TMorvianDB&) {
         if (!m_transLogId.isEmpty())
