@@ -3,6 +3,7 @@
 #include "DataFolder.h"
 #include "Messages.h"
 #include "Procedures.h"
+#include "SchemaMigrations.h"
 #include "QueryOps.h"
 #include "Secrets.h"
 #include "Settings.h"
@@ -189,6 +190,7 @@ void runMaintenanceSteps(TMorvianDB& db)
     }
     if (db.tableExists(QStringLiteral("KRUTIP_FIYAT")) && db.tableExists(QStringLiteral("UYELIKTIP")))
         seedTypePrices(db);
+    RunSchemaMigrations(db);
     CloseWait();
 }
 
@@ -325,6 +327,7 @@ void MaintainDatabaseAtStart(TMorvianDB& conn)
     if (created.contains(QStringLiteral("UYE_AYSONU"), Qt::CaseInsensitive))
         FillMonthEnds(conn);
     InstallSchemaObjects(conn);
+    RunSchemaMigrations(conn);
 }
 
 // ------------------------------------------------------- company databases

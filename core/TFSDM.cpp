@@ -7,6 +7,7 @@
 #include "QueryOps.h"
 #include "Schema.h"
 #include "SchemaMaintenance.h"
+#include "SchemaMigrations.h"
 #include "Secrets.h"
 #include "Settings.h"
 #include "UiHooks.h"
@@ -242,12 +243,8 @@ void TFSDM::DBEntBeforeConnect(TMorvianDB& c)
 
 void TFSDM::DBEntAfterConnect(TMorvianDB& c)
 {
-    for (const auto& [table, column] : {std::pair{"DEPGGMUH", "FHESAPID"}, std::pair{"FATISL", "MASMERID"},
-                                        std::pair{"PANDEPTGG", "FHESAPID"}}) {
-        const QString t = QString::fromLatin1(table);
-        if (c.tableExists(t))
-            c.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER").arg(t, QString::fromLatin1(column)));
-    }
+    // The suite's tables there get the columns this program declares for them.
+    EnsureDeclaredColumns(schema::branchDatabaseColumns(), c);
 }
 
 // ------------------------------------------------------------ statement events
