@@ -1,28 +1,68 @@
+#include "AuditLog.h"
 #include "Clock.h"
 #include "Messages.h"
 #include "QueryOps.h"
+#include "Secrets.h"
 #include "Settings.h"
 #include "TFSDM.h"
 
+#include <optional>
+
 namespace morvian {
+
+namespace {
+
+// A secret is written as key=value; a text without "=" has none to hide.
+QString withoutSecrets(const QString& text)
+{
+    return text.contains(QLatin1Char('=')) ? maskSecrets(text) : text;
+}
+
+QVariant textOrNull(const QString& text)
+{
+    return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
+}
+
+} // namespace
+
+SqlError WriteAuditRow(TMorvianDB& db, const AuditRow& row)
+{
+    const QDateTime now = appClock().now();
+    const Dialect& d = db.dialect();
+    // The text is the same for every row of a connection's engine.
+    const QString sql = QStringLiteral("INSERT INTO LOG (TARIH,SAAT,%1,ISLEM,%2,KAYITNO,DEGISIKLIK,ICERIK1) "
+                                       "VALUES (?,?,?,?,?,?,?,?)")
+                            .arg(d.id(QStringLiteral("USER")), d.id(QStringLiteral("TABLE")));
+    const QVariantList binds{Dialect::toDb(now.date()),
+                             now.time().toString(QStringLiteral("HH:mm:ss")),
+                             row.user.left(50),
+                             row.operation.left(50),
+                             row.table.left(50),
+                             row.recordNo.left(25),
+                             withoutSecrets(row.change).left(100),
+                             textOrNull(withoutSecrets(row.contents))};
+    std::optional<TransactionGuard> savepoint;
+    if (db.inTransaction())
+        savepoint.emplace(db);
+    const SqlResult r = db.exec(sql, binds);
+    if (savepoint) {
+        if (r.ok())
+            savepoint->commit();
+        else
+            savepoint->rollback();
+    }
+    return r.error;
+}
 
 void WriteLog(const QString& table, const QString& recordNo, const QString& operation, const QString& change)
 {
     QString c = change;
     c.remove(QLatin1Char('\''));
     c.remove(QLatin1Char('"'));
-    c = c.left(100);
-    const QDateTime now = appClock().now();
     const QString user = FSDM->session.UserCode.left(5) + QLatin1Char('(') + ComputerName().left(8) + QLatin1Char(')');
-    TMorvianDB& db = FSDM->DB;
-    // Reserved words are quoted the same way on both engines.
-    static const QString sql = QStringLiteral("INSERT INTO LOG (TARIH,SAAT,\"TABLE\",\"USER\",ISLEM,KAYITNO,DEGISIKLIK) "
-                                              "VALUES (?,?,?,?,?,?,?)");
-    const SqlResult r = db.exec(sql,
-                                {Dialect::toDb(now.date()), now.time().toString(QStringLiteral("HH:mm:ss")),
-                                 table.left(50), user, operation.left(25), recordNo.left(25), c});
-    if (!r.ok())
-        ShowMsg(r.error.message);
+    const SqlError e = WriteAuditRow(FSDM->DB, {user, operation.left(25), table, recordNo, c.left(100), QString()});
+    if (e.isError())
+        ShowMsg(e.message);
 }
 
 } // namespace morvian

@@ -23,30 +23,10 @@ QString quotedIdent(const QString& name)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
-QList<SavedView> postgresDependents(TMorvianDB& conn, const QString& object)
+QList<SavedView> catalogDependents(TMorvianDB& conn, const QString& object)
 {
-    // Rewrite rules of views depend on what they read; follow them upwards.
-    static const QString sql = QStringLiteral(
-        "WITH RECURSIVE target AS ("
-        " SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
-        " WHERE n.nspname = current_schema() AND upper(c.relname) = ?),"
-        " dep(oid, depth) AS ("
-        " SELECT r.ev_class, 1 FROM pg_depend d JOIN pg_rewrite r ON r.oid = d.objid"
-        " WHERE d.classid = CAST('pg_rewrite' AS regclass) AND d.refclassid = CAST('pg_class' AS regclass)"
-        " AND d.refobjid IN (SELECT oid FROM target) AND r.ev_class NOT IN (SELECT oid FROM target)"
-        " UNION"
-        " SELECT r.ev_class, dep.depth + 1 FROM dep"
-        " JOIN pg_depend d ON d.refobjid = dep.oid AND d.classid = CAST('pg_rewrite' AS regclass)"
-        " AND d.refclassid = CAST('pg_class' AS regclass)"
-        " JOIN pg_rewrite r ON r.oid = d.objid"
-        " WHERE r.ev_class <> dep.oid AND dep.depth < 32)"
-        " SELECT n.nspname, c.relname, c.relkind, max(dep.depth), pg_get_viewdef(c.oid),"
-        " obj_description(c.oid, 'pg_class')"
-        " FROM dep JOIN pg_class c ON c.oid = dep.oid JOIN pg_namespace n ON n.oid = c.relnamespace"
-        " WHERE c.relkind IN ('v', 'm')"
-        " GROUP BY n.nspname, c.relname, c.relkind, c.oid");
     QList<SavedView> out;
-    const SqlResult r = conn.exec(sql, {object.toUpper()});
+    const SqlResult r = conn.exec(conn.dialect().dependentViewsSql(), {object.toUpper()});
     if (!r.ok()) {
         TraceSql(QStringLiteral("Bagimli viewler okunamadi: ") + r.error.message, true);
         return out;
@@ -70,10 +50,10 @@ QList<SavedView> postgresDependents(TMorvianDB& conn, const QString& object)
     return out;
 }
 
-QList<SavedView> sqliteDependents(TMorvianDB& conn, const QString& object)
+QList<SavedView> textDependents(TMorvianDB& conn, const QString& object)
 {
-    // SQLite keeps each view's own text; a view depends on the names it mentions.
-    const SqlResult r = conn.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'view'"));
+    // Each view's own text is kept; a view depends on the names it mentions.
+    const SqlResult r = conn.exec(conn.dialect().viewTextsSql());
     QList<SavedView> out;
     if (!r.ok())
         return out;
@@ -116,8 +96,9 @@ void RememberViewText(const QString& name, const QString& createSql) { installed
 
 QList<SavedView> SetAsideDependentViews(TMorvianDB& conn, const QString& object)
 {
-    QList<SavedView> views = conn.engine() == Engine::Postgres ? postgresDependents(conn, object)
-                                                               : sqliteDependents(conn, object);
+    // An engine that records dependencies is asked; otherwise the view texts are read.
+    QList<SavedView> views = conn.dialect().dependentViewsSql().isEmpty() ? textDependents(conn, object)
+                                                                          : catalogDependents(conn, object);
     std::stable_sort(views.begin(), views.end(), [](const SavedView& a, const SavedView& b) { return a.depth > b.depth; });
     for (const SavedView& v : views) {
         const bool materialized = v.createSql.startsWith(QLatin1String("CREATE MATERIALIZED"));

@@ -58,6 +58,24 @@ public:
     {
         return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND upper(name) = ?");
     }
+    // ---- catalog questions about columns, views, functions and schemas
+    QString columnDefaultsSql() const override
+    {
+        return QStringLiteral("SELECT upper(name), dflt_value FROM pragma_table_info(?)");
+    }
+    QString columnKeysSql() const override
+    {
+        return QStringLiteral("SELECT upper(name), type, pk FROM pragma_table_info(?)");
+    }
+    QString dependentViewsSql() const override { return QString(); }
+    QString viewTextsSql() const override
+    {
+        return QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'view'");
+    }
+    QString functionExistsSql() const override { return QString(); }
+    QString schemaExistsSql() const override { return QString(); }
+    QString companySchemasSql() const override { return QString(); }
+
     QString beginWriteSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QString statementTimeoutSql(int) const override { return QString(); }
     QString upperExpr(const QString& expr) const override { return QStringLiteral("TRUPPER(%1)").arg(expr); }
@@ -162,6 +180,70 @@ public:
                               "JOIN pg_namespace n ON n.oid = c.relnamespace "
                               "WHERE n.nspname = current_schema() AND NOT t.tgisinternal AND upper(t.tgname) = ?");
     }
+    // ---- catalog questions about columns, views, functions and schemas
+    QString columnDefaultsSql() const override
+    {
+        return QStringLiteral("SELECT upper(column_name), column_default FROM information_schema.columns "
+                              "WHERE table_schema = current_schema() AND upper(table_name) = ?");
+    }
+    QString columnKeysSql() const override
+    {
+        return QStringLiteral("SELECT upper(c.column_name), c.data_type, COALESCE(k.ordinal_position, 0) "
+                              "FROM information_schema.columns c "
+                              "LEFT JOIN information_schema.table_constraints t ON t.table_schema = c.table_schema "
+                              "AND t.table_name = c.table_name AND t.constraint_type = 'PRIMARY KEY' "
+                              "LEFT JOIN information_schema.key_column_usage k ON k.constraint_schema = t.constraint_schema "
+                              "AND k.constraint_name = t.constraint_name AND k.column_name = c.column_name "
+                              "WHERE c.table_schema = current_schema() AND upper(c.table_name) = ? "
+                              "ORDER BY c.ordinal_position");
+    }
+    QString dependentViewsSql() const override
+    {
+        // Rewrite rules of views depend on what they read; follow them upwards.
+        return QStringLiteral(
+            "WITH RECURSIVE target AS ("
+            " SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+            " WHERE n.nspname = current_schema() AND upper(c.relname) = ?),"
+            " dep(oid, depth) AS ("
+            " SELECT r.ev_class, 1 FROM pg_depend d JOIN pg_rewrite r ON r.oid = d.objid"
+            " WHERE d.classid = CAST('pg_rewrite' AS regclass) AND d.refclassid = CAST('pg_class' AS regclass)"
+            " AND d.refobjid IN (SELECT oid FROM target) AND r.ev_class NOT IN (SELECT oid FROM target)"
+            " UNION"
+            " SELECT r.ev_class, dep.depth + 1 FROM dep"
+            " JOIN pg_depend d ON d.refobjid = dep.oid AND d.classid = CAST('pg_rewrite' AS regclass)"
+            " AND d.refclassid = CAST('pg_class' AS regclass)"
+            " JOIN pg_rewrite r ON r.oid = d.objid"
+            " WHERE r.ev_class <> dep.oid AND dep.depth < 32)"
+            " SELECT n.nspname, c.relname, c.relkind, max(dep.depth), pg_get_viewdef(c.oid),"
+            " obj_description(c.oid, 'pg_class')"
+            " FROM dep JOIN pg_class c ON c.oid = dep.oid JOIN pg_namespace n ON n.oid = c.relnamespace"
+            " WHERE c.relkind IN ('v', 'm')"
+            " GROUP BY n.nspname, c.relname, c.relkind, c.oid");
+    }
+    QString viewTextsSql() const override
+    {
+        return QStringLiteral("SELECT table_name, 'CREATE VIEW ' || quote_ident(table_schema) || '.' "
+                              "|| quote_ident(table_name) || ' AS ' || view_definition "
+                              "FROM information_schema.views WHERE table_schema = current_schema()");
+    }
+    QString functionExistsSql() const override
+    {
+        return QStringLiteral("SELECT p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                              "WHERE n.nspname = current_schema() AND upper(p.proname) = ?");
+    }
+    QString schemaExistsSql() const override
+    {
+        return QStringLiteral("SELECT schema_name FROM information_schema.schemata WHERE lower(schema_name) = ?");
+    }
+    QString companySchemasSql() const override
+    {
+        // A company schema is one that holds a settings table.
+        return QStringLiteral("SELECT DISTINCT table_schema FROM information_schema.tables "
+                              "WHERE lower(table_name) = 'config' AND lower(table_schema) <> ? "
+                              "AND table_schema NOT IN ('pg_catalog', 'information_schema') "
+                              "ORDER BY table_schema");
+    }
+
     QString beginWriteSql() const override { return QStringLiteral("BEGIN"); }
     QString statementTimeoutSql(int seconds) const override
     {
@@ -284,6 +366,21 @@ QString Dialect::addColumnSql(const QString& table, const schema::FieldDecl& f) 
     return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(id(table.toUpper()), columnDefinition(f));
 }
 
+QString Dialect::plainDefault(const QString& catalogDefault) const
+{
+    QString def = catalogDefault.trimmed();
+    if (def.startsWith(QLatin1String("nextval("), Qt::CaseInsensitive))
+        return QString();
+    // 'text'::character varying, ('x'), (0) -> plain values
+    static const QRegularExpression cast(QStringLiteral("::[a-z ]+(\\(\\d+\\))?$"));
+    def.remove(cast);
+    while (def.startsWith(QLatin1Char('(')) && def.endsWith(QLatin1Char(')')))
+        def = def.mid(1, def.size() - 2);
+    if (def.startsWith(QLatin1Char('\'')) && def.endsWith(QLatin1Char('\'')) && def.size() >= 2)
+        def = def.mid(1, def.size() - 2);
+    return def;
+}
+
 QString Dialect::alterColumnTypeSql(const QString& table, const schema::FieldDecl& f) const
 {
     return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3")
@@ -300,33 +397,60 @@ QString Dialect::quote(const QString& text)
 QString Dialect::dateLiteral(const QDate& d) const
 {
     // Both engines read an ISO text; SQLite stores dates as this text.
-    return isSqlite() ? quote(d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"))
-                      : quote(d.toString(QStringLiteral("yyyy-MM-dd")));
+    return isSqlite() ? quote(toDb(d).toString()) : quote(d.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 QString Dialect::dateTimeLiteral(const QDateTime& dt) const
 {
-    return quote(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    return quote(toDb(dt).toString());
 }
 
 QString Dialect::timeLiteral(const QTime& t) const
 {
-    // A time of day kept in a date-time column sits on 1899-12-30.
-    return quote(QStringLiteral("1899-12-30 ") + t.toString(QStringLiteral("HH:mm:ss")));
+    return quote(toDb(t).toString());
 }
+
+namespace {
+
+// "yyyy-MM-dd HH:mm:ss" written digit by digit: the dataset binds thousands
+// of dates, and Qt's formatting reads its pattern every time. Years outside
+// four digits go through Qt.
+QString codecText(const QDate& d, const QTime& t)
+{
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (y < 1000 || y > 9999)
+        return d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + t.toString(QStringLiteral("HH:mm:ss"));
+    const int h = t.hour(), mi = t.minute(), sec = t.second();
+    const QChar text[19] = {QChar(u'0' + y / 1000), QChar(u'0' + y / 100 % 10), QChar(u'0' + y / 10 % 10), QChar(u'0' + y % 10),
+                            QChar(u'-'), QChar(u'0' + m / 10), QChar(u'0' + m % 10), QChar(u'-'),
+                            QChar(u'0' + day / 10), QChar(u'0' + day % 10), QChar(u' '),
+                            QChar(u'0' + h / 10), QChar(u'0' + h % 10), QChar(u':'), QChar(u'0' + mi / 10), QChar(u'0' + mi % 10),
+                            QChar(u':'), QChar(u'0' + sec / 10), QChar(u'0' + sec % 10)};
+    return QString(text, 19);
+}
+
+} // namespace
 
 QVariant Dialect::toDb(const QDateTime& dt)
 {
     if (!dt.isValid())
         return QVariant(QMetaType(QMetaType::QString));
-    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return codecText(dt.date(), dt.time());
 }
 
 QVariant Dialect::toDb(const QDate& d)
 {
     if (!d.isValid())
         return QVariant(QMetaType(QMetaType::QString));
-    return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+    return codecText(d, QTime(0, 0));
+}
+
+QVariant Dialect::toDb(const QTime& t)
+{
+    if (!t.isValid())
+        return QVariant(QMetaType(QMetaType::QString));
+    return codecText(timeOfDayDate(), t);
 }
 
 QDateTime Dialect::dateTimeFromDb(const QVariant& v)

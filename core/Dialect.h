@@ -53,6 +53,34 @@ public:
     // Tables whose foreign keys point at a table (bound: the table name in
     // upper case); one row per referencing table.
     virtual QString referencingTablesSql() const = 0;
+    // ---- catalog questions about columns, views, functions and schemas
+    // Column defaults as the catalog keeps them: rows of (upper-cased column
+    // name, default text or null); one bound value, the upper-cased table name.
+    virtual QString columnDefaultsSql() const = 0;
+    // A catalog default as a plain value ("'x'::character varying" -> x,
+    // "(0)" -> 0); empty for an engine-made value (a sequence).
+    QString plainDefault(const QString& catalogDefault) const;
+    // Columns with their declared types and place in the primary key: rows of
+    // (upper-cased name, declared type, key position or 0); one bound value,
+    // the upper-cased table name.
+    virtual QString columnKeysSql() const = 0;
+    // Views standing on a table or view, directly or through others: rows of
+    // (schema, name, kind "v" or "m", depth, definition, comment); one bound
+    // value, the upper-cased name. Empty when the engine records no
+    // dependencies (SQLite): then viewTextsSql() gives every view's
+    // (name, statement that creates it) and the dependencies are read from
+    // the texts.
+    virtual QString dependentViewsSql() const = 0;
+    virtual QString viewTextsSql() const = 0;
+    // A function of the connection's schema (bound: the upper-cased name);
+    // empty when functions live in the program (SQLite).
+    virtual QString functionExistsSql() const = 0;
+    // A schema of the installation (bound: the lower-cased name), and the
+    // schemas that hold a company's settings table (bound: a lower-cased
+    // schema to leave out); empty where a database has no schemas (SQLite).
+    virtual QString schemaExistsSql() const = 0;
+    virtual QString companySchemasSql() const = 0;
+
     // Gives a column its declared type (PostgreSQL; SQLite keeps any value
     // in any column, so it has nothing to change).
     QString alterColumnTypeSql(const QString& table, const schema::FieldDecl& f) const;
@@ -76,10 +104,15 @@ public:
     QString dateTimeLiteral(const QDateTime& dt) const;
     QString timeLiteral(const QTime& t) const;
 
-    // Dates and times as bound and as read.
+    // Dates and times as bound and as read: "yyyy-MM-dd HH:mm:ss" text; a
+    // date alone at midnight; a time of day on timeOfDayDate(). Invalid
+    // values bind as null.
     static QVariant toDb(const QDateTime& dt);
     static QVariant toDb(const QDate& d);
+    static QVariant toDb(const QTime& t);
     static QDateTime dateTimeFromDb(const QVariant& v);
+    // The day a time of day kept in a date-time column sits on.
+    static QDate timeOfDayDate() { return QDate(1899, 12, 30); }
 
     // Classifies an error; extendedCode is the engine's extended code when
     // the caller could read it (SQLite), else 0.

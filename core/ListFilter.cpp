@@ -1,4 +1,5 @@
 #include "ListFilter.h"
+#include "TypedDate.h"
 
 #include <QLocale>
 #include <QTime>
@@ -125,19 +126,10 @@ std::optional<DateValue> dateValue(const QVariant& v)
             return std::nullopt;
         return DateValue{dt, dt.time() != QTime(0, 0)};
     }
-    const QString s = v.toString().trimmed();
-    for (const char* f : {"dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm", "d.M.yyyy H:mm", "yyyy-MM-dd HH:mm:ss",
-                          "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm"}) {
-        const QDateTime dt = QDateTime::fromString(s, QLatin1String(f));
-        if (dt.isValid())
-            return DateValue{dt, dt.time() != QTime(0, 0)};
-    }
-    for (const char* f : {"dd.MM.yyyy", "d.M.yyyy", "yyyy-MM-dd", "dd/MM/yyyy"}) {
-        const QDate d = QDate::fromString(s, QLatin1String(f));
-        if (d.isValid())
-            return DateValue{d.startOfDay(), false};
-    }
-    return std::nullopt;
+    const auto typed = ParseTypedDateTime(v.toString());
+    if (!typed || !typed->hasDate)
+        return std::nullopt;
+    return DateValue{typed->at, typed->at.time() != QTime(0, 0)};
 }
 
 std::optional<QTime> timeValue(const QVariant& v)
@@ -146,14 +138,8 @@ std::optional<QTime> timeValue(const QVariant& v)
         return v.toTime().isValid() ? std::optional<QTime>(v.toTime()) : std::nullopt;
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().isValid() ? std::optional<QTime>(v.toDateTime().time()) : std::nullopt;
-    const QString s = v.toString().trimmed();
-    for (const char* f : {"HH:mm", "H:mm", "HH:mm:ss", "H:mm:ss"}) {
-        const QTime t = QTime::fromString(s, QLatin1String(f));
-        if (t.isValid())
-            return t;
-    }
-    if (auto d = dateValue(v))
-        return d->at.time();
+    if (const auto typed = ParseTypedDateTime(v.toString()))
+        return typed->at.time();
     return std::nullopt;
 }
 

@@ -367,9 +367,10 @@ void InstallView(const QString& version, const QString& name, const QString& sel
 // PostgreSQL only: SQLite's functions live in the program.
 static bool functionExists(TMorvianDB& conn, const QString& name)
 {
-    const SqlResult r = conn.exec(QStringLiteral("SELECT p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-                                                 "WHERE n.nspname = current_schema() AND upper(p.proname) = ?"),
-                                  {name.toUpper()});
+    const QString sql = conn.dialect().functionExistsSql();
+    if (sql.isEmpty())
+        return false;
+    const SqlResult r = conn.exec(sql, {name.toUpper()});
     return !r.ok() || !r.isEmpty();
 }
 

@@ -5,6 +5,7 @@
 #include "DataFolder.h"
 #include "Messages.h"
 #include "Procedures.h"
+#include "SchemaMigrations.h"
 #include "QueryOps.h"
 #include "Secrets.h"
 #include "Settings.h"
@@ -179,6 +180,7 @@ void runMaintenanceSteps(TMorvianDB& db)
     }
     if (db.tableExists(QStringLiteral("KRUTIP_FIYAT")) && db.tableExists(QStringLiteral("UYELIKTIP")))
         seedTypePrices(db);
+    RunSchemaMigrations(db);
     CloseWait();
 }
 
@@ -317,6 +319,7 @@ void MaintainDatabaseAtStart(TMorvianDB& conn)
     if (created.contains(QStringLiteral("UYE_AYSONU"), Qt::CaseInsensitive))
         FillMonthEnds(conn);
     InstallSchemaObjects(conn);
+    RunSchemaMigrations(conn);
 }
 
 // ------------------------------------------------------- company databases
@@ -383,9 +386,7 @@ bool CreateCompanyDatabase(const QString& requestedName)
     const bool server = f.DB.engine() == Engine::Postgres;
     ConnectionString target;
     if (server) {
-        const SqlResult exists = f.DB.exec(QStringLiteral("SELECT schema_name FROM information_schema.schemata "
-                                                          "WHERE lower(schema_name) = ?"),
-                                           {name.toLower()});
+        const SqlResult exists = f.DB.exec(f.DB.dialect().schemaExistsSql(), {name.toLower()});
         if (!exists.ok()) {
             ReportError(exists.error.message);
             return false;

@@ -129,7 +129,7 @@ static void rateOfDay(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     // to the same form so that a plain date compares as midnight.
     const QString dayText = textOf(argv[0]);
     const QDateTime day = Dialect::dateTimeFromDb(dayText);
-    const QByteArray dayKey = (day.isValid() ? day.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : dayText).toUtf8();
+    const QByteArray dayKey = (day.isValid() ? Dialect::toDb(day).toString() : dayText).toUtf8();
     const QByteArray code = currency.toUtf8();
     if (!firstRow(ctx, st, queries[kind - 1]))
         return;

@@ -527,29 +527,15 @@ void TDDSet::InitDefaultValues()
     const QString table = TableNameFind();
     if (!conn || table.isEmpty() || !Dialect::isPlainIdentifier(table))
         return;
-    SqlResult r;
-    if (conn->engine() == Engine::Sqlite) {
-        r = conn->exec(QStringLiteral("SELECT name, dflt_value FROM pragma_table_info(?)"), {table.toUpper()});
-        if (r.isEmpty())
-            r = conn->exec(QStringLiteral("SELECT name, dflt_value FROM pragma_table_info(?)"), {table});
-    } else {
-        r = conn->exec(QStringLiteral("SELECT column_name, column_default FROM information_schema.columns "
-                                      "WHERE table_schema = current_schema() AND upper(table_name) = ?"),
-                       {table.toUpper()});
-    }
+    const Dialect& d = conn->dialect();
+    const SqlResult r = conn->exec(d.columnDefaultsSql(), {table.toUpper()});
     if (!r.ok())
         return;
     for (const auto& row : r.rows) {
         TField* f = fieldMutable(row.value(0).toString());
-        QString def = row.value(1).toString().trimmed();
-        if (!f || def.isEmpty() || !f->defaultExpr.isEmpty() || def.startsWith(QLatin1String("nextval(")))
+        const QString def = d.plainDefault(row.value(1).toString());
+        if (!f || def.isEmpty() || !f->defaultExpr.isEmpty())
             continue;
-        // 'text'::character varying, ('x'), (0) -> plain values
-        def.remove(QRegularExpression(QStringLiteral("::[a-z ]+(\\(\\d+\\))?$")));
-        while (def.startsWith(QLatin1Char('(')) && def.endsWith(QLatin1Char(')')))
-            def = def.mid(1, def.size() - 2);
-        if (def.startsWith(QLatin1Char('\'')) && def.endsWith(QLatin1Char('\'')) && def.size() >= 2)
-            def = def.mid(1, def.size() - 2);
         f->defaultExpr = def;
     }
 }
@@ -619,8 +605,8 @@ QString valueAsText(const QVariant& v)
     if (v.isNull())
         return QString();
     switch (v.typeId()) {
-    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    case QMetaType::QDateTime: return Dialect::toDb(v.toDateTime()).toString();
+    case QMetaType::QDate: return Dialect::toDb(v.toDate()).toString();
     case QMetaType::Double: case QMetaType::Float: {
         const double d = v.toDouble();
         return d == qint64(d) ? QString::number(qint64(d)) : QString::number(d, 'g', 15);

@@ -1,6 +1,7 @@
 // Inserting, editing, posting and deleting rows of a table dataset, with the
 // house rules: key numbering, branch and audit columns, null and zero rules,
 // declared sizes and kinds, and the change log.
+#include "AuditLog.h"
 #include "Clock.h"
 #include "Counters.h"
 #include "Messages.h"
@@ -24,25 +25,6 @@ static bool differs(const QVariant& a, const QVariant& b)
     return valueAsText(a) != valueAsText(b);
 }
 
-// The codec's "yyyy-MM-dd HH:mm:ss" written by hand: a cached group binds
-// thousands of dates, and Qt's formatting reads its pattern every time.
-// Years outside four digits go through the codec itself.
-static bool codecText(const QDate& d, const QTime& t, QVariant& out)
-{
-    int y = 0, m = 0, day = 0;
-    d.getDate(&y, &m, &day);
-    if (y < 1000 || y > 9999 || !t.isValid())
-        return false;
-    const int h = t.hour(), mi = t.minute(), sec = t.second();
-    const QChar text[19] = {QChar(u'0' + y / 1000), QChar(u'0' + y / 100 % 10), QChar(u'0' + y / 10 % 10), QChar(u'0' + y % 10),
-                            QChar(u'-'), QChar(u'0' + m / 10), QChar(u'0' + m % 10), QChar(u'-'),
-                            QChar(u'0' + day / 10), QChar(u'0' + day % 10), QChar(u' '),
-                            QChar(u'0' + h / 10), QChar(u'0' + h % 10), QChar(u':'), QChar(u'0' + mi / 10), QChar(u'0' + mi % 10),
-                            QChar(u':'), QChar(u'0' + sec / 10), QChar(u'0' + sec % 10)};
-    out = QString(text, 19);
-    return true;
-}
-
 // A value as bound for its field's column.
 static QVariant bindValue(const TField& f, const QVariant& v)
 {
@@ -50,17 +32,12 @@ static QVariant bindValue(const TField& f, const QVariant& v)
         return QVariant(QMetaType(QMetaType::QString));
     switch (f.kind) {
     case FieldKind::DateTime: {
-        QVariant text;
-        if (v.typeId() == QMetaType::QDate) {
-            const QDate d = v.toDate();
-            if (d.isValid() && codecText(d, QTime(0, 0), text))
-                return text;
-            return Dialect::toDb(d);
-        }
+        if (v.typeId() == QMetaType::QDate)
+            return Dialect::toDb(v.toDate());
         if (v.typeId() == QMetaType::QDateTime) {
             const QDateTime dt = v.toDateTime();
-            if (dt.isValid() && codecText(dt.date(), dt.time(), text))
-                return text;
+            if (dt.isValid())
+                return Dialect::toDb(dt);
         }
         const QDateTime dt = Dialect::dateTimeFromDb(v);
         return dt.isValid() ? Dialect::toDb(dt) : v;
@@ -139,7 +116,7 @@ bool TDDSet::storedSqliteValues(TMorvianDB& db, const Row& r, const QVariantList
         const QString table = TableNameFind();
         if (!Dialect::isPlainIdentifier(table))
             return false;
-        const SqlResult cols = db.exec(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"), {table});
+        const SqlResult cols = db.exec(db.dialect().columnKeysSql(), {table.toUpper()});
         if (!cols.ok())
             return false;
         int keys = 0, rowid = -1;
@@ -432,7 +409,7 @@ void TDDSet::applyBeforePostRules(Row& r, bool inserting)
         if (user >= 0 && (!inserting || r.values[user].isNull()))
             r.values[user] = conn->eUserID;
         if (date >= 0)
-            r.values[date] = appClock().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            r.values[date] = Dialect::toDb(appClock().now());
     }
     // 5. null rules
     if (!eNotSetNumFZero) {
@@ -681,21 +658,11 @@ void TDDSet::writeLogRow(TMorvianDB& db, const QString& op, const QString& table
                          const QString& change, const QString& contents)
 {
     // The audit row may fail without undoing the change it describes.
-    const QDateTime now = appClock().now();
-    const Dialect& d = db.dialect();
-    TransactionGuard savepoint(db);
-    const SqlResult r = db.exec(QStringLiteral("INSERT INTO LOG (TARIH,SAAT,%1,ISLEM,%2,KAYITNO,DEGISIKLIK,ICERIK1) "
-                                               "VALUES (?,?,?,?,?,?,?,?)")
-                                    .arg(d.id(QStringLiteral("USER")), d.id(QStringLiteral("TABLE"))),
-                                {Dialect::toDb(now.date()), now.time().toString(QStringLiteral("HH:mm:ss")),
-                                 db.eUserCode.left(15), op, table, key, change, contents});
-    if (r.ok()) {
-        savepoint.commit();
+    const SqlError e = WriteAuditRow(db, {db.eUserCode.left(15), op, table, key, change, contents});
+    if (!e.isError())
         return;
-    }
-    savepoint.rollback();
     try {
-        ShowMsg(QStringLiteral("Log Kaydedilemedi; ") + r.error.message);
+        ShowMsg(QStringLiteral("Log Kaydedilemedi; ") + e.message);
     } catch (const AbortFlowException&) {
     }
 }

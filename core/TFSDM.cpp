@@ -1,4 +1,5 @@
 #include "TFSDM.h"
+#include "AuditLog.h"
 #include "Clock.h"
 #include "DataFolder.h"
 #include "Dictionary.h"
@@ -7,6 +8,7 @@
 #include "QueryOps.h"
 #include "Schema.h"
 #include "SchemaMaintenance.h"
+#include "SchemaMigrations.h"
 #include "Secrets.h"
 #include "Settings.h"
 #include "UiHooks.h"
@@ -248,12 +250,8 @@ void TFSDM::DBEntBeforeConnect(TMorvianDB& c)
 
 void TFSDM::DBEntAfterConnect(TMorvianDB& c)
 {
-    for (const auto& [table, column] : {std::pair{"DEPGGMUH", "FHESAPID"}, std::pair{"FATISL", "MASMERID"},
-                                        std::pair{"PANDEPTGG", "FHESAPID"}}) {
-        const QString t = QString::fromLatin1(table);
-        if (c.tableExists(t))
-            c.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER").arg(t, QString::fromLatin1(column)));
-    }
+    // The suite's tables there get the columns this program declares for them.
+    EnsureDeclaredColumns(schema::branchDatabaseColumns(), c);
 }
 
 // ------------------------------------------------------------ statement events
@@ -275,17 +273,11 @@ void TFSDM::installListeners()
             return;
         QString text = maskSecrets(sql);
         text.replace(QLatin1Char('\''), QLatin1Char('"'));
-        const QDateTime now = appClock().now();
-        const Dialect& d = DB.dialect();
-        const SqlResult r = DB.exec(QStringLiteral("INSERT INTO LOG (TARIH,SAAT,%1,ISLEM,%2,KAYITNO,DEGISIKLIK,ICERIK1) "
-                                                   "VALUES (?,?,?,?,?,?,?,?)")
-                                        .arg(d.id(QStringLiteral("USER")), d.id(QStringLiteral("TABLE"))),
-                                    {Dialect::toDb(now.date()), now.time().toString(QStringLiteral("HH:mm:ss")),
-                                     db.eUserCode.left(15), QStringLiteral("SQLTEST"), QStringLiteral("UZUNZAMAN"),
-                                     QStringLiteral("0"), QStringLiteral("Sure (sn): %1").arg(ms / 1000), text});
-        if (!r.ok())
+        const SqlError e = WriteAuditRow(DB, {db.eUserCode.left(15), QStringLiteral("SQLTEST"), QStringLiteral("UZUNZAMAN"),
+                                              QStringLiteral("0"), QStringLiteral("Sure (sn): %1").arg(ms / 1000), text});
+        if (e.isError())
             ShowMsg(translateMessage(QStringLiteral("SQL Loga Kaydedilemedi")) + QStringLiteral("; INSERT INTO LOG\n")
-                    + r.error.message);
+                    + e.message);
     };
     main.transactionBegun = [this](TMorvianDB&) {
         if (!m_transLogId.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "core/Dialect.h"
 #include "core/Formats.h"
+#include "core/TypedDate.h"
 
 #include <QHash>
 #include <QUuid>
@@ -768,32 +769,6 @@ QString normaliseNumberText(QString s)
     return s;
 }
 
-QDateTime parseDateTimeText(const QString& text)
-{
-    const QString s = text.simplified();
-    for (const char* f : {"dd.MM.yyyy HH:mm:ss", "d.M.yyyy H:mm:ss", "dd.MM.yyyy HH:mm", "d.M.yyyy H:mm", "dd.MM.yyyy",
-                          "d.M.yyyy"}) {
-        const QDateTime dt = QDateTime::fromString(s, QLatin1String(f));
-        if (dt.isValid())
-            return dt;
-    }
-    for (const char* f : {"d.M.yy", "dd.MM.yy"}) {
-        QDate d = QDate::fromString(s, QLatin1String(f));
-        if (d.isValid()) {
-            // Two-digit years: this century up to 49, the last one from 50.
-            if (d.year() < 1950)
-                d = d.addYears(100);
-            return d.startOfDay();
-        }
-    }
-    for (const char* f : {"HH:mm:ss", "H:mm:ss", "HH:mm", "H:mm"}) {
-        const QTime t = QTime::fromString(s, QLatin1String(f));
-        if (t.isValid())
-            return QDateTime(DisplayFormat::timeOfDayDate(), t);
-    }
-    return Dialect::dateTimeFromDb(s);
-}
-
 } // namespace
 
 QVariant DisplayFormat::parse(const TField& field, const QString& text, bool* ok)
@@ -826,7 +801,7 @@ QVariant DisplayFormat::parse(const TField& field, const QString& text, bool* ok
         break;
     }
     case FieldKind::DateTime: {
-        const QDateTime dt = parseDateTimeText(s);
+        const QDateTime dt = ParseTypedDate(s);
         good = dt.isValid();
         out = dt;
         break;

@@ -59,7 +59,7 @@ public:
     // The default format of a field that declares none ("" = shortest exact).
     static QString defaultNumberFormat(const TField& field);
     // A time of day kept in a date-time column sits on this date.
-    static QDate timeOfDayDate() { return QDate(1899, 12, 30); }
+    static QDate timeOfDayDate() { return Dialect::timeOfDayDate(); }
     static bool isTimeOfDay(const QDateTime& dt) { return dt.isValid() && dt.date() == timeOfDayDate(); }
     static bool isDateKind(const TField& field) { return field.kind == schema::FieldKind::DateTime; }
     // Values from the engines: QPSQL gives NUMERIC as text, SQLite gives dates as text.

@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "core/TFSDM.h"
 #include "core/TurkishText.h"
+#include "core/TypedDate.h"
 #include "users/Passwords.h"
 
 #include <QAction>
@@ -166,9 +167,7 @@ void TFLog::RestoreDeleted()
         if (colon <= 0)
             continue;
         const QString name = line.left(colon).trimmed().toUpper();
-        QString value = line.mid(colon + 1).trimmed();
-        value.remove(QStringLiteral("30.12.1899"));
-        value = value.trimmed();
+        const QString value = line.mid(colon + 1).trimmed();
         if (!columns.contains(name) || value.isEmpty() || names.contains(name))
             continue;
         const schema::FieldDecl* f = decl ? decl->field(name) : nullptr;
@@ -188,11 +187,7 @@ void TFLog::RestoreDeleted()
             case schema::FieldKind::Float:
             case schema::FieldKind::Money: v = QString(value).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(); break;
             case schema::FieldKind::DateTime: {
-                QDateTime dt = QDateTime::fromString(value, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-                if (!dt.isValid())
-                    dt = QDateTime::fromString(value, QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-                if (!dt.isValid())
-                    dt = QDateTime(QDate::fromString(value.left(10), QStringLiteral("dd.MM.yyyy")), QTime(0, 0));
+                const QDateTime dt = ParseTypedDate(value);
                 if (!dt.isValid())
                     continue;
                 v = Dialect::toDb(dt);

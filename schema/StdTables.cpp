@@ -57,6 +57,10 @@ const QList<TableDecl>& stdTables()
          {{"FORMDETAY_FORMADI_IX", {"FORMADI"}, false}}},
         // Month ends from 30 November 1999 to 30 November 2100; filled once.
         {"UYE_AYSONU", {idKey("ID"), dateF("AYSONU")}, {{"UYE_AYSONU_UX", {"AYSONU"}, true}}},
+        // The numbered upgrade steps the database has had, one row each.
+        {"SCHEMA_VERSION",
+         {notNullF(intF("VERSION")), textF("DESCRIPTION", 200), dateF("APPLIED")},
+         {{"SCHEMA_VERSION_UX", {"VERSION"}, true}}},
     };
     // Users, groups, rights and the program date; branches.
     static const QList<TableDecl> all = tables + userTables() + branchTables();

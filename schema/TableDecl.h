@@ -103,6 +103,15 @@ const QList<TableDecl>& setupTables();
 // The company database's tables the core uses: the standard module.
 inline const QList<TableDecl>& coreTables() { return stdTables(); }
 
+// A column the program adds to a table it does not create.
+struct ColumnDecl {
+    QString table;
+    FieldDecl field;
+};
+// Columns of the branch's suite database (the hotel's own tables), added
+// when missing.
+const QList<ColumnDecl>& branchDatabaseColumns();
+
 const TableDecl* findTable(const QList<TableDecl>& tables, const QString& name);
 // A table of any schema data module (company modules first, then setup).
 const TableDecl* findDeclaredTable(const QString& name);

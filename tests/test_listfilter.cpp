@@ -142,7 +142,7 @@ private slots:
                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
         const QVariant nullText(QMetaType(QMetaType::QString)), nullInt(QMetaType(QMetaType::Int));
         const auto at = [](const QString& s) { return Dialect::toDb(QDateTime::fromString(s, "yyyy-MM-dd HH:mm")); };
-        const auto time = [&](const QString& hhmm) { return at("1899-12-30 " + hhmm); };
+        const auto time = [](const QString& hhmm) { return Dialect::toDb(QTime::fromString(hhmm, "HH:mm")); };
         insert(row, {1, "ŞAHİN KAYA", "AHMET ŞAHİN", 1, at("2024-03-31 23:30"), time("09:15"), 1.5, 1});
         insert(row, {2, "şahinoğlu", "Can", 0, at("2024-04-01 00:00"), time("10:30"), 2, 2});
         insert(row, {3, "İNCE", "Irmak İnce", 1, at("2024-03-30 12:00"), time("09:15"), 10.25, 2});

@@ -249,28 +249,6 @@ private slots:
         QCOMPARE(t->fsdm().session.UserLevel, 0);
     }
 
-    void olderUserRowsAreCompletedOnce()
-    {
-        db().exec("INSERT INTO \"USER\" (KODU, SIFRESI, YETKISI) VALUES ('ESKI', 'e', 2)");
-        db().exec("UPDATE \"USER\" SET QRV = NULL, ONBURO = NULL, PERSONEL = NULL, MUHASEBE = NULL, COKLUCALISMA = NULL");
-        {
-            TFLogin login;
-            login.show();
-        }
-        const SqlResult r = db().exec("SELECT QRV, ONBURO, PERSONEL, MUHASEBE, COKLUCALISMA FROM \"USER\" WHERE KODU = 'ESKI'");
-        for (int c = 0; c < 5; ++c)
-            QCOMPARE(r.value(0, c).toInt(), 1);
-        QCOMPARE(ReadConfigStr("Guncelleme", "User Tablosu 5Guncellendi"), QStringLiteral("1"));
-        QCOMPARE(ReadConfigStr("Guncelleme", "User Tablosu CokluCalisma"), QStringLiteral("1"));
-        // Once: a later show leaves the rows as they are.
-        db().exec("UPDATE \"USER\" SET ONBURO = NULL");
-        {
-            TFLogin login;
-            login.show();
-        }
-        QVERIFY(db().exec("SELECT ONBURO FROM \"USER\" WHERE KODU = 'ESKI'").first().isNull());
-    }
-
     void languagePreselectedOnLeavingTheCode()
     {
         addUser("AYSE", "x", "EN");

@@ -217,7 +217,7 @@ void RecordAccess(const QString& status)
     const int id = u.first().toInt();
     const QDateTime now = appClock().now();
     const QVariant date = Dialect::toDb(now.date());
-    const QVariant time = QStringLiteral("1899-12-30 ") + now.time().toString(QStringLiteral("HH:mm:ss"));
+    const QVariant time = Dialect::toDb(now.time());
     const QVariant branch = s.BranchId.isEmpty() ? QVariant(0) : QVariant(s.BranchId.toInt());
     const SqlResult r = db.exec(QStringLiteral("UPDATE ERISIM SET TARIH = ?, SAAT = ?, SUBEID = ?, STATU = ? WHERE USERID = ?"),
                                 {date, time, branch, status, id});

@@ -327,15 +327,10 @@ bool TFDYSec::listDatabases(bool quiet)
     server.setConnectionString(serverConnection());
     ShowWait(tx("Veritabanları listeleniyor...", "Listing the databases..."));
     const bool connected = server.open();
-    // A company schema is one that holds a settings table; the setup
-    // database's schema holds none of a company's tables but is left out by
-    // name as well.
+    // The setup database's schema holds none of a company's tables but is
+    // left out by name as well.
     const SqlResult r = connected
-        ? server.exec(QStringLiteral("SELECT DISTINCT table_schema FROM information_schema.tables "
-                                     "WHERE lower(table_name) = 'config' AND lower(table_schema) <> ? "
-                                     "AND table_schema NOT IN ('pg_catalog', 'information_schema') "
-                                     "ORDER BY table_schema"),
-                      {FSDM ? FSDM->setupSchema.toLower() : QString()})
+        ? server.exec(server.dialect().companySchemasSql(), {FSDM ? FSDM->setupSchema.toLower() : QString()})
         : SqlResult();
     CloseWait();
     if (!connected || !r.ok()) {

@@ -87,27 +87,6 @@ bool sameTarget(const ConnectionString& a, const ConnectionString& b)
     return true;
 }
 
-// Once per database: the user table gets the columns the program declares
-// for it, and rows from older programs get the values their new columns
-// would have had (several desks at once; every module may be entered).
-void prepareUserTable()
-{
-    TMorvianDB& db = FSDM->DB;
-    const QString section = QStringLiteral("Guncelleme");
-    const QString users = db.dialect().id(QStringLiteral("USER"));
-    if (ReadConfigStr(section, QStringLiteral("User Tablosu 5Guncellendi"), QStringLiteral("0")) == QLatin1String("0")) {
-        if (const schema::TableDecl* decl = schema::findTable(schema::userTables(), QStringLiteral("USER")))
-            CheckTable(*decl, db);
-        for (const char* column : {"QRV", "ONBURO", "PERSONEL", "MUHASEBE"})
-            db.exec(QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %2 IS NULL").arg(users, QLatin1String(column)));
-        WriteConfig(section, QStringLiteral("User Tablosu 5Guncellendi"), QStringLiteral("1"));
-    }
-    if (ReadConfigStr(section, QStringLiteral("User Tablosu CokluCalisma"), QStringLiteral("0")) == QLatin1String("0")) {
-        db.exec(QStringLiteral("UPDATE %1 SET COKLUCALISMA = 1 WHERE COKLUCALISMA IS NULL").arg(users));
-        WriteConfig(section, QStringLiteral("User Tablosu CokluCalisma"), QStringLiteral("1"));
-    }
-}
-
 } // namespace
 
 // ------------------------------------------------------------------ TFLogin
@@ -241,7 +220,6 @@ void TFLogin::FormShow()
     if (!FSDM)
         return;
     Session& s = FSDM->session;
-    prepareUserTable();
     // The last user of this session, else the last one of this operating
     // system user.
     if (!s.UserCode.isEmpty())

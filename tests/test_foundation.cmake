@@ -1,0 +1,1 @@
+morvian_test(test_foundation test_foundation.cpp DB)

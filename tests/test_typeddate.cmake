@@ -1,0 +1,1 @@
+morvian_test(test_typeddate test_typeddate.cpp)
