@@ -1,6 +1,7 @@
 #include "TypedDate.h"
 #include "Dialect.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace morvian {
@@ -123,6 +124,39 @@ QDateTime ParseTypedDate(const QString& text)
 {
     const auto v = ParseTypedDateTime(text);
     return v ? v->at : QDateTime();
+}
+
+std::optional<QPair<QDate, QDate>> TypedDateSpan(const QString& typed, const QDate& today)
+{
+    const QString text = typed.trimmed();
+    if (const auto whole = ParseTypedDateTime(text); whole && whole->hasDate && !whole->hasTime) {
+        const QDate d = whole->at.date();
+        return QPair<QDate, QDate>(d, d);
+    }
+    static const QRegularExpression year(QStringLiteral("^(\\d{4})$"));
+    static const QRegularExpression monthYear(QStringLiteral("^(\\d{1,2})[./-](\\d{4})$"));
+    static const QRegularExpression yearMonth(QStringLiteral("^(\\d{4})-(\\d{1,2})$"));
+    static const QRegularExpression dayMonth(QStringLiteral("^(\\d{1,2})[./](\\d{1,2})$"));
+    auto month = [](int y, int m) -> std::optional<QPair<QDate, QDate>> {
+        const QDate first(y, m, 1);
+        if (!first.isValid())
+            return std::nullopt;
+        return QPair<QDate, QDate>(first, first.addMonths(1).addDays(-1));
+    };
+    if (auto m = year.match(text); m.hasMatch()) {
+        const int y = m.captured(1).toInt();
+        return QPair<QDate, QDate>(QDate(y, 1, 1), QDate(y, 12, 31));
+    }
+    if (auto m = monthYear.match(text); m.hasMatch())
+        return month(m.captured(2).toInt(), m.captured(1).toInt());
+    if (auto m = yearMonth.match(text); m.hasMatch())
+        return month(m.captured(1).toInt(), m.captured(2).toInt());
+    if (auto m = dayMonth.match(text); m.hasMatch() && today.isValid()) {
+        const QDate d(today.year(), m.captured(2).toInt(), m.captured(1).toInt());
+        if (d.isValid())
+            return QPair<QDate, QDate>(d, d);
+    }
+    return std::nullopt;
 }
 
 } // namespace morvian

@@ -10,6 +10,7 @@
 // Two-digit years: 00 to 49 are 2000 to 2049, 50 to 99 are 1950 to 1999.
 // Anything else (partial dates, words, impossible days) is not a date.
 #include <QDateTime>
+#include <QPair>
 #include <QString>
 #include <optional>
 
@@ -27,5 +28,11 @@ QDateTime ParseTypedDate(const QString& text);
 
 // The year a two-digit year stands for.
 int ExpandTwoDigitYear(int yy);
+
+// The days a date typed whole or in part covers, first and last inclusive:
+// "2026" the year, "12.2026" or "2026-12" the month, "15.12" a day of
+// today's year, and every whole date above its day. Nullopt when the text
+// is no date.
+std::optional<QPair<QDate, QDate>> TypedDateSpan(const QString& text, const QDate& today);
 
 } // namespace morvian

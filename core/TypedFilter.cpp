@@ -45,13 +45,6 @@ std::optional<double> typedNumber(QString s)
     return ok ? std::optional<double>(d) : std::nullopt;
 }
 
-int fullYear(const QString& y, const QDate& today)
-{
-    const int n = y.toInt();
-    if (y.size() == 4)
-        return n;
-    return (today.isValid() ? today.year() / 100 * 100 : 2000) + n;
-}
 
 std::optional<QTime> typedTime(const QString& s)
 {
@@ -178,40 +171,6 @@ TypedFilter readTime(const QString& field, const Split& s)
 
 } // namespace
 
-std::optional<QPair<QDate, QDate>> TypedDateSpan(const QString& typed, const QDate& today)
-{
-    const QString text = typed.trimmed();
-    static const QRegularExpression dayFirst(QStringLiteral("^(\\d{1,2})[./-](\\d{1,2})(?:[./-](\\d{2}|\\d{4}))?$"));
-    static const QRegularExpression monthYear(QStringLiteral("^(\\d{1,2})[./-](\\d{4})$"));
-    static const QRegularExpression yearFirst(QStringLiteral("^(\\d{4})(?:-(\\d{1,2})(?:-(\\d{1,2}))?)?$"));
-    auto day = [](int y, int m, int d) -> std::optional<QPair<QDate, QDate>> {
-        const QDate x(y, m, d);
-        if (!x.isValid())
-            return std::nullopt;
-        return QPair<QDate, QDate>(x, x);
-    };
-    auto month = [](int y, int m) -> std::optional<QPair<QDate, QDate>> {
-        const QDate first(y, m, 1);
-        if (!first.isValid())
-            return std::nullopt;
-        return QPair<QDate, QDate>(first, first.addMonths(1).addDays(-1));
-    };
-    if (auto m = monthYear.match(text); m.hasMatch())
-        return month(m.captured(2).toInt(), m.captured(1).toInt());
-    if (auto m = dayFirst.match(text); m.hasMatch()) {
-        const int year = m.captured(3).isEmpty() ? (today.isValid() ? today.year() : 0) : fullYear(m.captured(3), today);
-        return day(year, m.captured(2).toInt(), m.captured(1).toInt());
-    }
-    if (auto m = yearFirst.match(text); m.hasMatch()) {
-        const int y = m.captured(1).toInt();
-        if (m.captured(2).isEmpty())
-            return QPair<QDate, QDate>(QDate(y, 1, 1), QDate(y, 12, 31));
-        if (m.captured(3).isEmpty())
-            return month(y, m.captured(2).toInt());
-        return day(y, m.captured(2).toInt(), m.captured(3).toInt());
-    }
-    return std::nullopt;
-}
 
 TypedFilter ParseTypedFilter(const QString& typed, const FilterFieldInfo& info, const QDate& today)
 {

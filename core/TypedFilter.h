@@ -7,6 +7,7 @@
 // is read as the text it shows. What cannot be read comes back as a mistake
 // to show on the cell, never as a condition that finds nothing.
 #include "ListFilter.h"
+#include "TypedDate.h"
 
 #include <QDate>
 #include <QString>
@@ -24,11 +25,5 @@ struct TypedFilter {
 
 // today: the year of a date typed without one ("15.12").
 TypedFilter ParseTypedFilter(const QString& typed, const FilterFieldInfo& info, const QDate& today);
-
-// The days a typed date covers, first and last inclusive: "2026" the year,
-// "12.2026" or "2026-12" the month, "15.12.2026", "2026-12-15" or "15.12"
-// (this year) the day. A two-digit year is read in this century. Nullopt
-// when the text is no date.
-std::optional<QPair<QDate, QDate>> TypedDateSpan(const QString& text, const QDate& today);
 
 } // namespace morvian
