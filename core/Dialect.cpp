@@ -77,6 +77,9 @@ public:
     QString companySchemasSql() const override { return QString(); }
 
     QString beginWriteSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    bool readOnlyLastsOneTransaction() const override { return false; }
+    QString readOnlyOnSql() const override { return QStringLiteral("PRAGMA query_only = ON"); }
+    QString readOnlyOffSql() const override { return QStringLiteral("PRAGMA query_only = OFF"); }
     QString statementTimeoutSql(int) const override { return QString(); }
     QString upperExpr(const QString& expr) const override { return QStringLiteral("TRUPPER(%1)").arg(expr); }
     QString stringAgg(const QString& expr, const QString& sep) const override
@@ -115,7 +118,8 @@ public:
         case 5: case 6: return SqlErrorClass::Busy;                // SQLITE_BUSY / SQLITE_LOCKED
         case 9: return SqlErrorClass::Timeout;                     // SQLITE_INTERRUPT
         case 19: return SqlErrorClass::Other;                      // some other constraint
-        case 10: case 14: case 26: return SqlErrorClass::LostConnection; // I/O, cannot open, not a database
+        // read-only, I/O, damaged, cannot open, not a database
+        case 8: case 10: case 11: case 14: case 26: return SqlErrorClass::DatabaseFile;
         default: return SqlErrorClass::Other;
         }
     }
@@ -245,6 +249,11 @@ public:
     }
 
     QString beginWriteSql() const override { return QStringLiteral("BEGIN"); }
+    // Allowed at any point of a transaction or savepoint, and undone when it
+    // is rolled back.
+    bool readOnlyLastsOneTransaction() const override { return true; }
+    QString readOnlyOnSql() const override { return QStringLiteral("SET TRANSACTION READ ONLY"); }
+    QString readOnlyOffSql() const override { return QString(); }
     QString statementTimeoutSql(int seconds) const override
     {
         return QStringLiteral("SET statement_timeout = %1").arg(qMax(0, seconds) * 1000);

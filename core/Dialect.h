@@ -86,6 +86,13 @@ public:
     QString alterColumnTypeSql(const QString& table, const schema::FieldDecl& f) const;
 
     virtual QString beginWriteSql() const = 0;
+    // Holding the connection to reading, for statements that come from data.
+    // On an engine where the switch lasts one transaction the caller begins
+    // one first and rolls it back after; otherwise the switch is turned off
+    // again with readOnlyOffSql().
+    virtual bool readOnlyLastsOneTransaction() const = 0;
+    virtual QString readOnlyOnSql() const = 0;
+    virtual QString readOnlyOffSql() const = 0;
     // Statement time-out in seconds; empty when the engine has none.
     virtual QString statementTimeoutSql(int seconds) const = 0;
 

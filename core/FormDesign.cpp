@@ -1,4 +1,5 @@
 #include "FormDesign.h"
+#include "ReadOnlyQuery.h"
 
 #include "Dialect.h"
 #include "QueryOps.h"
@@ -156,7 +157,9 @@ void CheckFormDesign(TMorvianDB& db, FormDesign& d, const QStringList& listColum
 QStringList FormDesignTabValues(TMorvianDB& db, const FormDesign& d)
 {
     if (!d.tabSql.isEmpty() && IsReadOnlySelect(d.tabSql)) {
-        const SqlResult r = db.exec(d.tabSql);
+        // The saved query comes from data: it runs held to reading, over
+        // tables the user may list.
+        const SqlResult r = ExecReadOnlySelect(db, d.tabSql);
         if (r.ok() && !r.isEmpty()) {
             QStringList values;
             for (const QVariantList& row : r.rows)

@@ -108,7 +108,13 @@ bool RunSchemaStatement(const QString& sql, TMorvianDB& conn, bool reportFailure
 
 QString VersionComment(const QString& version, bool procedure)
 {
-    const QString user = FSDM ? FSDM->session.UserCode : QString();
+    // The comment goes into statement text: the user code keeps only its
+    // letters and digits, so that nothing in it can end the comment.
+    QString user;
+    if (FSDM)
+        for (const QChar c : FSDM->session.UserCode)
+            if (c.isLetterOrNumber())
+                user += c;
     return QStringLiteral("\n\n/* Ver No:%1%2Created by %3 at %4 */")
         .arg(version, procedure ? QStringLiteral(" ") : QStringLiteral("  "), user,
              appClock().now().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));

@@ -4,7 +4,10 @@
 namespace morvian {
 
 // Errors are told apart by the engine's native code, never by message text.
-enum class SqlErrorClass { None, Unique, ForeignKey, NotNull, Trigger, Busy, Timeout, LostConnection, Other };
+// DatabaseFile: the database file itself cannot be used (not a database,
+// damaged, unreadable, cannot be opened, read-only); unlike a lost
+// connection, reconnecting does not help.
+enum class SqlErrorClass { None, Unique, ForeignKey, NotNull, Trigger, Busy, Timeout, LostConnection, DatabaseFile, Other };
 
 struct SqlError {
     SqlErrorClass kind = SqlErrorClass::None;

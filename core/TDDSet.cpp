@@ -4,12 +4,14 @@
 #include "DataFolder.h"
 #include "Messages.h"
 #include "QueryOps.h"
+#include "ReadOnlyQuery.h"
 #include "Schema.h"
 #include "TFSDM.h"
 #include "TurkishText.h"
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <optional>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -272,6 +274,16 @@ bool TDDSet::open()
     } else if (m_sqlFromProperties) {
         // properties may have changed since the text was built
         m_sql = buildSelect(&m_sqlParams);
+    }
+    // Held until the end of the opening: on PostgreSQL the read-only
+    // transaction's end reads in the rows still streaming.
+    std::optional<ReadOnlyScope> readOnly;
+    if (eReadOnlySql) {
+        readOnly.emplace(*conn);
+        if (!readOnly->active()) {
+            m_lastError = readOnly->error();
+            return false;
+        }
     }
     m_cursor = conn->openCursor(m_sql, m_sqlParams, m_lastError);
     if (!m_cursor)

@@ -77,6 +77,9 @@ public:
     int eAllowedUpdateKinds = ukModify | ukInsert | ukDelete;
     bool eInitDefaultValues = false;
     bool eEmptyStringsToNull = true;
+    // The select text came from data: it is opened with the connection held
+    // to reading (see ReadOnlyScope).
+    bool eReadOnlySql = false;
     // Values bound to the "?" placeholders of each condition, in order.
     QVariantList eFilterParams;
     QVariantList eFilterUserParams;

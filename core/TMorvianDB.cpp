@@ -11,7 +11,9 @@
 #include <QTimeZone>
 #include <QUuid>
 #include <QDateTime>
+#include <QFileInfo>
 #include <utility>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace morvian {
@@ -81,7 +83,13 @@ bool TMorvianDB::open()
         if (!file.startsWith(QLatin1Char('/')) && file != QLatin1String(":memory:"))
             file = DataFolder::path(file);
         m_db.setDatabaseName(file);
-        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000");
+        // A file its owner made read-only is opened so, whoever runs the
+        // program; the check below then refuses it with the engine's reason.
+        const QFileInfo info(file);
+        if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
+            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        m_db.setConnectOptions(options);
     } else {
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_qtName);
         m_db.setHostName(m_cs.value(QStringLiteral("host")));
@@ -95,10 +103,22 @@ bool TMorvianDB::open()
     }
     if (!m_db.open()) {
         const QSqlError e = m_db.lastError();
-        m_lastError = {SqlErrorClass::LostConnection, e.nativeErrorCode(), e.text()};
+        SqlErrorClass kind = dialect().classify(e, 0);
+        if (kind != SqlErrorClass::DatabaseFile)
+            kind = SqlErrorClass::LostConnection;
+        m_lastError = {kind, e.nativeErrorCode(), kind == SqlErrorClass::DatabaseFile ? fileError(e.databaseText()) : e.text()};
         return false;
     }
     if (m_cs.isSqlite()) {
+        // SQLite opens any file lazily: one that is no database, damaged,
+        // unreadable or read-only is found here, before anything (the
+        // journal mode included) could write to it, and named.
+        if (!checkSqliteFile()) {
+            const SqlError e = m_lastError;
+            close();
+            m_lastError = e;
+            return false;
+        }
         registerSqliteFunctions(m_db);
         run(QStringLiteral("PRAGMA foreign_keys = ON"), {}, false);
         run(QStringLiteral("PRAGMA journal_mode = WAL"), {}, false);
@@ -119,6 +139,31 @@ bool TMorvianDB::open()
     m_timeout = -1;
     if (afterConnect)
         afterConnect(*this);
+    return true;
+}
+
+QString TMorvianDB::fileError(const QString& reason) const
+{
+    return QStringLiteral("Veritabanı dosyası kullanılamıyor: %1 (%2)").arg(m_db.databaseName(), reason);
+}
+
+bool TMorvianDB::checkSqliteFile()
+{
+    // Read-only first: reading a file in WAL mode would create its
+    // companion files.
+    if (sqlite3* h = sqliteHandle(); h && sqlite3_db_readonly(h, "main") == 1) {
+        m_lastError = {SqlErrorClass::DatabaseFile, QString::number(SQLITE_READONLY),
+                       fileError(QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)))};
+        return false;
+    }
+    const SqlResult r = run(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"), {}, false);
+    if (!r.ok()) {
+        sqlite3* h = sqliteHandle();
+        const QString reason = h ? QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(h))) : r.error.message;
+        m_lastError = {r.error.kind == SqlErrorClass::DatabaseFile ? SqlErrorClass::DatabaseFile : r.error.kind,
+                       r.error.nativeCode, r.error.kind == SqlErrorClass::DatabaseFile ? fileError(reason) : r.error.message};
+        return false;
+    }
     return true;
 }
 
@@ -150,9 +195,43 @@ void TMorvianDB::close()
     clearStatements();
     if (m_db.isValid() && m_db.isOpen())
         m_db.close();
-    m_depth = 0;
+    // Closed inside a transaction, the connection has lost its work: the
+    // transaction stays open, failed, until its outermost end.
+    m_lost = m_depth > 0;
     if (m_side)
         m_side->close();
+}
+
+bool TMorvianDB::usable()
+{
+    if (m_lost) {
+        m_lastError = lostInTransaction();
+        return false;
+    }
+    if (isOpen())
+        return true;
+    if (m_depth > 0) {
+        // The connection went away under an open transaction: its work is
+        // gone, and a new connection must not carry on as if it were not.
+        connectionLost();
+        m_lastError = lostInTransaction();
+        return false;
+    }
+    return open();
+}
+
+SqlError TMorvianDB::lostInTransaction() const
+{
+    return {SqlErrorClass::LostConnection, {},
+            QStringLiteral("Veritabanı bağlantısı işlem sırasında koptu; işlem geri alındı.")};
+}
+
+void TMorvianDB::connectionLost()
+{
+    // Outside a transaction the next statement reconnects. Inside one the
+    // whole unit of work has failed: everything up to the end of the
+    // outermost transaction fails too, then the connection is made anew.
+    close();
 }
 
 int TMorvianDB::extendedErrorCode()
@@ -183,7 +262,7 @@ SqlResult TMorvianDB::run(const QString& sql, const QVariantList& binds, bool no
 {
     s_statementsRun.fetch_add(1, std::memory_order_relaxed);
     SqlResult r;
-    if (!isOpen() && !open()) {
+    if (!usable()) {
         r.error = m_lastError;
         return r;
     }
@@ -271,10 +350,8 @@ SqlResult TMorvianDB::run(const QString& sql, const QVariantList& binds, bool no
     }
     m_lastError = r.error;
 
-    if (r.error.kind == SqlErrorClass::LostConnection) {
-        // The next statement reconnects.
-        close();
-    }
+    if (r.error.kind == SqlErrorClass::LostConnection)
+        connectionLost();
     if (notify) {
         const qint64 ms = timer.isValid() ? timer.elapsed() : 0;
         m_inListener = true;
@@ -676,7 +753,7 @@ std::unique_ptr<SqlCursor> TMorvianDB::openCursor(const QString& sql, const QVar
 {
     s_statementsRun.fetch_add(1, std::memory_order_relaxed);
     error = {};
-    if (!isOpen() && !open()) {
+    if (!usable()) {
         error = m_lastError;
         return nullptr;
     }
@@ -723,7 +800,7 @@ std::unique_ptr<SqlCursor> TMorvianDB::openCursor(const QString& sql, const QVar
             error.kind = SqlErrorClass::Other;
         m_lastError = error;
         if (error.kind == SqlErrorClass::LostConnection)
-            close();
+            connectionLost();
         return nullptr;
     }
     return std::make_unique<QueryCursor>(std::move(q));
@@ -779,8 +856,22 @@ void TMorvianDB::notifyTransaction(bool begun, bool committed, const SqlError& e
     m_inListener = false;
 }
 
+bool TMorvianDB::endLostLevel(bool result)
+{
+    if (--m_depth <= 0) {
+        m_depth = 0;
+        m_lost = false;
+        notifyTransaction(false, false, lostInTransaction());
+    }
+    return result;
+}
+
 bool TMorvianDB::beginTransaction()
 {
+    if (m_lost) {
+        m_lastError = lostInTransaction();
+        return false;
+    }
     if (m_depth == 0) {
         const SqlResult r = run(dialect().beginWriteSql(), {}, false);
         if (!r.ok())
@@ -800,12 +891,17 @@ bool TMorvianDB::commit()
 {
     if (m_depth <= 0)
         return false;
+    if (m_lost) {
+        m_lastError = lostInTransaction();
+        return endLostLevel(false);
+    }
     if (m_depth == 1) {
         clearStatements();
         const SqlResult r = run(QStringLiteral("COMMIT"), {}, false);
         if (!r.ok()) {
             run(QStringLiteral("ROLLBACK"), {}, false);
             m_depth = 0;
+            m_lost = false;
             notifyTransaction(false, false, r.error);
             return false;
         }
@@ -821,10 +917,13 @@ bool TMorvianDB::rollback()
 {
     if (m_depth <= 0)
         return false;
+    if (m_lost)
+        return endLostLevel(true); // the engine has rolled the work back
     if (m_depth == 1) {
         clearStatements();
         const SqlResult r = run(QStringLiteral("ROLLBACK"), {}, false);
         m_depth = 0;
+        m_lost = false;
         notifyTransaction(false, false, m_lastError);
         return r.ok();
     }
@@ -838,6 +937,52 @@ int TMorvianDB::StartTrans()
     if (m_depth == 0)
         beginTransaction();
     return 0;
+}
+
+bool TMorvianDB::isSingleStatement(const QString& sql, SqlError& error)
+{
+    error = {};
+    if (!usable()) {
+        error = m_lastError;
+        return false;
+    }
+    drainCursors();
+    if (m_engine == Engine::Sqlite) {
+        sqlite3* h = sqliteHandle();
+        sqlite3_stmt* st = nullptr;
+        const void* tail = nullptr;
+        const int rc = h ? sqlite3_prepare16_v2(h, sql.utf16(), int(sql.size() * sizeof(QChar)), &st, &tail) : SQLITE_MISUSE;
+        if (rc != SQLITE_OK)
+            error = {SqlErrorClass::Other, QString::number(rc),
+                     h ? QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(h))) : QStringLiteral("no connection")};
+        else if (!st || (tail && !QStringView(static_cast<const QChar*>(tail), sql.constData() + sql.size()).trimmed().isEmpty()))
+            error = {SqlErrorClass::Other, {}, QStringLiteral("Unable to execute multiple statements at a time")};
+        if (st)
+            sqlite3_finalize(st);
+        return !error.isError();
+    }
+    // The extended protocol's parse step takes one statement only; Qt's own
+    // prepare goes through a PREPARE text, which would run whatever follows.
+    const QVariant v = m_db.driver()->handle();
+    const QByteArray type = QByteArray(v.typeName()).replace(' ', "");
+    PGconn* conn = v.isValid() && (type == "PGconn*" || type == "pg_conn*") ? *static_cast<PGconn* const*>(v.data())
+                                                                           : nullptr;
+    if (!conn) {
+        error = {SqlErrorClass::Other, {}, QStringLiteral("no connection handle (%1)").arg(QString::fromLatin1(v.typeName()))};
+        return false;
+    }
+    PGresult* res = PQprepare(conn, "", sql.toUtf8().constData(), 0, nullptr);
+    if (PQresultStatus(res) != PGRES_COMMAND_OK) {
+        const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+        error = {SqlErrorClass::Other, QString::fromLatin1(state ? state : ""),
+                 QString::fromUtf8(PQresultErrorMessage(res)).trimmed()};
+        if (PQstatus(conn) != CONNECTION_OK) {
+            error.kind = SqlErrorClass::LostConnection;
+            connectionLost();
+        }
+    }
+    PQclear(res);
+    return !error.isError();
 }
 
 bool TMorvianDB::tableExists(const QString& name)

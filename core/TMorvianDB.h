@@ -100,10 +100,18 @@ public:
     bool beginTransaction();
     bool commit();
     bool rollback();
+    // A connection lost inside a transaction fails the whole unit of work:
+    // every statement, begin and commit fails until the outermost
+    // transaction has been ended (commit or rollback), then the next
+    // statement connects anew.
     bool inTransaction() const { return m_depth > 0; }
     int transactionDepth() const { return m_depth; }
     // Begins a transaction unless one is open; returns 0.
     int StartTrans();
+
+    // Asks the engine to parse a text coming from data without running it;
+    // false (error set) unless it is exactly one valid statement.
+    bool isSingleStatement(const QString& sql, SqlError& error);
 
     // Catalog helpers.
     bool tableExists(const QString& name);
@@ -135,6 +143,16 @@ private:
     void drainCursors();
     void clearStatements();
     int extendedErrorCode();
+    // False (with lastError() naming the file and the engine's reason) when
+    // the SQLite file just opened cannot serve as the database.
+    bool checkSqliteFile();
+    // Opens when needed; false (lastError set) when the connection cannot
+    // serve a statement, also while a lost transaction is being unwound.
+    bool usable();
+    void connectionLost();
+    SqlError lostInTransaction() const;
+    bool endLostLevel(bool result);
+    QString fileError(const QString& reason) const;
     void notifyTransaction(bool begun, bool committed, const SqlError& e);
 
     QString m_name;
@@ -159,6 +177,7 @@ private:
     Engine m_engine = Engine::Sqlite;
     qint64 m_lastInsertRowId = -1;
     int m_depth = 0;
+    bool m_lost = false; // the connection was lost inside the open transaction
     int m_timeout = -1;
     bool m_inListener = false;
     QList<QPair<int, Listener>> m_listeners;

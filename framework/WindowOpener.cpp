@@ -11,6 +11,7 @@
 #include "core/Dialect.h"
 #include "core/Messages.h"
 #include "core/QueryOps.h"
+#include "core/ReadOnlyQuery.h"
 #include "core/Settings.h"
 #include "core/TDDSet.h"
 #include "core/TFSDM.h"
@@ -42,6 +43,12 @@ namespace morvian {
 namespace {
 
 Session& session() { return CurrentSession(); }
+
+// Statements from data read only the tables the signed-in user may list.
+const bool listableTablesByRights = [] {
+    setListableTableCheck([](const QString& table) { return HasListRight(CurrentSession().GroupCode, table); });
+    return true;
+}();
 
 void mark(const char* step) { TraceSql(QString::fromLatin1(step)); }
 
@@ -751,9 +758,13 @@ bool IsListableText(const QString& tableOrSelect)
     const QString t = tableOrSelect.trimmed();
     if (t.isEmpty())
         return false;
+    if (!FSDM)
+        return false;
+    // A SELECT must also be one statement the engine accepts, over tables
+    // the user may list; it then runs held to reading.
     if (IsSelectText(t))
-        return IsReadOnlySelect(t);
-    return Dialect::isPlainIdentifier(t) && FSDM && FSDM->DB.tableExists(t);
+        return IsReadOnlySelect(t) && RefusalForTablesOf(FSDM->DB, t).isEmpty();
+    return Dialect::isPlainIdentifier(t) && FSDM->DB.tableExists(t) && MayListTable(t.toUpper());
 }
 
 int OpenTableList(const QString& tableOrSelect, const BoundFilter& filter, const QString& caption)
@@ -790,7 +801,9 @@ int OpenTableList(const QString& tableOrSelect, const BoundFilter& filter, const
 
     // 4.
     if (IsSelectText(text)) {
-        // The SELECT runs as given; the filter narrows its rows from outside.
+        // The SELECT runs as given, held to reading; the filter narrows its
+        // rows from outside.
+        ds->eReadOnlySql = true;
         if (filter.isEmpty())
             ds->setSqlText(text);
         else

@@ -114,7 +114,7 @@ void TFMain::buildMenu()
     registerWindowClass<TFUserGrup>(QStringLiteral("TFUserGrup"));
     registerWindowClass<TFUserSimple>(QStringLiteral("TFUserSimple"));
     registerWindowClass<TFSifreD>(QStringLiteral("TFSifreD"));
-    registerWindowClass<TFDYSec>(QStringLiteral("TFDYSec"));
+    TFDYSec::registerWindowClass();
     registerWindowClass<TFLogin2>(QStringLiteral("TFLogin2"), true);
     QHash<QString, QMenu*> menus;
     std::function<QMenu*(const QString&)> menuOf = [&](const QString& path) -> QMenu* {

@@ -1,8 +1,11 @@
 // Signing in: first start, wrong entries, passwords and their upgrade,
 // language rules, group and level, branch, access record, password change.
+#include "core/Clock.h"
+#include "core/ConnectionString.h"
 #include "core/Secrets.h"
 #include "core/Settings.h"
 #include "support/TestDatabase.h"
+#include "users/LoginDelay.h"
 #include "users/Rights.h"
 #include "users/Session.h"
 
@@ -31,10 +34,18 @@ class LoginTest : public QObject {
 private slots:
     void init()
     {
+        LoginDelay::instance().clear();
         t = std::make_unique<TestDatabase>();
         QVERIFY(t->started());
     }
-    void cleanup() { t.reset(); }
+    void cleanup()
+    {
+        t.reset();
+        LoginDelay::instance().clear();
+        LoginDelay::setWaitFunction(nullptr);
+        setAppClock(nullptr);
+    }
+    int userRows() { return db().exec("SELECT COUNT(*) FROM \"USER\"").first().toInt(); }
 
     void firstStart()
     {
@@ -55,6 +66,92 @@ private slots:
         QVERIFY(signIn("S", "").ok);
         QCOMPARE(db().exec("SELECT COUNT(*) FROM \"USER\"").first().toInt(), 2);
         QCOMPARE(db().exec("SELECT COUNT(*) FROM ERISIM").first().toInt(), 1);
+    }
+
+    // A user table that cannot be read is not an empty one: the sign-in
+    // stops with the engine's error and creates nobody.
+    void droppedConnectionAtFirstStartCreatesNobody()
+    {
+        QCOMPARE(userRows(), 0);
+        const ConnectionString live = db().connectionString();
+        if (isPostgresRun()) {
+            QVERIFY(t->terminateServerSession());
+        } else {
+            // The database's folder is gone (a network share dropped).
+            t->fsdm().explicitConnectionString = "driver=QSQLITE;file=" + t->home() + "/YOK/KLASOR/TEST.sqlite";
+            db().close();
+        }
+        const LoginResult r = signIn("S", "");
+        QVERIFY(!r.ok);
+        QVERIFY(!r.firstStart);
+        QVERIFY(!r.message.isEmpty());
+        QVERIFY(r.message != QStringLiteral("Wrong User Code !"));
+        QVERIFY(!t->prompt().texts().join('|').contains("S has been added"));
+        QVERIFY(!t->prompt().texts().join('|').contains("S Olarak Eklenmiştir"));
+        QCOMPARE(t->fsdm().session.UserLevel, 0);
+        t->fsdm().explicitConnectionString = live.toString();
+        db().setConnectionString(live);
+        QCOMPARE(userRows(), 0);
+        // Back on its database, the desk's first sign-in works as before.
+        QVERIFY(signIn("S", "").firstStart);
+        QCOMPARE(userRows(), 2);
+    }
+
+    void missingGroupRowGivesLevelZero()
+    {
+        addUser("AYSE", "x", "SILINMIS", 7);
+        QVERIFY(signIn("AYSE", "x").ok);
+        QCOMPARE(t->fsdm().session.GroupCode, QStringLiteral("SILINMIS"));
+        QCOMPARE(t->fsdm().session.UserLevel, 0);
+    }
+
+    // After three failures for a code each further attempt waits, twice as
+    // long each time up to the cap; the wait runs against a fixed clock.
+    void failedSignInsMakeTheNextAttemptsWait()
+    {
+        auto clock = std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+        setAppClock(clock);
+        QList<qint64> waits;
+        LoginDelay::setWaitFunction([&](qint64 ms) {
+            waits << ms;
+            clock->set(clock->now().addMSecs(ms));
+        });
+        addUser("AYSE", "gizli", "", 2);
+        addUser("CAN", "sifre", "", 2);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(signIn("AYSE", "yanlis").message, QStringLiteral("Wrong User Password !"));
+        QVERIFY(waits.isEmpty());
+        // An unknown code counts the same, with its own message.
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(signIn("KIMSE", "x").message, QStringLiteral("Wrong User Code !"));
+        QVERIFY(waits.isEmpty());
+        QVERIFY(!signIn("ayse", "yanlis").ok); // the code's case does not matter
+        QCOMPARE(waits, QList<qint64>{2000});
+        QVERIFY(!signIn("AYSE", "yanlis").ok);
+        QVERIFY(!signIn("AYSE", "yanlis").ok);
+        QCOMPARE(waits, (QList<qint64>{2000, 4000, 8000}));
+        // Time that has passed counts towards the wait: the other code's
+        // pause is over meanwhile.
+        QVERIFY(!signIn("KIMSE", "x").ok);
+        QCOMPARE(waits.size(), 3);
+        clock->set(clock->now().addMSecs(10000));
+        QVERIFY(!signIn("AYSE", "yanlis").ok);
+        QCOMPARE(waits.last(), 6000);
+        // Another code is not held up.
+        const int before = int(waits.size());
+        QVERIFY(signIn("CAN", "sifre").ok);
+        QCOMPARE(waits.size(), before);
+        // The right password still waits its turn, then clears the count.
+        clock->set(clock->now().addMSecs(1000));
+        QVERIFY(signIn("AYSE", "gizli").ok);
+        QCOMPARE(waits.last(), 31000);
+        QCOMPARE(LoginDelay::instance().failures("AYSE"), 0);
+        QVERIFY(!signIn("AYSE", "yanlis").ok);
+        QCOMPARE(waits.size(), before + 1);
+        // The wait is capped.
+        for (int i = 0; i < 6; ++i)
+            signIn("KIMSE", "x");
+        QCOMPARE(waits.last(), LoginDelay::kMaxDelayMs);
     }
 
     void refusals_data()

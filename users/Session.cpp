@@ -1,5 +1,6 @@
 #include "Session.h"
 #include "BranchService.h"
+#include "LoginDelay.h"
 #include "Rights.h"
 #include "core/Clock.h"
 #include "core/DataFolder.h"
@@ -19,6 +20,14 @@
 namespace morvian {
 
 static QString userTable() { return QStringLiteral("\"USER\""); }
+
+// The hash an unknown code's password is checked against: made once, with
+// the same cost as every stored one.
+static const QString& dummyPasswordHash()
+{
+    static const QString hash = Secrets::hashPassword(QStringLiteral("morvian-no-such-user"));
+    return hash;
+}
 
 QDate ProgramDate() { return appClock().today(); }
 
@@ -49,20 +58,38 @@ bool CheckUserPassword(int userId, const QVariant& stored, const QString& typed)
     return true;
 }
 
-static void createFirstUsers(bool turkish)
+// Creates group GENEL and user S on a user table known to be empty; empty
+// text on success, else why not (nothing is then written).
+static QString createFirstUsers(bool turkish)
 {
     TMorvianDB& db = FSDM->DB;
     TransactionGuard tx(db);
-    db.exec(QStringLiteral("INSERT INTO %1 (KODU, ADI, YETKISI, YGRUBU, SUBEID, ONBURO, STOK, SANTRAL, POS, MUHASEBE, "
-                           "PERSONEL, QRV, RAPORLAR, SATINALMA, PRAVINDO) VALUES ('GENEL', 'GENEL', 7, 1, 1, 1, 1, 1, "
-                           "1, 1, 1, 1, 1, 1, 1)")
-                .arg(userTable()));
+    if (!tx.active())
+        return db.lastError().message;
+    // Another desk may have signed in first meanwhile.
+    const SqlResult n = db.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(userTable()));
+    if (!n.ok())
+        return n.error.message;
+    if (n.first().toInt() != 0)
+        return QString();
+    const SqlResult group = db.exec(
+        QStringLiteral("INSERT INTO %1 (KODU, ADI, YETKISI, YGRUBU, SUBEID, ONBURO, STOK, SANTRAL, POS, MUHASEBE, "
+                       "PERSONEL, QRV, RAPORLAR, SATINALMA, PRAVINDO) VALUES ('GENEL', 'GENEL', 7, 1, 1, 1, 1, 1, "
+                       "1, 1, 1, 1, 1, 1, 1)")
+            .arg(userTable()));
+    if (!group.ok())
+        return group.error.message;
     // User S starts without a password and must set one at the first login.
-    db.exec(QStringLiteral("INSERT INTO %1 (KODU, ADI, DIL, GRUBU, YETKISI, SUBEID, ONBURO, QRV, PERSONEL, YGRUBU, "
-                           "SIFREDEGISMELI) VALUES ('S', 'Supervisor', ?, 'GENEL', 7, 1, 1, 1, 1, 0, 1)")
-                .arg(userTable()),
-            {turkish ? QStringLiteral("TR") : QStringLiteral("EN")});
-    tx.commit();
+    const SqlResult user = db.exec(
+        QStringLiteral("INSERT INTO %1 (KODU, ADI, DIL, GRUBU, YETKISI, SUBEID, ONBURO, QRV, PERSONEL, YGRUBU, "
+                       "SIFREDEGISMELI) VALUES ('S', 'Supervisor', ?, 'GENEL', 7, 1, 1, 1, 1, 0, 1)")
+            .arg(userTable()),
+        {turkish ? QStringLiteral("TR") : QStringLiteral("EN")});
+    if (!user.ok())
+        return user.error.message;
+    if (!tx.commit())
+        return db.lastError().message;
+    return QString();
 }
 
 static QString normalizedLanguage(QString lang)
@@ -88,21 +115,45 @@ LoginResult SignIn(const LoginRequest& request)
         return result;
     }
     QString language = request.language;
+    // A database that cannot be read stops the sign-in with its reason: an
+    // unreadable user table is not an empty one, nor an unknown code.
+    auto failed = [&result](const SqlError& e) {
+        result.message = maskSecrets(e.message);
+        result.focus = LoginResult::UserCode;
+        return result;
+    };
     // 4. First start
-    if (db.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(userTable())).first().toInt() == 0) {
-        createFirstUsers(turkish);
+    const SqlResult users = db.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(userTable()));
+    if (!users.ok())
+        return failed(users.error);
+    if (users.first().toInt() == 0) {
+        const QString why = createFirstUsers(turkish);
+        if (!why.isEmpty()) {
+            result.message = maskSecrets(why);
+            result.focus = LoginResult::UserCode;
+            return result;
+        }
         result.firstStart = true;
         ShowMsg(turkish ? QStringLiteral("İlk Kullanıcı Kodu S Olarak Eklenmiştir !")
                         : QStringLiteral("The first user code S has been added !"));
         language = turkish ? QStringLiteral("TR") : QStringLiteral("EN");
     }
+    // Repeated failures for a code make its next attempt wait.
+    LoginDelay& delay = LoginDelay::instance();
+    delay.waitFor(code);
     // 5. The user (a group row cannot sign in)
     // User codes match regardless of case, as the shared database's
     // collation did.
     const SqlResult u = db.exec(QStringLiteral("SELECT * FROM %1 WHERE (YGRUBU IS NULL OR YGRUBU = 0) AND %2 = ?")
                                     .arg(userTable(), db.dialect().upperExpr(QStringLiteral("KODU"))),
                                 {turkishUpper(code)});
-    if (!u.ok() || u.isEmpty()) {
+    if (!u.ok())
+        return failed(u.error);
+    if (u.isEmpty()) {
+        // As long as a wrong password takes, so that the answer's time does
+        // not tell which codes exist.
+        Secrets::verifyPassword(dummyPasswordHash(), request.password);
+        delay.recordFailure(code);
         result.message = turkish ? QStringLiteral("Kullanıcı Kodu Hatalı !") : QStringLiteral("Wrong User Code !");
         result.focus = LoginResult::UserCode;
         return result;
@@ -110,10 +161,12 @@ LoginResult SignIn(const LoginRequest& request)
     const int userId = u.value(0, "USERID").toInt();
     // 6. Password
     if (!CheckUserPassword(userId, u.value(0, "SIFRESI"), request.password)) {
+        delay.recordFailure(code);
         result.message = turkish ? QStringLiteral("Kullanıcı Şifresi Hatalı !") : QStringLiteral("Wrong User Password !");
         result.focus = LoginResult::Password;
         return result;
     }
+    delay.recordSuccess(code);
     // 7. Language
     QString lang = normalizedLanguage(language);
     if (ReadConfigStr(QStringLiteral("Sistem"), QStringLiteral("Varsayilan Program Dili"), QStringLiteral("TR")).trimmed()
@@ -151,8 +204,9 @@ LoginResult SignIn(const LoginRequest& request)
     const QString group = u.value(0, "GRUBU").toString().trimmed();
     s.GroupCode = group.isEmpty() ? code : group;
     const SqlResult g = db.exec(QStringLiteral("SELECT YETKISI FROM %1 WHERE KODU = ?").arg(userTable()), {s.GroupCode});
-    // 11. Level: this module reads YETKISI in every mode.
-    s.UserLevel = (g.ok() && !g.isEmpty() ? g : u).value(0, "YETKISI").toInt();
+    // 11. Level: this module reads YETKISI in every mode. A group row that
+    // is missing (or cannot be read) grants nothing.
+    s.UserLevel = g.ok() && !g.isEmpty() ? g.first().toInt() : 0;
     // 12. Branch: the codes the user may see, kept comma-enclosed, are also
     // the list a branch box starts with.
     {

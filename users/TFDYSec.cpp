@@ -1,5 +1,6 @@
 #include "TFDYSec.h"
 
+#include "Passwords.h"
 #include "Session.h"
 #include "core/ConnectionString.h"
 #include "core/DataFolder.h"
@@ -11,6 +12,7 @@
 #include "core/Secrets.h"
 #include "core/Settings.h"
 #include "core/TFSDM.h"
+#include "framework/WindowOpener.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -201,6 +203,19 @@ void TFDYSec::chooseWhileConnecting(TFSDM& fsdm)
     choosing = false;
     if (chosen)
         fsdm.SetConnectionTarget(fsdm.DB, fsdm.params.databaseName);
+}
+
+QWidget* TFDYSec::createAfterSystemPassword(QWidget* parent)
+{
+    if (!AskSystemPassword())
+        return nullptr;
+    return new TFDYSec(parent);
+}
+
+void TFDYSec::registerWindowClass()
+{
+    morvian::registerWindowClass(QStringLiteral("TFDYSec"), &TFDYSec::createAfterSystemPassword);
+    detail::bindWindowClassType(std::type_index(typeid(TFDYSec)), QStringLiteral("TFDYSec"));
 }
 
 void TFDYSec::showEvent(QShowEvent* event)

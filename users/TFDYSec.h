@@ -56,6 +56,11 @@ public:
     // The data module's openDatabaseChoice: runs the window while the main
     // connection is being made and points the connection at the choice.
     static void chooseWhileConnecting(TFSDM& fsdm);
+    // The window as the menu opens it: only after the system password, since
+    // it repoints the desk; null when the password is refused.
+    static QWidget* createAfterSystemPassword(QWidget* parent);
+    // Registers the window for openers by name or type with that guard.
+    static void registerWindowClass();
 
     bool serverPageShown() const;
     // The file and schema names listed now.

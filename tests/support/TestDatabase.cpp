@@ -55,6 +55,14 @@ TestDatabase::TestDatabase()
     m_started = m_fsdm->DataModuleCreate();
 }
 
+bool TestDatabase::terminateServerSession()
+{
+    const int pid = db().exec(QStringLiteral("SELECT pg_backend_pid()")).first().toInt();
+    TMorvianDB admin(QStringLiteral("admin"));
+    admin.setConnectionString(m_cs);
+    return pid > 0 && admin.exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid}).ok();
+}
+
 TestDatabase::~TestDatabase()
 {
     m_fsdm.reset();

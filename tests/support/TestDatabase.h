@@ -26,6 +26,9 @@ public:
     // The company connection string (for a second connection or process).
     QString connectionString() const { return m_cs; }
     bool started() const { return m_started; }
+    // PostgreSQL: the server ends the desk connection's session from a
+    // second connection, as a dropped network would; false when it could not.
+    bool terminateServerSession();
 
 private:
     QTemporaryDir m_dir;
