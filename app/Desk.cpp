@@ -53,15 +53,15 @@ int RunDesk(int& argc, char** argv, const DeskOptions& options)
 
     TFDM fdm;
     TFMain mainWindow;
-    mainWindow.show();
-    // The desk signs in before any work; leaving the login ends the
-    // program here.
+    // The desk signs in before any work, on the login alone; leaving it ends
+    // the program here. The main window shows once someone signed in.
     mainWindow.idleLogin()->signIn = [&mainWindow] { return TFLogin::SignInAtStart(&mainWindow); };
     mainWindow.idleLogin()->quit = [] { QApplication::quit(); };
     InstallCompanyListWindow();
     if (!TFLogin::SignInAtStart(&mainWindow))
         return 0;
     mainWindow.StartUp();
+    mainWindow.show();
     mainWindow.idleLogin()->configure();
     return app.exec();
 }

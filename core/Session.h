@@ -1,6 +1,7 @@
 #pragma once
 // Process-wide session values read by many windows.
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
@@ -23,7 +24,16 @@ struct Session {
     QString UserCode;
     QString GroupCode;
     int UserID = 0;
+    QString UserName;        // USER.ADI
+    QString UserRole;        // USER.GOREVI
+    // USER.MASRAFMERKEZLERI: the cost centres the user books to, as stored.
+    QString CostCentres;
+    // USER.MUHONAY: the user's approval in the accounting module.
+    int MUHONAY = 0;
+    QDateTime SignedInAt;    // invalid while nobody is signed in
     QString BranchId;        // the user's SUBEID as text; empty until login
+    QString BranchCode;      // SUBELER.SUBEKODU of that branch
+    QString BranchName;      // SUBELER.SUBEADI
     int UserLevel = 0;
     QString SessionLanguage = QStringLiteral("tr");
     bool IsForeignLanguage = false;

@@ -1,4 +1,6 @@
 #include "TFDM.h"
+#include "TDDSet.h"
+#include "TFSDM.h"
 
 namespace morvian {
 
@@ -11,6 +13,27 @@ TFDM::TFDM(QObject* parent) : QObject(parent), MorvianDB1(QStringLiteral("Morvia
         if (hotelConnectionString)
             c.setConnectionString(hotelConnectionString());
     };
+
+    TUYE = new TDDSet(this, FSDM ? &FSDM->DB : nullptr);
+    TUYE->setObjectName(QStringLiteral("TUYE"));
+    TUYE->eTableName = QStringLiteral("QUYEADSOYAD");
+    TUYE->eOrder = QStringLiteral("ADI,SOYADI");
+    TUYE->eAllowedUpdateKinds = 0;
+    struct Column {
+        const char* name;
+        schema::FieldKind kind;
+        int size;
+    };
+    for (const Column& c : {Column{"UYEID", schema::FieldKind::Integer, 0}, Column{"ADI", schema::FieldKind::Text, 25},
+                            Column{"SOYADI", schema::FieldKind::Text, 25}, Column{"TEL", schema::FieldKind::Text, 0},
+                            Column{"UYEADSOYAD", schema::FieldKind::Text, 79}}) {
+        TField f;
+        f.name = QLatin1String(c.name);
+        f.kind = c.kind;
+        f.size = c.size;
+        f.readOnly = true;
+        TUYE->declareField(f);
+    }
 }
 
 TFDM::~TFDM()

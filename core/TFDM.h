@@ -1,6 +1,6 @@
 #pragma once
-// The second data module: the hotel front-office connection and the
-// payment-type list shared by the sales windows.
+// The second data module: the hotel front-office connection, the member-name
+// lookup and the payment-type list shared by the sales windows.
 #include "TMorvianDB.h"
 
 #include <QList>
@@ -8,6 +8,8 @@
 #include <functional>
 
 namespace morvian {
+
+class TDDSet;
 
 struct PaymentType {
     QString caption;
@@ -24,6 +26,11 @@ public:
     // hotel connection operation gives at that moment.
     TMorvianDB MorvianDB1;
     std::function<QString()> hotelConnectionString;
+
+    // The members' names for lookups, on the view QUYEADSOYAD of the
+    // company database ("ADI SOYADI (TCKIMLIKNO)" in UYEADSOYAD), ordered
+    // by name. Read only.
+    TDDSet* TUYE = nullptr;
 
     static const QList<PaymentType>& paymentTypes();
 };

@@ -14,6 +14,9 @@ struct UiHooks {
     std::function<bool(const QString& windowName)> isWindowOpen;
     // A hint balloon near the main window's lower right corner.
     std::function<void(const QString& caption, const QString& text)> balloon;
+    // The signed-in user changed (or nobody is signed in any more): the main
+    // window shows who and since when.
+    std::function<void()> sessionChanged;
     bool traceOn = false;
 };
 

@@ -1,5 +1,6 @@
 #include "TFBekle.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
@@ -44,6 +45,22 @@ TFBekle::TFBekle(QWidget* parent)
     Lmsg->setFont(f);
     layout->addWidget(Lmsg);
     resize(kWidth, kMinHeight);
+    // The note belongs to the step that keeps the desk busy. Once the event
+    // loop is about to wait for the user, that step is over, whether or not
+    // it closed the note: a forgotten one would otherwise sit over the
+    // windows that follow until the program ends.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance(thread()))
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TFBekle::closeWhenIdle);
+}
+
+void TFBekle::closeWhenIdle()
+{
+    if (FBekle != this)
+        return;
+    FBekle = nullptr;
+    hide();
+    // Called from the event dispatcher: freed once control is back in the loop.
+    deleteLater();
 }
 
 void TFBekle::setText(const QString& text)

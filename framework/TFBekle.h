@@ -1,6 +1,7 @@
 #pragma once
 // The wait window: a small note that stays up while a long step runs. It does
-// not block; the step itself keeps the desk busy.
+// not block; the step itself keeps the desk busy. It closes itself when the
+// event loop next waits for input.
 #include <QPointer>
 #include <QWidget>
 
@@ -27,6 +28,7 @@ public:
 
 private:
     void fitToText();
+    void closeWhenIdle();
 };
 
 // The open wait window, null when none is open.

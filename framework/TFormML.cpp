@@ -724,6 +724,18 @@ TFormML::~TFormML()
     m_ml->FormDestroy();
 }
 
+void TFormML::setVisible(bool visible)
+{
+    // Qt sizes such a window only after creating its native window, and the
+    // show step runs the event loop (translation, table checks, the wait
+    // window). On X without a window manager the native window then kept its
+    // first size, 100 x 30, and never painted: sized first, it is created
+    // at its size.
+    if (visible && isWindow() && !testAttribute(Qt::WA_Resized) && !isVisible())
+        adjustSize();
+    QDialog::setVisible(visible);
+}
+
 void TFormML::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

@@ -111,6 +111,8 @@ public:
     ~TFormML() override;
 
     FormML& ml() const { return *m_ml; }
+    // A window without a size of its own takes its layout's before it shows.
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -246,6 +246,93 @@ private slots:
         QVERIFY(db().exec("SELECT SUBEID FROM \"USER\" WHERE KODU = 'CAN'").first().isNull());
     }
 
+    void sessionKnowsWhoSignedIn()
+    {
+        setAppClock(std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 15), QTime(9, 41, 5))));
+        QVERIFY(db().exec("INSERT INTO SUBELER (SUBEKODU, SUBEADI) VALUES ('MRK', 'Merkez Kulüp')").ok());
+        const int branch = db().exec("SELECT SUBEID FROM SUBELER WHERE SUBEKODU = 'MRK'").first().toInt();
+        QVERIFY(db().exec("INSERT INTO \"USER\" (KODU, ADI, GOREVI, SIFRESI, YETKISI, YGRUBU, SUBEID, SKODU, "
+                          "MASRAFMERKEZLERI, MUHONAY) VALUES ('AYSE', 'Ayşe Kaya', 'Resepsiyon', 'x', 3, 0, ?, "
+                          "'MRK,SB2', 'SPA,FITNESS', 1)",
+                          {branch}).ok());
+        QVERIFY(signIn("AYSE", "x").ok);
+        const Session& s = t->fsdm().session;
+        QCOMPARE(s.UserName, QStringLiteral("Ayşe Kaya"));
+        QCOMPARE(s.UserRole, QStringLiteral("Resepsiyon"));
+        QCOMPARE(s.CostCentres, QStringLiteral("SPA,FITNESS"));
+        QCOMPARE(s.MUHONAY, 1);
+        QCOMPARE(s.BranchCode, QStringLiteral("MRK"));
+        QCOMPARE(s.BranchName, QStringLiteral("Merkez Kulüp"));
+        QCOMPARE(s.SignedInAt, QDateTime(QDate(2026, 12, 15), QTime(9, 41, 5)));
+        // The status names the branch by its code, then the branches the user sees.
+        const QString status = SessionStatusText();
+        QVERIFY2(status.contains(" Branch : MRK  Branches : MRK,SB2 "), qPrintable(status));
+        QVERIFY2(!status.contains(QStringLiteral(" Branch : %1 ").arg(branch)), qPrintable(status));
+
+        // The next user does not inherit the details.
+        addUser("CAN", "y", "", 2);
+        db().exec("UPDATE \"USER\" SET SUBEID = NULL WHERE KODU = 'CAN'");
+        QVERIFY(signIn("CAN", "y").ok);
+        QCOMPARE(s.UserName, QStringLiteral("CAN"));
+        QVERIFY(s.UserRole.isEmpty());
+        QVERIFY(s.CostCentres.isEmpty());
+        QCOMPARE(s.MUHONAY, 0);
+        QVERIFY(s.BranchCode.isEmpty());
+        QVERIFY(SessionStatusText().contains(" All Branches "));
+        QVERIFY(!SessionStatusText().contains("Branches :"));
+        setAppClock(nullptr);
+    }
+
+    void moduleRightsArePreparedOnceWhenSwitchedOn_data()
+    {
+        QTest::addColumn<bool>("entryOn");
+        QTest::addColumn<bool>("levelsOn");
+        QTest::newRow("both off") << false << false;
+        QTest::newRow("entry limit on") << true << false;
+        QTest::newRow("module levels on") << false << true;
+    }
+    void moduleRightsArePreparedOnceWhenSwitchedOn()
+    {
+        QFETCH(bool, entryOn);
+        QFETCH(bool, levelsOn);
+        const QString section = QStringLiteral("Yetkilendirme");
+        WriteConfig(section, "Modul Bazinda Giris Sinirlamasi Devrede", entryOn ? "1" : "0");
+        WriteConfig(section, "Modul Bazinda Yetki Seviyeleri Devrede", levelsOn ? "1" : "0");
+        addUser("KASA", "", "", 3, true);
+        addUser("AYSE", "x", "KASA", 0);
+        // Nobody may enter the point of sale yet; the front office is open
+        // to KASA only, AYSE's flag is empty.
+        db().exec("UPDATE \"USER\" SET POS = 0, ONBURO = NULL, YETKISIOTEL = NULL, YETKISIPRAVINDO = NULL");
+        db().exec("UPDATE \"USER\" SET ONBURO = 1 WHERE KODU = 'KASA'");
+        db().exec("UPDATE \"USER\" SET ONBURO = 0 WHERE KODU = 'AYSE'");
+        QVERIFY(signIn("AYSE", "x").ok);
+        // This module has no flag and no level of its own: the group's level.
+        QCOMPARE(t->fsdm().session.UserLevel, 3);
+        auto flag = [this](const char* column, const char* code) {
+            return db().exec(QStringLiteral("SELECT %1 FROM \"USER\" WHERE KODU = ?").arg(QLatin1String(column)),
+                             {QString::fromLatin1(code)})
+                .first();
+        };
+        // The entry limit: nobody locked out of the point of sale; a refused
+        // flag stays refused.
+        QCOMPARE(flag("POS", "AYSE").toInt(), entryOn ? 1 : 0);
+        QCOMPARE(flag("POS", "KASA").toInt(), entryOn ? 1 : 0);
+        QCOMPARE(flag("ONBURO", "AYSE").toInt(), 0);
+        QCOMPARE(ReadConfigStr(section, "Modul Bazinda Giris Yetkisi On Hazirlik Yapildi v2", "0"),
+                 QString(entryOn ? "1" : "0"));
+        // The module levels start from the general level.
+        QCOMPARE(flag("YETKISIOTEL", "KASA").isNull(), !levelsOn);
+        if (levelsOn) {
+            QCOMPARE(flag("YETKISIOTEL", "KASA").toInt(), 3);
+            QCOMPARE(flag("YETKISIPRAVINDO", "KASA").toInt(), 3);
+        }
+        // Once per database: what an administrator changes later stays.
+        db().exec("UPDATE \"USER\" SET POS = 0, YETKISIOTEL = NULL");
+        QVERIFY(signIn("AYSE", "x").ok);
+        QCOMPARE(flag("POS", "KASA").toInt(), 0);
+        QVERIFY(flag("YETKISIOTEL", "KASA").isNull());
+    }
+
     void loginClearsTheRightsCache()
     {
         addUser("AYSE", "x", "", 2);

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFrame>
 #include <QInputDialog>
@@ -148,6 +149,7 @@ private slots:
     void copyButton();
     void waitWindow();
     void waitWindowLongText();
+    void waitWindowLeftOpenClosesWhenIdle();
     void loadingWindowNesting();
     void loadingWindowClosesWhenIdle();
     void loadingWindowDoubleClickCloses();
@@ -588,6 +590,35 @@ void TestMessages::waitWindowLongText()
     QLabel* l = FBekle->Lmsg;
     QVERIFY2(l->height() >= l->heightForWidth(l->width()), "wait text cut");
     QVERIFY(available().contains(FBekle->frameGeometry()));
+}
+
+void TestMessages::waitWindowLeftOpenClosesWhenIdle()
+{
+    // A step that shows the note and never closes it (a table check before
+    // the login) must not leave it over the next window.
+    TFBekle::ShowWait(QStringLiteral("USER is checked now..."));
+    QPointer<TFBekle> note = FBekle.data();
+    QVERIFY(note && note->isVisible());
+    // The step goes on without the event loop: the note stays.
+    QCoreApplication::processEvents();
+    QVERIFY(note && note->isVisible());
+    // A window run modally waits for the user: the note is gone before it.
+    QDialog next;
+    bool visibleOverNext = true;
+    QTimer::singleShot(50, &next, [&] {
+        visibleOverNext = note && note->isVisible();
+        next.accept();
+    });
+    next.exec();
+    QVERIFY2(!visibleOverNext, "the wait window stayed over the next window");
+    QVERIFY(!FBekle);
+    flushDeletes();
+    QVERIFY2(!note, "the window is freed, not only hidden");
+    // Shown again later, it is a new note that closes the same way.
+    TFBekle::ShowWait(QStringLiteral("Üyeler yükleniyor"));
+    QVERIFY(FBekle);
+    idleFor(20);
+    QVERIFY(!FBekle);
 }
 
 void TestMessages::loadingWindowNesting()

@@ -147,6 +147,8 @@ void ReloadSessionBranch(TFSDM& fsdm)
         }
     }
     sessionBranch() = row;
+    fsdm.session.BranchCode = row.code;
+    fsdm.session.BranchName = row.name;
     // The branch database reads its string from the row when it connects.
     fsdm.DBEnt.close();
 }

@@ -2,6 +2,7 @@
 #include "BranchService.h"
 #include "LoginDelay.h"
 #include "Rights.h"
+#include "SessionDetails.h"
 #include "core/Clock.h"
 #include "core/DataFolder.h"
 #include "core/Dictionary.h"
@@ -107,6 +108,7 @@ LoginResult SignIn(const LoginRequest& request)
     Session& s = FSDM->session;
     TMorvianDB& db = FSDM->DB;
     s.UserLevel = 0;
+    ClearUserDetails(s);
     const bool turkish = IsTurkishLocale();
     QString code = request.userCode.trimmed();
     if (code.isEmpty()) {
@@ -204,6 +206,9 @@ LoginResult SignIn(const LoginRequest& request)
     const QString group = u.value(0, "GRUBU").toString().trimmed();
     s.GroupCode = group.isEmpty() ? code : group;
     const SqlResult g = db.exec(QStringLiteral("SELECT YETKISI FROM %1 WHERE KODU = ?").arg(userTable()), {s.GroupCode});
+    // 10., 11. The module's own entry and level need no flag; the others'
+    // are prepared once when the settings switch them on.
+    PrepareModuleRights(db);
     // 11. Level: this module reads YETKISI in every mode. A group row that
     // is missing (or cannot be read) grants nothing.
     s.UserLevel = g.ok() && !g.isEmpty() ? g.first().toInt() : 0;
@@ -233,6 +238,7 @@ LoginResult SignIn(const LoginRequest& request)
     if (FSDM)
         ReloadSessionBranch(*FSDM);
     // 13.
+    FillUserDetails(s, u);
     WriteMachineConfig(QStringLiteral("Login"), QStringLiteral("Son Kullanici"), code);
     // 14. Unread messages
     if (ReadConfigStr(QStringLiteral("Mesaj"), QStringLiteral("Login Yaptığında Mesajları Kontrol Et"), QStringLiteral("0"))
@@ -249,6 +255,8 @@ LoginResult SignIn(const LoginRequest& request)
     // 15.
     RecordAccess(QStringLiteral("A"));
     ShowSessionStatus();
+    if (uiHooks().sessionChanged)
+        uiHooks().sessionChanged();
     // 17. An empty password, or one an administrator handed out, is changed now.
     result.mustChangePassword = u.value(0, "SIFREDEGISMELI").toInt() != 0 || u.value(0, "SIFRESI").toString().isEmpty();
     // 18.
@@ -285,8 +293,7 @@ QString SessionStatusText()
     const Session& s = FSDM->session;
     const QString head = formatShortDate(ProgramDate()) + QStringLiteral(" : ") + s.UserCode + QStringLiteral(" (")
         + QString::number(s.UserLevel) + QStringLiteral(") Logged In ");
-    const QString branch = s.BranchId.isEmpty() ? QStringLiteral(" All Branches ")
-                                                : QStringLiteral(" Branch : ") + s.BranchId + QLatin1Char(' ');
+    const QString branch = SessionBranchText(s);
     const QString database = !FSDM->chosenDatabaseName.isEmpty() ? FSDM->chosenDatabaseName : FSDM->DB.databaseName();
     return head + (database.isEmpty() ? QStringLiteral("No Database Selected") : database) + branch + s.MainCurrencyCode
         + QLatin1Char(' ') + s.SessionLanguage + QStringLiteral(" Ver : ") + QCoreApplication::applicationVersion();

@@ -2,6 +2,7 @@
 
 #include "Passwords.h"
 #include "Session.h"
+#include "SessionDetails.h"
 #include "TFSifreD.h"
 #include "core/ConnectionString.h"
 #include "core/DataFolder.h"
@@ -12,6 +13,7 @@
 #include "core/Secrets.h"
 #include "core/Settings.h"
 #include "core/TFSDM.h"
+#include "core/UiHooks.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -182,11 +184,14 @@ bool TFLogin::SignInAtStart(QWidget* mainWindow)
                                                 QStringLiteral("1"))
             == QLatin1String("1")
         && FSDM->DBSetup.exec(QStringLiteral("SELECT COUNT(*) FROM SIRKETLER")).first().toInt() > 0;
+    // Before the first sign-in the main window is not shown yet: the login
+    // then stands alone in the middle of the screen.
+    QWidget* over = mainWindow && mainWindow->isVisible() ? mainWindow : nullptr;
     std::unique_ptr<TFLogin> login;
     if (companies)
-        login = std::make_unique<TFLogin2>(mainWindow);
+        login = std::make_unique<TFLogin2>(over);
     else
-        login = std::make_unique<TFLogin>(mainWindow);
+        login = std::make_unique<TFLogin>(over);
     if (login->exec() != QDialog::Accepted)
         return false;
     // The session's language is known now.
@@ -235,6 +240,7 @@ void TFLogin::FormShow()
     s.UserLevel = 0;
     s.UserCode.clear();
     s.GroupCode.clear();
+    ClearUserDetails(s);
 
     fillLanguages();
     if (!EUserKodu->text().isEmpty())
@@ -431,6 +437,9 @@ void TFLogin::signOutAgain()
     s.UserID = 0;
     FSDM->DB.eUserCode.clear();
     FSDM->DB.eUserID = 0;
+    ClearUserDetails(s);
+    if (uiHooks().sessionChanged)
+        uiHooks().sessionChanged();
     ESifre->clear();
     ESifre->setFocus();
 }

@@ -231,7 +231,7 @@ void PrepareModuleLevels(TMorvianDB& db)
         return;
     TransactionGuard tx(db);
     bool ok = true;
-    for (const char* col : {"YETKISIOTEL", "YETKISIQRV", "YETKISIPERSONEL", "YETKISIPOS"}) {
+    for (const char* col : {"YETKISIOTEL", "YETKISIQRV", "YETKISIPERSONEL", "YETKISIPOS", "YETKISIPRAVINDO"}) {
         const QString c = QString::fromLatin1(col);
         ok = ok && db.exec(QStringLiteral("UPDATE %1 SET %2 = YETKISI WHERE %2 IS NULL").arg(userTableSql(db), c)).ok();
     }
