@@ -10,7 +10,7 @@
 #include "core/Settings.h"
 #include "core/TFSDM.h"
 #include "core/TurkishText.h"
-#include "users/Passwords.h"
+#include "core/Passwords.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 #include "core/Secrets.h"
 #include "core/Settings.h"
 #include "support/TestDatabase.h"
-#include "users/Rights.h"
+#include "core/Rights.h"
 #include "users/Session.h"
 
 #include <QtTest>

@@ -13,7 +13,7 @@
 #include "framework/StdGridProxy.h"
 #include "framework/StdTools.h"
 #include "support/TestDatabase.h"
-#include "users/Rights.h"
+#include "core/Rights.h"
 
 #include <QAction>
 #include <QDateEdit>

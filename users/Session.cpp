@@ -1,6 +1,6 @@
 #include "Session.h"
 #include "BranchService.h"
-#include "Rights.h"
+#include "core/Rights.h"
 #include "core/Clock.h"
 #include "core/DataFolder.h"
 #include "core/Dictionary.h"
