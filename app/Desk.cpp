@@ -8,11 +8,9 @@
 #include "core/TFSDM.h"
 #include "framework/DialogPrompt.h"
 #include "framework/Skins.h"
-#include "members/IdleLogin.h"
-#include "members/TFMain.h"
-#include "users/TFDYSec.h"
-#include "users/TFLogin.h"
-#include "users/TFSIRKETLER.h"
+#include "app/IdleLogin.h"
+#include "app/TFMain.h"
+#include "users/UsersWindows.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -35,7 +33,7 @@ int RunDesk(int& argc, char** argv, const DeskOptions& options)
     fsdm.applyLook = [](const QString& skin, bool native) { applySkin(skin, native); };
     // A server installation whose connection lacks a part asks for the
     // database while the data module connects.
-    fsdm.openDatabaseChoice = [&fsdm] { TFDYSec::chooseWhileConnecting(fsdm); };
+    fsdm.openDatabaseChoice = [&fsdm] { ChooseDatabaseWhileConnecting(fsdm); };
     bool started = false;
     try {
         started = fsdm.DataModuleCreate();
@@ -55,10 +53,10 @@ int RunDesk(int& argc, char** argv, const DeskOptions& options)
     TFMain mainWindow;
     // The desk signs in before any work, on the login alone; leaving it ends
     // the program here. The main window shows once someone signed in.
-    mainWindow.idleLogin()->signIn = [&mainWindow] { return TFLogin::SignInAtStart(&mainWindow); };
+    mainWindow.idleLogin()->signIn = [&mainWindow] { return SignInAtStart(&mainWindow); };
     mainWindow.idleLogin()->quit = [] { QApplication::quit(); };
     InstallCompanyListWindow();
-    if (!TFLogin::SignInAtStart(&mainWindow))
+    if (!SignInAtStart(&mainWindow))
         return 0;
     mainWindow.StartUp();
     mainWindow.show();

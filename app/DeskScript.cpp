@@ -1,6 +1,6 @@
 #include "DeskScript.h"
 
-#include "members/TFMain.h"
+#include "app/TFMain.h"
 #include "users/TFLogin.h"
 #include "users/TFSifreD.h"
 

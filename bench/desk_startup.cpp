@@ -20,7 +20,7 @@
 #include "core/TFSDM.h"
 #include "core/TDDSet.h"
 #include "core/TMorvianDB.h"
-#include "members/TFMain.h"
+#include "app/TFMain.h"
 #include "users/Session.h"
 #include "users/TFLogin.h"
 

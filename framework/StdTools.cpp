@@ -10,8 +10,8 @@
 #include "core/Settings.h"
 #include "core/TFSDM.h"
 #include "core/TurkishText.h"
+#include "core/Passwords.h"
 #include "core/TypedDate.h"
-#include "users/Passwords.h"
 
 #include <QAction>
 #include <QCloseEvent>

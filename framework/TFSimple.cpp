@@ -6,7 +6,7 @@
 #include "core/Settings.h"
 #include "core/TFSDM.h"
 #include "core/TurkishText.h"
-#include "users/Rights.h" // the digits of the rights only; the service comes through formHooks()
+#include "core/Rights.h" // the digits of the rights only; the service comes through formHooks()
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>

@@ -16,7 +16,7 @@
 #include "core/Schema.h"
 #include "core/Settings.h"
 #include "core/TFSDM.h"
-#include "users/Rights.h"
+#include "core/Rights.h"
 
 #include <QAction>
 #include <QAbstractItemView>

@@ -14,8 +14,8 @@
 #include "core/Messages.h"
 #include "core/Settings.h"
 #include "core/TFSDM.h"
-#include "users/Passwords.h"
-#include "users/Rights.h"
+#include "core/Passwords.h"
+#include "core/Rights.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "TFormML.h"
-#include "users/Passwords.h"
-#include "users/Rights.h"
+#include "core/Passwords.h"
+#include "core/Rights.h"
 
 #include "TFConfirmMsgForm.h"
 #include "core/Dictionary.h"

@@ -16,7 +16,7 @@
 #include "core/TDDSet.h"
 #include "core/TFSDM.h"
 #include "core/UiHooks.h"
-#include "users/Rights.h"
+#include "core/Rights.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -8,7 +8,7 @@
 #include "framework/DDSetBinding.h"
 #include "support/TestDatabase.h"
 #include "users/BranchService.h"
-#include "users/Rights.h"
+#include "core/Rights.h"
 #include "users/TFConnectionDialog.h"
 #include "users/TFSIRKETLER.h"
 #include "users/TFSubeTanim.h"

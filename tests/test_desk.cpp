@@ -11,7 +11,7 @@
 #include "core/Secrets.h"
 #include "core/TDDSet.h"
 #include "core/TFSDM.h"
-#include "members/TFMain.h"
+#include "app/TFMain.h"
 #include "users/TFLogin.h"
 #include "users/TFSifreD.h"
 

@@ -10,7 +10,7 @@
 #include "framework/TFHelp.h"
 #include "framework/TFSimple.h"
 #include "support/TestDatabase.h"
-#include "users/Rights.h"
+#include "core/Rights.h"
 
 #include <QCheckBox>
 #include <QComboBox>

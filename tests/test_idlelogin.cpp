@@ -1,6 +1,6 @@
 // The login that comes back after a long idle time.
 #include "core/Settings.h"
-#include "members/IdleLogin.h"
+#include "app/IdleLogin.h"
 #include "support/TestDatabase.h"
 
 #include <QtTest>

@@ -5,8 +5,8 @@
 #include "core/Secrets.h"
 #include "core/Settings.h"
 #include "support/TestDatabase.h"
+#include "core/Rights.h"
 #include "users/LoginDelay.h"
-#include "users/Rights.h"
 #include "users/Session.h"
 
 #include <QtTest>

@@ -2,7 +2,7 @@
 #include "core/QueryOps.h"
 #include "core/UiHooks.h"
 #include "framework/SqlTracePanel.h"
-#include "members/TFMain.h"
+#include "app/TFMain.h"
 
 #include <QDir>
 #include <QTimer>

@@ -7,7 +7,7 @@
 #include "core/Dialect.h"
 #include "core/Settings.h"
 #include "core/TDDSet.h"
-#include "members/TFMain.h"
+#include "app/TFMain.h"
 #include "support/TestDatabase.h"
 
 #include <QAction>

@@ -11,9 +11,9 @@
 #include "framework/TFStdDev.h"
 #include "framework/TFormML.h"
 #include "framework/WindowOpener.h"
-#include "members/TFMain.h"
+#include "app/TFMain.h"
 #include "support/TestDatabase.h"
-#include "users/Rights.h"
+#include "core/Rights.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -5,8 +5,8 @@
 #include "core/Secrets.h"
 #include "core/Settings.h"
 #include "support/TestDatabase.h"
-#include "users/Passwords.h"
-#include "users/Rights.h"
+#include "core/Passwords.h"
+#include "core/Rights.h"
 
 #include <QtTest>
 

@@ -13,7 +13,7 @@
 #include "members/TFMain.h"
 #include "support/TestDatabase.h"
 #include "users/LoginDelay.h"
-#include "users/Rights.h"
+#include "core/Rights.h"
 #include "users/TFDYSec.h"
 #include "users/TFLogin.h"
 

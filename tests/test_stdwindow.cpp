@@ -17,7 +17,7 @@
 #include "framework/StdTools.h"
 #include "framework/WindowOpener.h"
 #include "support/TestDatabase.h"
-#include "users/Rights.h"
+#include "core/Rights.h"
 
 #include <QAction>
 #include <QDateEdit>

@@ -9,7 +9,7 @@
 #include "framework/TFConfirmMsgForm.h"
 #include "framework/TFormML.h"
 #include "support/TestDatabase.h"
-#include "users/Passwords.h"
+#include "core/Passwords.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "core/Settings.h"
 #include "framework/DDSetModel.h"
 #include "support/TestDatabase.h"
-#include "users/Rights.h"
+#include "core/Rights.h"
 #include "users/TFReportUserRights.h"
 #include "users/TFUserGrup.h"
 #include "users/TFUserSimple.h"

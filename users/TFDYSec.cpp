@@ -1,6 +1,6 @@
 #include "TFDYSec.h"
 
-#include "Passwords.h"
+#include "core/Passwords.h"
 #include "Session.h"
 #include "core/ConnectionString.h"
 #include "core/DataFolder.h"

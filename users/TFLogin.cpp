@@ -1,6 +1,6 @@
 #include "TFLogin.h"
 
-#include "Passwords.h"
+#include "core/Passwords.h"
 #include "Session.h"
 #include "SessionDetails.h"
 #include "TFSifreD.h"

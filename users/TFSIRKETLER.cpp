@@ -3,6 +3,7 @@
 #include "BranchService.h"
 #include "TFConnectionDialog.h"
 #include "TFLogin.h"
+#include "UsersWindows.h"
 #include "core/Messages.h"
 #include "core/TFSDM.h"
 #include "framework/WindowOpener.h"

@@ -20,6 +20,6 @@ protected:
 };
 
 // Lets the company choice of the login open this window.
-void InstallCompanyListWindow();
+// InstallCompanyListWindow() is declared in UsersWindows.h.
 
 } // namespace morvian

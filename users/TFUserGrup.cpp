@@ -1,5 +1,5 @@
 #include "TFUserGrup.h"
-#include "Rights.h"
+#include "core/Rights.h"
 #include "UserAdmin.h"
 #include "core/Messages.h"
 #include "core/Prompt.h"

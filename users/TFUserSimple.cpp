@@ -1,5 +1,5 @@
 #include "TFUserSimple.h"
-#include "Rights.h"
+#include "core/Rights.h"
 #include "TFUserGrup.h"
 #include "UserAdmin.h"
 #include "core/Messages.h"

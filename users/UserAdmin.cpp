@@ -1,5 +1,5 @@
 #include "UserAdmin.h"
-#include "Rights.h"
+#include "core/Rights.h"
 #include "core/DataFolder.h"
 #include "core/Settings.h"
 #include "core/TMorvianDB.h"

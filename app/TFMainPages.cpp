@@ -2,7 +2,7 @@
 // box and the open visits, the important days, the settings page and the
 // SQL trace; and what the window does when it is first shown.
 #include "TFMain.h"
-#include "VisitRules.h"
+#include "members/VisitRules.h"
 
 #include "core/Clock.h"
 #include "core/DataFolder.h"

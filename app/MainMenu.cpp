@@ -9,13 +9,8 @@
 #include "core/TFSDM.h"
 #include "framework/StdTools.h"
 #include "framework/WindowOpener.h"
-#include "users/Passwords.h"
-#include "users/TFDYSec.h"
-#include "users/TFLogin.h"
-#include "users/TFSifreD.h"
-#include "users/TFSubeTanim.h"
-#include "users/TFUserGrup.h"
-#include "users/TFUserSimple.h"
+#include "core/Passwords.h"
+#include "users/UsersWindows.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -110,12 +105,7 @@ void TFMain::buildMenu()
 {
     // The windows of this build that the menu opens by name.
     registerWindowClass<TFLog>(QStringLiteral("TFLog"));
-    registerWindowClass<TFSubeTanim>(QStringLiteral("TFSubeTanim"));
-    registerWindowClass<TFUserGrup>(QStringLiteral("TFUserGrup"));
-    registerWindowClass<TFUserSimple>(QStringLiteral("TFUserSimple"));
-    registerWindowClass<TFSifreD>(QStringLiteral("TFSifreD"));
-    TFDYSec::registerWindowClass();
-    registerWindowClass<TFLogin2>(QStringLiteral("TFLogin2"), true);
+    registerUsersWindows();
     QHash<QString, QMenu*> menus;
     std::function<QMenu*(const QString&)> menuOf = [&](const QString& path) -> QMenu* {
         if (QMenu* m = menus.value(path))

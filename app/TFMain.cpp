@@ -7,7 +7,7 @@
 #include "core/UiHooks.h"
 #include "framework/SqlTracePanel.h"
 #include "framework/WindowOpener.h"
-#include "users/TFYetkiTDev.h"
+#include "users/UsersWindows.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -67,13 +67,13 @@ TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
     // in its window tabs.
     setWindowHost(this, [centralLayout](QTabBar* tabs) { centralLayout->addWidget(tabs, 0); });
     // Ctrl+Alt+Y and "Form Yetki Tanımları" open the rights window.
-    formHooks().openRights = OpenRightsWindow;
+    SetRightsWindowHook(true);
 }
 
 TFMain::~TFMain()
 {
     clearWindowHost(this);
-    formHooks().openRights = nullptr;
+    SetRightsWindowHook(false);
     UiHooks& h = uiHooks();
     h.statusText = nullptr;
     h.traceLine = nullptr;
