@@ -187,15 +187,24 @@ void TFMain::buildToolBar()
     button("tbSozlesme", QStringLiteral("Sözleşme"), QStyle::SP_FileDialogDetailedView,
            QStringLiteral("Üye İşlem/Sözleşme Listesi"));
     QAction* door = add("tbGirisCikis", QStringLiteral("Giriş-Çıkış"), QStyle::SP_ArrowRight);
+    // The door window starts on an empty search: the clerk reads a card or
+    // types a name there.
     connect(door, &QAction::triggered, this, [this] {
-        IgnoreAbort([this] { OpenCheckIn(QString(), 1); });
+        IgnoreAbort([this] { OpenCheckIn(QString(), 0); });
     });
     button("tbIslem", QStringLiteral("İşlem/Ödeme"), QStyle::SP_DialogApplyButton,
            QStringLiteral("Üye İşlem/Üye Harcama Ödeme Girişi"));
     button("tbSPA", QStringLiteral("SPA"), QStyle::SP_FileDialogListView, QStringLiteral("Rezervasyon Sistemi/Ajanda"));
-    button("tbEgz", QStringLiteral("Egz. Programı"), QStyle::SP_FileDialogInfoView,
-           QStringLiteral("Üye İşlem/Egzersiz Tanımları"))
-        ->setEnabled(false);
+    QAction* exercise = add("tbEgz", QStringLiteral("Egz. Programı"), QStyle::SP_FileDialogInfoView);
+    exercise->setEnabled(findWindowClass(QStringLiteral("TFEgzProg")) != nullptr);
+    connect(exercise, &QAction::triggered, this, [this] {
+        IgnoreAbort([this] {
+            if (const WindowClass* c = findWindowClass(QStringLiteral("TFEgzProg"))) {
+                QPointer<QWidget> w;
+                OpenStdWindow(c->className, w, 0, {}, false, this);
+            }
+        });
+    });
     button("tbDestek", QStringLiteral("Online Destek"), QStyle::SP_MessageBoxQuestion, QString());
     QAction* quit = add("tbCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
     connect(quit, &QAction::triggered, this, &QWidget::close);

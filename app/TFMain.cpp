@@ -4,8 +4,12 @@
 #include <QFrame>
 #include <QTimer>
 #include <QVBoxLayout>
+#include "core/Messages.h"
+#include "core/Session.h"
+#include "core/TFDM.h"
 #include "core/UiHooks.h"
 #include "framework/SqlTracePanel.h"
+#include "framework/TFormML.h"
 #include "framework/WindowOpener.h"
 #include "users/UsersWindows.h"
 
@@ -30,10 +34,21 @@ TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
     for (int i = 0; i < StatusPanels; ++i) {
         auto* l = new QLabel(SB);
         l->setObjectName(QStringLiteral("SBPanel%1").arg(i));
-        l->setMinimumWidth(i == 0 ? 320 : 120);
+        l->setMinimumWidth(120);
         l->setFrameShape(QFrame::StyledPanel);
-        SB->addWidget(l, i == 0 ? 1 : 0);
+        // The session text of panel 1 is the longest: it gets the room.
+        SB->addWidget(l, i == 1 ? 3 : i == 0 ? 1 : 0);
         m_panels << l;
+    }
+    LBLGirisKullanici = new QLabel(SB);
+    LBLGirisKullanici->setObjectName(QStringLiteral("LBLGirisKullanici"));
+    LBLLoginSaati = new QLabel(SB);
+    LBLLoginSaati->setObjectName(QStringLiteral("LBLLoginSaati"));
+    for (QLabel* l : {LBLGirisKullanici, LBLLoginSaati}) {
+        l->setContentsMargins(8, 0, 8, 0);
+        // Filled in the session's language; the window's translation passes them by.
+        KeepUntranslated(l);
+        SB->addPermanentWidget(l);
     }
 
     // The central area: the home and trace pages above, the window tabs
@@ -61,6 +76,10 @@ TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
     };
     h.traceLine = [this](const QString& line, bool isError) { m_trace->addLine(line, isError); };
     h.balloon = [this](const QString& caption, const QString& text) { showBalloon(caption, text); };
+    h.sessionChanged = [this] { ShowSignedInUser(); };
+    // The hotel front-office connection takes this window's string.
+    if (FDM)
+        FDM->hotelConnectionString = &TFMain::OtelConStr;
     m_idle = new IdleLogin(this);
 
     // Windows opened without a modal run belong to this window and are listed
@@ -78,7 +97,20 @@ TFMain::~TFMain()
     h.statusText = nullptr;
     h.traceLine = nullptr;
     h.balloon = nullptr;
+    h.sessionChanged = nullptr;
     h.traceOn = false;
+    if (FDM)
+        FDM->hotelConnectionString = nullptr;
+}
+
+void TFMain::ShowSignedInUser()
+{
+    const Session& s = CurrentSession();
+    const bool in = !s.UserCode.isEmpty() && s.SignedInAt.isValid();
+    LBLGirisKullanici->setText(in ? translateMessage(QStringLiteral("Kullanıcı : ")) + s.UserCode : QString());
+    LBLLoginSaati->setText(in ? translateMessage(QStringLiteral("Login Saati : "))
+                                    + s.SignedInAt.time().toString(QStringLiteral("HH:mm:ss"))
+                              : QString());
 }
 
 void TFMain::showBalloon(const QString& caption, const QString& text)

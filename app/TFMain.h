@@ -3,6 +3,8 @@
 // session texts, the SQL trace, and along the bottom the window tabs
 // "PCForms" of the windows opened without a modal run (framework/
 // WindowOpener.h). The process ends when it closes.
+#include "core/BoundFilter.h"
+
 #include <QDate>
 #include <QImage>
 #include <QLabel>
@@ -22,6 +24,7 @@ class QToolBar;
 namespace morvian {
 
 class SqlTracePanel;
+class StdGridHeader;
 class StdGridProxy;
 class DDSetModel;
 class TDDSet;
@@ -60,6 +63,16 @@ public:
     QComboBox* CBTema = nullptr;
     QToolBar* ToolBar = nullptr;
     QAction* mnuSQLGoster = nullptr;
+    // Who signed in and when, at the right of the status bar.
+    QLabel* LBLGirisKullanici = nullptr;
+    QLabel* LBLLoginSaati = nullptr;
+    // The visit list's filter row and pop-up menu.
+    StdGridHeader* DBGGirisHeader = nullptr;
+    QMenu* PMGiris = nullptr;
+
+    // The member chosen on the visit list for a sale (UYEID as text); the
+    // transaction window reads it when it opens.
+    static QString& SelectedMemberId();
 
     // The card check-in window, filled by the door's window; the search text
     // is the typed card number, or empty with a member id.
@@ -77,6 +90,15 @@ public:
     // Double click on a visit: the member's exit through the check-in window.
     void VisitExit(int row);
     void OpenVisits();
+    // The condition the visit list's filter row stands for; the columns whose
+    // text cannot be read are marked on their cell and left out.
+    BoundFilter VisitFilter();
+    // Enables the pop-up menu's entries for the visit list's current row.
+    void UpdateVisitMenu();
+    // The visit list's current row, -1 when none.
+    int CurrentVisitRow() const;
+    // Shows the signed-in user and the time of the sign-in.
+    void ShowSignedInUser();
     void OpenImportantDays(int line);   // 0 all, 1.. the lines of the combo
     // MAX(HOTELCONNSTR) of SUBELER: the hotel database's connection string.
     static QString OtelConStr();
@@ -100,6 +122,8 @@ protected:
 
 private:
     void buildPages(QTabWidget* pages);
+    void buildVisitGrid();
+    void openMemberWindow(const QString& className, bool withFilter);
     void buildMenu();
     void buildToolBar();
     QList<QLabel*> m_panels;

@@ -11,6 +11,7 @@
 #include "core/Secrets.h"
 #include "core/Settings.h"
 #include "core/TDDSet.h"
+#include "core/TFDM.h"
 #include "core/TFSDM.h"
 #include "framework/DDSetModel.h"
 #include "framework/Skins.h"
@@ -28,6 +29,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -234,6 +236,7 @@ void TFMain::buildPages(QTabWidget* pages)
         return colourRole(c, role);
     };
     DBGGiris->setModel(proxy);
+    buildVisitGrid();
     connect(DBGGiris, &QTableView::doubleClicked, this, [this, proxy](const QModelIndex& i) {
         IgnoreAbort([&] { VisitExit(proxy->mapToSource(i).row()); });
     });
@@ -335,7 +338,7 @@ void TFMain::OpenVisits()
 {
     if (!tDBG->connection())
         return;
-    const BoundFilter q = VisitListQuery(appClock().today());
+    const BoundFilter q = VisitListQuery(appClock().today(), VisitFilter());
     tDBG->close();
     tDBG->setSqlText(q.condition, q.params);
     if (!tDBG->open())
@@ -421,6 +424,14 @@ void TFMain::StartUp()
         OpenVisits();
         EKartNo->setFocus();
     }
+    // 11. The desk works on the whole screen: the window is maximised, and
+    // its normal size is the screen too, for a display without a window
+    // manager, where nothing would maximise it.
+    if (QScreen* scr = screen())
+        setGeometry(scr->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
+    if (FDM)
+        FDM->MorvianDB1.setConnectionString(OtelConStr());
     // 12. the spa agenda at once for the users who want it
     if (ReadConfigStr(QStringLiteral("SPA"), session().UserCode + QStringLiteral(" - Acilista SPA ekrani gelsin"),
                       QStringLiteral("0"))

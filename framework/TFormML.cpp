@@ -731,8 +731,14 @@ void TFormML::setVisible(bool visible)
     // window). On X without a window manager the native window then kept its
     // first size, 100 x 30, and never painted: sized first, it is created
     // at its size.
-    if (visible && isWindow() && !testAttribute(Qt::WA_Resized) && !isVisible())
+    if (visible && isWindow() && !testAttribute(Qt::WA_Resized) && !isVisible()) {
+        const Qt::WindowStates state = windowState();
         adjustSize();
+        if (windowState() != state)
+            setWindowState(state);
+        // Still a size Qt chose: it fits the window again at the next show.
+        setAttribute(Qt::WA_Resized, false);
+    }
     QDialog::setVisible(visible);
 }
 

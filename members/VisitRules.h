@@ -4,6 +4,7 @@
 // balances, how a balance is written, which colour a row gets, the
 // important-days list, and the rows an empty database starts with.
 #include "core/BoundFilter.h"
+#include "core/ListFilter.h"
 #include "core/Money.h"
 
 #include <QColor>
@@ -25,8 +26,18 @@ struct MemberBalances {
 MemberBalances BalancesOf(TMorvianDB& db, int uyeId, const QDate& today);
 
 // The open visits (CIKISSAAT null), newest first, with the member's card
-// fields and balances: UYELIKBORCU, EXTRABORCU, TOPLAMBORCU and BAKIYE.
-BoundFilter VisitListQuery(const QDate& today);
+// fields and balances: UYELIKBORCU, EXTRABORCU, TOPLAMBORCU and BAKIYE;
+// rowFilter (over those columns) narrows them.
+BoundFilter VisitListQuery(const QDate& today, const BoundFilter& rowFilter = {});
+
+// What a clerk types under a column of the visit list, as a condition: an
+// optional leading comparison ("=", "<>", "<", "<=", ">", ">="), then the
+// value as written; a range "a..b" for numbers, dates and times; a partial
+// date stands for its days: "dd.MM" a day of this year, "MM.yyyy" a month,
+// "yyyy" a year. Values stay as typed for the filter builder, which reads
+// them by the column's kind. Empty text gives no condition.
+std::optional<FilterCondition> TypedVisitCondition(const FilterFieldInfo& column, const QString& typed,
+                                                   const QDate& today);
 
 // "#,##0.00 (B) ; #,##0.00 (A) ; '-'": debit, credit, a dash for zero; the
 // extra balance writes a dash for a credit too.

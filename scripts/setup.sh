@@ -45,7 +45,7 @@ BUILD_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-qpa-plugins
   libqt6sql6-sqlite libqt6sql6-psql
   libgl-dev libsodium-dev libsqlite3-dev libpq-dev libcurl4-openssl-dev libxlsxwriter-dev libbenchmark-dev
-  fonts-dejavu-core xvfb x11vnc qt6-translations-l10n
+  fonts-dejavu-core xvfb x11vnc xdotool qt6-translations-l10n
 )
 # What the tests (and benchmarks) need in addition.
 TEST_PACKAGES=(postgresql-15)

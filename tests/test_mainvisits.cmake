@@ -1,0 +1,1 @@
+morvian_test(test_mainvisits test_mainvisits.cpp DB)
