@@ -18,6 +18,18 @@ QString withoutSecrets(const QString& text)
     return text.contains(QLatin1Char('=')) ? maskSecrets(text) : text;
 }
 
+// The statement for a connection's engine, made once per engine.
+const QString& insertSql(const Dialect& d)
+{
+    static const auto make = [](const Dialect& e) {
+        return QStringLiteral("INSERT INTO LOG (TARIH,SAAT,%1,ISLEM,%2,KAYITNO,DEGISIKLIK,ICERIK1) VALUES (?,?,?,?,?,?,?,?)")
+            .arg(e.id(QStringLiteral("USER")), e.id(QStringLiteral("TABLE")));
+    };
+    static const QString sqlite = make(Dialect::of(Engine::Sqlite));
+    static const QString postgres = make(Dialect::of(Engine::Postgres));
+    return d.isSqlite() ? sqlite : postgres;
+}
+
 QVariant textOrNull(const QString& text)
 {
     return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
@@ -28,11 +40,7 @@ QVariant textOrNull(const QString& text)
 SqlError WriteAuditRow(TMorvianDB& db, const AuditRow& row)
 {
     const QDateTime now = appClock().now();
-    const Dialect& d = db.dialect();
-    // The text is the same for every row of a connection's engine.
-    const QString sql = QStringLiteral("INSERT INTO LOG (TARIH,SAAT,%1,ISLEM,%2,KAYITNO,DEGISIKLIK,ICERIK1) "
-                                       "VALUES (?,?,?,?,?,?,?,?)")
-                            .arg(d.id(QStringLiteral("USER")), d.id(QStringLiteral("TABLE")));
+    const QString& sql = insertSql(db.dialect());
     const QVariantList binds{Dialect::toDb(now.date()),
                              now.time().toString(QStringLiteral("HH:mm:ss")),
                              row.user.left(50),
