@@ -1,4 +1,5 @@
 #include "VisitRules.h"
+#include "core/TypedFilter.h"
 
 #include "core/Dialect.h"
 #include "core/Formats.h"
@@ -70,60 +71,9 @@ BoundFilter VisitListQuery(const QDate& today, const BoundFilter& rowFilter)
 std::optional<FilterCondition> TypedVisitCondition(const FilterFieldInfo& column, const QString& typed,
                                                    const QDate& today)
 {
-    QString text = typed.trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    FilterCondition c;
-    c.field = column.field;
-    const schema::FieldKind kind = column.kind;
-    static const QList<QPair<QString, FilterOperator>> marks{
-        {QStringLiteral("<>"), FilterOperator::NotEqual}, {QStringLiteral(">="), FilterOperator::GreaterEqual},
-        {QStringLiteral("<="), FilterOperator::LessEqual}, {QStringLiteral(">"), FilterOperator::Greater},
-        {QStringLiteral("<"), FilterOperator::Less},       {QStringLiteral("="), FilterOperator::Equal}};
-    bool compared = false;
-    for (const auto& [mark, op] : marks)
-        if (text.startsWith(mark)) {
-            c.op = op;
-            text = text.mid(mark.size()).trimmed();
-            compared = true;
-            break;
-        }
-    if (text.isEmpty())
-        return std::nullopt;
-    const bool isText = kind == schema::FieldKind::Text || kind == schema::FieldKind::LongText;
-    const int dots = text.indexOf(QLatin1String(".."));
-    if (!compared && !isText && dots > 0) {
-        c.op = FilterOperator::Between;
-        c.value = text.left(dots).trimmed();
-        c.value2 = text.mid(dots + 2).trimmed();
-        return c;
-    }
-    c.value = text;
-    if (kind != schema::FieldKind::DateTime || column.displayFormat.startsWith(QLatin1String("HH"), Qt::CaseInsensitive))
-        return c;
-    // A partial date is the range of its days.
-    QDate first, last;
-    if (const QDate d = QDate::fromString(text + QLatin1Char('.') + QString::number(today.year()), QStringLiteral("d.M.yyyy"));
-        d.isValid() && text.count(QLatin1Char('.')) == 1 && text.section(QLatin1Char('.'), 1).size() <= 2)
-        first = last = d;
-    else if (const QDate m = QDate::fromString(QStringLiteral("1.") + text, QStringLiteral("d.M.yyyy"));
-             m.isValid() && text.count(QLatin1Char('.')) == 1) {
-        first = m;
-        last = m.addMonths(1).addDays(-1);
-    } else if (text.size() == 4 && text.toInt() > 1800) {
-        first = QDate(text.toInt(), 1, 1);
-        last = QDate(text.toInt(), 12, 31);
-    }
-    if (!first.isValid())
-        return c;
-    switch (c.op) {
-    case FilterOperator::Equal: c.op = FilterOperator::Between; c.value = first; c.value2 = last; break;
-    case FilterOperator::NotEqual: c.op = FilterOperator::NotBetween; c.value = first; c.value2 = last; break;
-    case FilterOperator::Less:
-    case FilterOperator::GreaterEqual: c.value = first; break;
-    default: c.value = last; break;
-    }
-    return c;
+    // Read as every list's filter row reads a cell; what cannot be read adds
+    // no condition.
+    return ParseTypedFilter(typed, column, today).condition;
 }
 
 QString FormatBalance(Money value, bool extraBalance)

@@ -10,7 +10,7 @@
 #include "core/SchemaMaintenance.h"
 #include "framework/StdGridHeader.h"
 #include "framework/WindowOpener.h"
-#include "members/TFMain.h"
+#include "app/TFMain.h"
 #include "support/TestDatabase.h"
 #include "users/BranchService.h"
 #include "users/Session.h"

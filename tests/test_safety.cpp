@@ -10,7 +10,7 @@
 #include "core/Schema.h"
 #include "core/Settings.h"
 #include "framework/WindowOpener.h"
-#include "members/TFMain.h"
+#include "app/TFMain.h"
 #include "support/TestDatabase.h"
 #include "users/LoginDelay.h"
 #include "core/Rights.h"
