@@ -380,54 +380,57 @@ private slots:
     // column by the text it shows, numbers and dates as typed, partial
     // dates as the days they cover, a comparison in front; what cannot be
     // read marks its cell and leaves the list as it was.
-    void filterRowReadsWhatIsTyped_data()
-    {
-        QTest::addColumn<int>("column");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("rows");
-        QTest::addColumn<bool>("mistake");
-        // seed(12): TUTAR 10.5 * i, TARIH 2026-12-(1 + i) 10:00, TIPID i % 3 + 1, ADI "ŞAHİN i" when i % 3 == 0
-        QTest::newRow("lookup by its text") << 8 << "gümüş" << 4 << false;   // i = 3, 6, 9, 12
-        QTest::newRow("lookup, Turkish capitals") << 8 << "İNDİR" << 4 << false;
-        QTest::newRow("lookup, dotted i typed small") << 8 << "indirimli" << 4 << false;
-        QTest::newRow("whole number") << 0 << "12" << 1 << false;
-        QTest::newRow("amount with a comma") << 3 << "31,5" << 1 << false;
-        QTest::newRow("comparison in front") << 3 << ">100" << 3 << false;   // 105, 115.5, 126
-        QTest::newRow("at most") << 3 << "<= 31,5" << 3 << false;
-        QTest::newRow("a day") << 5 << "05.12.2026" << 1 << false;
-        QTest::newRow("a day of this year") << 5 << "5.12" << 1 << false;
-        QTest::newRow("a month") << 5 << "12.2026" << 12 << false;
-        QTest::newRow("a month, year first") << 5 << "2026-12" << 12 << false;
-        QTest::newRow("a year") << 5 << "2026" << 12 << false;
-        QTest::newRow("from a day on") << 5 << ">=10.12.2026" << 4 << false;   // days 10..13
-        QTest::newRow("before a month") << 5 << "<2027-01" << 12 << false;
-        QTest::newRow("up to a month") << 5 << "<=2026-11" << 0 << false;
-        QTest::newRow("days as a range") << 5 << "2.12.2026..4.12.2026" << 3 << false;
-        QTest::newRow("not a number") << 3 << "on iki" << 12 << true;
-        QTest::newRow("not a date") << 5 << "32.12.2026" << 12 << true;
-        QTest::newRow("not yes or no") << 4 << "belki" << 12 << true;
-    }
+    // One window over one database for all the cases: a database per case
+    // costs more than the cases themselves on PostgreSQL.
     void filterRowReadsWhatIsTyped()
     {
-        QFETCH(int, column);
-        QFETCH(QString, typed);
-        QFETCH(int, rows);
-        QFETCH(bool, mistake);
+        struct Case {
+            const char* name;
+            int column;
+            QString typed;
+            int rows;
+            bool mistake;
+        };
+        // seed(12): TUTAR 10.5 * i, TARIH 2026-12-(1 + i) 10:00, TIPID i % 3 + 1, ADI "ŞAHİN i" when i % 3 == 0
+        const QList<Case> cases{
+            {"lookup by its text", 8, QStringLiteral("gümüş"), 4, false},   // i = 3, 6, 9, 12
+            {"lookup, Turkish capitals", 8, QStringLiteral("İNDİR"), 4, false},
+            {"lookup, dotted i typed small", 8, QStringLiteral("indirimli"), 4, false},
+            {"whole number", 0, QStringLiteral("12"), 1, false},
+            {"amount with a comma", 3, QStringLiteral("31,5"), 1, false},
+            {"comparison in front", 3, QStringLiteral(">100"), 3, false},   // 105, 115.5, 126
+            {"at most", 3, QStringLiteral("<= 31,5"), 3, false},
+            {"a day", 5, QStringLiteral("05.12.2026"), 1, false},
+            {"a day of this year", 5, QStringLiteral("5.12"), 1, false},
+            {"a month", 5, QStringLiteral("12.2026"), 12, false},
+            {"a month, year first", 5, QStringLiteral("2026-12"), 12, false},
+            {"a year", 5, QStringLiteral("2026"), 12, false},
+            {"from a day on", 5, QStringLiteral(">=10.12.2026"), 4, false},   // days 10..13
+            {"before a month", 5, QStringLiteral("<2027-01"), 12, false},
+            {"up to a month", 5, QStringLiteral("<=2026-11"), 0, false},
+            {"days as a range", 5, QStringLiteral("2.12.2026..4.12.2026"), 3, false},
+            {"not a number", 3, QStringLiteral("on iki"), 12, true},
+            {"not a date", 5, QStringLiteral("32.12.2026"), 12, true},
+            {"not yes or no", 4, QStringLiteral("belki"), 12, true},
+        };
         seed(12);
         auto w = open();
-        typeFilter(*w, column, typed);
-        press(*w, w->AFilitre);
-        w->tDBG->fetchAll();
-        QCOMPARE(w->tDBG->recordCount(), rows);
-        QCOMPARE(!w->listHeader()->filterMistake(column).isEmpty(), mistake);
-        QCOMPARE(w->listHeader()->filterEditor(column)->toolTip().isEmpty(), !mistake);
-        QVERIFY(w->tDBG->eFilterUser.count(QLatin1Char('?')) == w->tDBG->eFilterUserParams.size());
-        // Emptying the cell clears the mark and the condition.
-        typeFilter(*w, column, QString());
-        press(*w, w->AFilitre);
-        w->tDBG->fetchAll();
-        QCOMPARE(w->tDBG->recordCount(), 12);
-        QVERIFY(w->listHeader()->filterMistake(column).isEmpty());
+        for (const Case& c : cases) {
+            typeFilter(*w, c.column, c.typed);
+            press(*w, w->AFilitre);
+            w->tDBG->fetchAll();
+            QVERIFY2(w->tDBG->recordCount() == c.rows,
+                     qPrintable(QStringLiteral("%1: %2 rows").arg(QLatin1String(c.name)).arg(w->tDBG->recordCount())));
+            QVERIFY2(w->listHeader()->filterMistake(c.column).isEmpty() != c.mistake, c.name);
+            QVERIFY2(w->listHeader()->filterEditor(c.column)->toolTip().isEmpty() != c.mistake, c.name);
+            QVERIFY(w->tDBG->eFilterUser.count(QLatin1Char('?')) == w->tDBG->eFilterUserParams.size());
+            // Emptying the cell clears the mark and the condition.
+            typeFilter(*w, c.column, QString());
+            press(*w, w->AFilitre);
+            w->tDBG->fetchAll();
+            QVERIFY2(w->tDBG->recordCount() == 12, c.name);
+            QVERIFY2(w->listHeader()->filterMistake(c.column).isEmpty(), c.name);
+        }
     }
 
     // Up and Down on a date in the filter row step it a day and filter.
