@@ -8,6 +8,7 @@
 #include "DDSetModel.h"
 #include "StdGridHeader.h"
 #include "StdGridProxy.h"
+#include "core/Counters.h"
 #include "core/Dialect.h"
 #include "core/Messages.h"
 #include "core/QueryOps.h"
@@ -122,7 +123,12 @@ QString TFStdDev::postErrorText(TDDSet& ds, const SqlError& e)
         const TField& first = ds.fields().first();
         if (first.isNumeric() && first.name.endsWith(QLatin1String("ID"))
             && Confirm(QStringLiteral("Sayaç Otomatik Düzeltilsin mi ?"))) {
-            ds.connection()->exec(QStringLiteral("DELETE FROM SAYACLAR WHERE TABLENAME = ?"), {ds.TableNameFind()});
+            // Raise the counter past the keys in use; never move it back,
+            // or another desk would be handed a number already issued.
+            SqlError raiseError;
+            if (!RaiseCounterToKeys(*ds.connection(), ds.TableNameFind(), {{ds.TableNameFind(), first.name}}, 1,
+                                    nullptr, raiseError))
+                ShowError(raiseError.message);
             ds.setValue(first.name, ds.SayacBul());
             AbortFlow();
         }

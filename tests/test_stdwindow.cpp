@@ -922,10 +922,23 @@ private slots:
         QCOMPARE(w->GroupFooterRows().at(1).value(1).toInt(), 15);
     }
 
+    void duplicateKeyOffersToRepairTheCounter_data()
+    {
+        QTest::addColumn<QVariant>("counter");   // SIRANO before the repair; null: no row
+        QTest::addColumn<int>("next");
+        QTest::newRow("no counter row") << QVariant() << 4;
+        // Another desk has drawn far ahead: the repair never moves it back.
+        QTest::newRow("counter ahead of the keys") << QVariant(40) << 40;
+    }
     void duplicateKeyOffersToRepairTheCounter()
     {
+        QFETCH(QVariant, counter);
+        QFETCH(int, next);
         seed(3);
         QVERIFY(t->db().exec("CREATE UNIQUE INDEX STDTEST_KAYITID_UX ON STDTEST (KAYITID)").ok());
+        QVERIFY(t->db().exec("DELETE FROM SAYACLAR WHERE TABLENAME = 'STDTEST'").ok());
+        if (!counter.isNull())
+            QVERIFY(t->db().exec("INSERT INTO SAYACLAR (TABLENAME, SIRANO) VALUES ('STDTEST', ?)", {counter}).ok());
         auto w = open();
         w->AEkleExecute();
         w->tDBG->setValue("KAYITID", 2);
@@ -935,7 +948,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(AbortFlowException, w->AKaydetExecute());
         QVERIFY(t->prompt().texts().contains(QStringLiteral("Sayaç Otomatik Düzeltilsin mi ?")));
         QCOMPARE(w->tDBG->state(), DataSetState::Insert);   // the record stays for correction
-        QCOMPARE(w->tDBG->value("KAYITID").toInt(), 4);     // the next number after the highest key
+        QCOMPARE(w->tDBG->value("KAYITID").toInt(), next);
         w->AKaydetExecute();
         QCOMPARE(count("STDTEST"), 4);
     }
