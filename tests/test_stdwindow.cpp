@@ -926,9 +926,11 @@ private slots:
     {
         QTest::addColumn<QVariant>("counter");   // SIRANO before the repair; null: no row
         QTest::addColumn<int>("next");
-        QTest::newRow("no counter row") << QVariant() << 4;
+        // The new record drew the first number (4, or 40) when it was added;
+        // the repair hands out the one after it, never a number issued before.
+        QTest::newRow("no counter row") << QVariant() << 5;
         // Another desk has drawn far ahead: the repair never moves it back.
-        QTest::newRow("counter ahead of the keys") << QVariant(40) << 40;
+        QTest::newRow("counter ahead of the keys") << QVariant(40) << 41;
     }
     void duplicateKeyOffersToRepairTheCounter()
     {
