@@ -7,6 +7,8 @@
 #include "QueryOps.h"
 #include "TFSDM.h"
 
+#include <QThread>
+
 namespace morvian {
 
 namespace {
@@ -29,12 +31,18 @@ bool draw(TMorvianDB& db, const QString& name, int count, Seed seed, qint64& res
         "UPDATE SAYACLAR SET SIRANO = COALESCE(SIRANO, 1) + ? WHERE TABLENAME = ? RETURNING SIRANO - ?");
     static const QString insert = QStringLiteral(
         "INSERT INTO SAYACLAR (TABLENAME, SIRANO) VALUES (?, ?) ON CONFLICT (TABLENAME) DO NOTHING");
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    // A desk that meets another desk's write in SQLite's lock upgrade gets
+    // "busy" at once, without the engine's own wait: wait a little longer at
+    // each attempt (about ten seconds in all) before giving up.
+    auto pause = [](int attempt) { QThread::msleep(qMin(5 << qMin(attempt, 6), 250)); };
+    for (int attempt = 0; attempt < 50; ++attempt) {
         const SqlResult r = db.exec(update, {count, name, count});
         if (!r.ok()) {
             error = r.error;
-            if (r.error.kind == SqlErrorClass::Busy)
+            if (r.error.kind == SqlErrorClass::Busy) {
+                pause(attempt);
                 continue;
+            }
             return false;
         }
         if (!r.isEmpty()) {
@@ -42,12 +50,18 @@ bool draw(TMorvianDB& db, const QString& name, int count, Seed seed, qint64& res
             return true;
         }
         qint64 first = 1;
-        if (!seed(first, error))
-            return false;
+        if (!seed(first, error)) {
+            if (error.kind != SqlErrorClass::Busy)
+                return false;
+            pause(attempt);
+            continue;
+        }
         const SqlResult ins = db.exec(insert, {name, first});
-        if (!ins.ok() && ins.error.kind != SqlErrorClass::Busy) {
+        if (!ins.ok()) {
             error = ins.error;
-            return false;
+            if (ins.error.kind != SqlErrorClass::Busy)
+                return false;
+            pause(attempt);
         }
     }
     if (!error.isError())

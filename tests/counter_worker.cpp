@@ -5,6 +5,7 @@
 //       TABLE (integer key GRUPID, text ADI) through a cached group that
 //       posts every N rows; prints the keys the rows received.
 #include "core/Messages.h"
+#include "core/Prompt.h"
 #include "core/QueryOps.h"
 #include "core/TDDSet.h"
 #include "core/TFSDM.h"
@@ -13,6 +14,21 @@
 #include <cstdio>
 
 namespace {
+
+// What the worker would have shown goes to standard error, so that the
+// test can say why a worker failed.
+class StderrPrompt : public morvian::Prompt {
+public:
+    morvian::PromptAnswer message(const morvian::MessageRequest& r) override
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(r.text));
+        return morvian::PromptAnswer::Ok;
+    }
+    bool askText(const QString&, const QString&, QString&, bool) override { return false; }
+    void showWait(const QString&) override {}
+    void setWaitText(const QString&) override {}
+    void closeWait() override {}
+};
 
 int insertInGroups(const QString& table, int count, int every)
 {
@@ -52,6 +68,7 @@ int insertInGroups(const QString& table, int count, int every)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    morvian::setPrompt(std::make_shared<StderrPrompt>());
     if (argc < 4)
         return 2;
     morvian::TFSDM fsdm;
