@@ -10,12 +10,13 @@
 #include <QTcpServer>
 #include <QThread>
 #include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,7 +38,7 @@ bool hasDisplay(int argc, char** argv)
     return false;
 }
 
-static pid_t spawn(const QString& program, const QStringList& args)
+static pid_t spawn(const QString& program, const QStringList& args, int deathSignal)
 {
     QList<QByteArray> store;
     store << program.toLocal8Bit();
@@ -47,15 +48,27 @@ static pid_t spawn(const QString& program, const QStringList& args)
     for (QByteArray& b : store)
         argv.push_back(b.data());
     argv.push_back(nullptr);
-    // The helpers' chatter would bury the line that says how to connect.
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, store[0].constData(), &quiet, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    return rc == 0 ? pid : 0;
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0)
+        return 0;
+    if (pid == 0) {
+        // The helpers end with the program however it ends (a kill, a
+        // crash), so that no screen is left served without it. Only
+        // async-signal-safe calls between fork and exec.
+        prctl(PR_SET_PDEATHSIG, deathSignal);
+        if (getppid() != parent)
+            _exit(127);
+        // The helpers' chatter would bury the line that says how to connect.
+        const int devnull = open("/dev/null", O_WRONLY);
+        if (devnull >= 0) {
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+        }
+        execve(argv[0], argv.data(), environ);
+        _exit(127);
+    }
+    return pid;
 }
 
 static quint16 freePort(quint16 from)
@@ -74,8 +87,10 @@ static char g_xauthPath[4096];
 static void onTerminate(int sig)
 {
     // Only async-signal-safe calls here: the helpers go with the program.
+    // x11vnc is killed outright: told to end, it can hang in its clean-up
+    // once its screen is gone, and keep its port.
     if (g_vnc > 0)
-        kill(g_vnc, SIGTERM);
+        kill(g_vnc, SIGKILL);
     if (g_xvfb > 0)
         kill(g_xvfb, SIGTERM);
     if (g_xauthPath[0])
@@ -198,7 +213,8 @@ HeadlessScreen startHeadlessDisplay(const QString& home)
     qputenv("XAUTHORITY", QFile::encodeName(g_xauth));
     qstrncpy(g_xauthPath, QFile::encodeName(g_xauth).constData(), sizeof g_xauthPath);
     g_xvfb = spawn(xvfb, {display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"),
-                          QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-auth"), g_xauth});
+                          QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-auth"), g_xauth},
+                   SIGTERM);
     for (int i = 0; i < 50 && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); ++i)
         QThread::msleep(100);
     if (!g_xvfb || !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) {
@@ -210,7 +226,8 @@ HeadlessScreen startHeadlessDisplay(const QString& home)
     g_vnc = spawn(x11vnc, {QStringLiteral("-display"), display, QStringLiteral("-auth"), g_xauth,
                            QStringLiteral("-localhost"), QStringLiteral("-noipv6"), QStringLiteral("-rfbport"),
                            QString::number(screen.port), QStringLiteral("-passwdfile"), screen.passwordFile,
-                           QStringLiteral("-forever"), QStringLiteral("-shared"), QStringLiteral("-quiet")});
+                           QStringLiteral("-forever"), QStringLiteral("-shared"), QStringLiteral("-quiet")},
+                  SIGKILL);
     bool listening = false;
     for (int i = 0; i < 100 && g_vnc > 0 && !listening; ++i) {
         if (waitpid(g_vnc, nullptr, WNOHANG) == g_vnc) {
@@ -241,7 +258,7 @@ void stopHeadlessDisplay()
 {
     for (pid_t* p : {&g_vnc, &g_xvfb}) {
         if (*p > 0) {
-            kill(*p, SIGTERM);
+            kill(*p, p == &g_vnc ? SIGKILL : SIGTERM);
             waitpid(*p, nullptr, 0);
             *p = 0;
         }
