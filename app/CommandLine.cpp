@@ -3,7 +3,7 @@
 #include "core/DataFolder.h"
 #include "core/Messages.h"
 #include "core/Prompt.h"
-#include "core/TFSDM.h"
+#include "framework/Desk.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -164,6 +164,7 @@ int RunCommand(const CommandLine& commandLine)
     int status = CommandFault;
     if (spec.usesDatabase) {
         fsdm = std::make_unique<TFSDM>();
+        FSDM = fsdm.get();
         // The acting user of the rows and audit entries it writes.
         fsdm->session.UserCode = spec.name.toUpper();
         bool started = false;
@@ -174,6 +175,7 @@ int RunCommand(const CommandLine& commandLine)
         if (!started) {
             std::fprintf(stderr, "morvian-spa: %s: the database could not be opened\n",
                          spec.name.toLocal8Bit().constData());
+            FSDM = nullptr;
             fsdm.reset();
             setPrompt(nullptr);
             return CommandFault;
@@ -190,6 +192,7 @@ int RunCommand(const CommandLine& commandLine)
         std::fprintf(stderr, "morvian-spa: %s: %s\n", spec.name.toLocal8Bit().constData(), e.what());
         status = CommandFault;
     }
+    FSDM = nullptr;
     fsdm.reset();
     setPrompt(nullptr);
     return status;

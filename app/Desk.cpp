@@ -4,8 +4,8 @@
 #include "core/DataFolder.h"
 #include "core/Formats.h"
 #include "core/Messages.h"
-#include "core/TFDM.h"
-#include "core/TFSDM.h"
+#include "app/TFDM.h"
+#include "framework/Desk.h"
 #include "framework/DialogPrompt.h"
 #include "framework/Skins.h"
 #include "app/IdleLogin.h"
@@ -27,6 +27,8 @@ int RunDesk(int& argc, char** argv, const DeskOptions& options)
     setPrompt(options.prompt ? options.prompt : std::make_shared<DialogPrompt>());
 
     TFSDM fsdm;
+
+    CurrentDesk currentDesk(fsdm);
     fsdm.explicitConnectionString = options.connectionString;
     if (!options.setupSchema.isEmpty())
         fsdm.setupSchema = options.setupSchema;

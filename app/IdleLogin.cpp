@@ -1,5 +1,5 @@
 #include "IdleLogin.h"
-#include "core/Settings.h"
+#include "framework/Desk.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -4,12 +4,9 @@
 #include "TFMain.h"
 
 #include "core/Messages.h"
-#include "core/Settings.h"
-#include "core/SchemaMaintenance.h"
-#include "core/TFSDM.h"
+#include "framework/Desk.h"
 #include "framework/StdTools.h"
 #include "framework/WindowOpener.h"
-#include "core/Passwords.h"
 #include "users/UsersWindows.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "MorvianApplication.h"
 #include "core/Messages.h"
-#include "core/QueryOps.h"
+#include "framework/Desk.h"
 
 namespace morvian {
 

@@ -1,4 +1,5 @@
 #include "TFMain.h"
+#include "framework/Desk.h"
 #include "IdleLogin.h"
 
 #include <QFrame>
@@ -6,7 +7,7 @@
 #include <QVBoxLayout>
 #include "core/Messages.h"
 #include "core/Session.h"
-#include "core/TFDM.h"
+#include "app/TFDM.h"
 #include "core/UiHooks.h"
 #include "framework/SqlTracePanel.h"
 #include "framework/TFormML.h"
@@ -70,8 +71,10 @@ TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
 
     UiHooks& h = uiHooks();
     h.statusText = [this](const QString& text, int panel) {
+        // The first panel's texts are Turkish; a session in another language
+        // leaves it empty.
         if (QLabel* l = statusPanel(panel))
-            l->setText(text);
+            l->setText(panel == 0 && CurrentSession().IsForeignLanguage ? QString() : text);
         SB->repaint();
     };
     h.traceLine = [this](const QString& line, bool isError) { m_trace->addLine(line, isError); };

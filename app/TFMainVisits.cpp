@@ -8,7 +8,7 @@
 #include "core/FieldFilterInfo.h"
 #include "core/Messages.h"
 #include "core/TDDSet.h"
-#include "core/TFSDM.h"
+#include "framework/Desk.h"
 #include "framework/DDSetModel.h"
 #include "framework/StdGridHeader.h"
 #include "framework/WindowOpener.h"

@@ -1,4 +1,5 @@
 #include "BenchDatabase.h"
+#include "framework/Desk.h"
 #include "core/ConnectionString.h"
 #include "core/DataFolder.h"
 #include "core/Secrets.h"
@@ -56,6 +57,7 @@ BenchDatabase::BenchDatabase(Engine engine) : m_engine(engine)
     }
     m_bareName = QStringLiteral("bench_bare_") + tag;
     m_fsdm = std::make_unique<TFSDM>();
+    FSDM = m_fsdm.get();
     m_fsdm->explicitConnectionString = m_cs;
     if (!m_setupSchema.isEmpty())
         m_fsdm->setupSchema = m_setupSchema;
@@ -70,6 +72,8 @@ BenchDatabase::~BenchDatabase()
         QSqlDatabase::database(m_bareName, false).close();
         QSqlDatabase::removeDatabase(m_bareName);
     }
+    if (FSDM == m_fsdm.get())
+        FSDM = nullptr;
     m_fsdm.reset();
     if (m_engine == Engine::Postgres && !m_schema.isEmpty())
         dropSchemas(m_cs, {m_schema, m_setupSchema});

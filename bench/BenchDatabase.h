@@ -9,7 +9,7 @@
 // server from MORVIAN_TEST_PG and work in schemas of their own, dropped at
 // the end.
 #include "core/Prompt.h"
-#include "core/TFSDM.h"
+#include "framework/Desk.h"
 
 #include <QSqlDatabase>
 #include <QTemporaryDir>

@@ -19,8 +19,7 @@
 // PostgreSQL runs need MORVIAN_TEST_PG (scripts/bench.sh starts a server and
 // sets it); without it they are skipped with a message.
 #include "BenchDatabase.h"
-#include "core/QueryOps.h"
-#include "core/Settings.h"
+#include "framework/Desk.h"
 
 #include <benchmark/benchmark.h>
 
@@ -208,7 +207,7 @@ bool prepareBare(Fixture& f)
 // Both sides must read the same thing, or the comparison compares nothing.
 bool crossCheck(Fixture& f)
 {
-    FSDM->configCacheOn = false;
+    FSDM->settings.on = false;
     for (const ConfigKey& k : f.keys) {
         const QString core = ReadConfigStr(k.section, k.key, QStringLiteral("missing"));
         f.configSelect->bindValue(0, FSDM->session.ModuleName);
@@ -255,7 +254,7 @@ struct ConfigUncached {
     static constexpr bool statement = true;
     static constexpr const char* name = "ReadConfigUncached";
     static constexpr int block = 1;
-    static void setUp(Fixture&) { FSDM->configCacheOn = false; }
+    static void setUp(Fixture&) { FSDM->settings.on = false; }
     [[gnu::noinline]] static void core(Fixture& f, qint64 i)
     {
         const ConfigKey& k = f.keys[size_t(i & (kProbeKeys - 1))];
@@ -288,7 +287,7 @@ struct ConfigCached {
     static constexpr int block = 64;
     static void setUp(Fixture& f)
     {
-        FSDM->configCacheOn = true;
+        FSDM->settings.on = true;
         for (const ConfigKey& k : f.keys)
             ReadConfigStr(k.section, k.key);
     }

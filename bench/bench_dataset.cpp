@@ -38,7 +38,7 @@
 // PostgreSQL runs need MORVIAN_TEST_PG (scripts/bench.sh starts a server and
 // sets it); without it they are skipped with a message.
 #include "BenchDatabase.h"
-#include "core/Schema.h"
+#include "framework/Desk.h"
 #include "core/TDDSet.h"
 #include "framework/DDSetModel.h"
 
@@ -207,7 +207,7 @@ bool seed(Fixture& f)
 // Both sides must read the same rows, or the comparison compares nothing.
 bool crossCheck(Fixture& f)
 {
-    TDDSet ds;
+    TDDSet ds(nullptr, &FSDM->DB);
     ds.eTableName = kListTable;
     ds.declareFields(f.listDecl);
     DDSetModel model(&ds);

@@ -34,7 +34,7 @@
 // PostgreSQL runs need MORVIAN_TEST_PG (scripts/bench.sh starts a server and
 // sets it); without it they are skipped with a message.
 #include "BenchDatabase.h"
-#include "core/Schema.h"
+#include "framework/Desk.h"
 #include "core/TDDSet.h"
 #include "framework/StdGridHeader.h"
 #include "framework/TFStdDev.h"

@@ -17,7 +17,7 @@
 #include "core/DataFolder.h"
 #include "core/Dialect.h"
 #include "core/Secrets.h"
-#include "core/TFSDM.h"
+#include "framework/Desk.h"
 #include "core/TDDSet.h"
 #include "core/TMorvianDB.h"
 #include "app/TFMain.h"
@@ -111,12 +111,13 @@ int seed(int& argc, char** argv, const DeskOptions& o)
     QApplication app(argc, argv);
     DataFolder::resolve(o.home);
     TFSDM fsdm;
+    CurrentDesk currentDesk(fsdm);
     fsdm.explicitConnectionString = o.connectionString;
     if (!fsdm.DataModuleCreate())
         return 1;
     TMorvianDB& db = fsdm.DB;
     // The first sign-in makes S (without a password); the seed gives it one.
-    SignIn({QStringLiteral("S"), QString(), QString()});
+    SignIn(*FSDM, {QStringLiteral("S"), QString(), QString()});
     if (!db.exec(QStringLiteral("UPDATE \"USER\" SET SIFRESI = ?, SIFRESIFRELI = 1, SIFREDEGISMELI = 0 WHERE KODU = 'S'"),
                  {Secrets::hashPassword(QString::fromLatin1(kPassword))})
              .ok())

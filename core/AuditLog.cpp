@@ -4,7 +4,7 @@
 #include "QueryOps.h"
 #include "Secrets.h"
 #include "Settings.h"
-#include "TFSDM.h"
+#include "Session.h"
 
 #include <optional>
 
@@ -62,13 +62,15 @@ SqlError WriteAuditRow(TMorvianDB& db, const AuditRow& row)
     return r.error;
 }
 
-void WriteLog(const QString& table, const QString& recordNo, const QString& operation, const QString& change)
+void WriteLog(TMorvianDB& db, const QString& table, const QString& recordNo, const QString& operation,
+              const QString& change)
 {
     QString c = change;
     c.remove(QLatin1Char('\''));
     c.remove(QLatin1Char('"'));
-    const QString user = FSDM->session.UserCode.left(5) + QLatin1Char('(') + ComputerName().left(8) + QLatin1Char(')');
-    const SqlError e = WriteAuditRow(FSDM->DB, {user, operation.left(25), table, recordNo, c.left(100), QString()});
+    const QString user =
+        SessionOf(db).UserCode.left(5) + QLatin1Char('(') + ComputerName().left(8) + QLatin1Char(')');
+    const SqlError e = WriteAuditRow(db, {user, operation.left(25), table, recordNo, c.left(100), QString()});
     if (e.isError())
         ShowMsg(e.message);
 }

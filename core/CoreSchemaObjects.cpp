@@ -51,7 +51,7 @@ void installMemberNames(TMorvianDB& c)
 {
     // The member cards come with their own window; until then the view waits
     // and its flag stays due.
-    if (!ObjectDue(QStringLiteral("QUYEADSOYAD"), QStringLiteral("9")) || !c.tableExists(QStringLiteral("UYEKART")))
+    if (!ObjectDue(c, QStringLiteral("QUYEADSOYAD"), QStringLiteral("9")) || !c.tableExists(QStringLiteral("UYEKART")))
         return;
     InstallView(QStringLiteral("9"), QStringLiteral("QUYEADSOYAD"),
                 QStringLiteral(" SELECT UYEID, ADI, SOYADI, TEL, COALESCE(ADI, '') || ' ' || COALESCE(SOYADI, '') || ' (' "

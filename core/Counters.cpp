@@ -5,7 +5,6 @@
 #include "Clock.h"
 #include "Messages.h"
 #include "QueryOps.h"
-#include "TFSDM.h"
 
 #include <QThread>
 
@@ -89,9 +88,9 @@ auto keySeed(TMorvianDB& main, const QString& tableName, const QString& fieldNam
     };
 }
 
-void reportDrawFailure(const SqlError& error)
+void reportDrawFailure(TMorvianDB& db, const SqlError& error)
 {
-    ReportError(QStringLiteral("Sıradaki Fis No Okunamıyor; Sayaclar Dosyasına Bakım Yaptırınız.(") + error.message
+    ReportError(db.settingsHome(), QStringLiteral("Sıradaki Fis No Okunamıyor; Sayaclar Dosyasına Bakım Yaptırınız.(") + error.message
                 + QLatin1Char(')'));
 }
 
@@ -99,39 +98,38 @@ int fallbackNumber() { return int(dayNumber(appClock().today())); }
 
 } // namespace
 
-int NextCounter(const QString& name, TMorvianDB* conn)
+int NextCounter(TMorvianDB& main, const QString& name)
 {
-    TMorvianDB& db = counterConnection(conn ? *conn : FSDM->DB);
+    TMorvianDB& db = counterConnection(main);
     qint64 result = 0;
     SqlError error;
     if (draw(db, name, 1, [](qint64&, SqlError&) { return true; }, result, error))
         return int(result);
-    reportDrawFailure(error);
+    reportDrawFailure(main, error);
     return fallbackNumber();
 }
 
-int SPREADID2(const QString& tableName, const QString& fieldName, TMorvianDB* conn)
+int SPREADID2(TMorvianDB& db, const QString& tableName, const QString& fieldName)
 {
-    return int(DrawCounterBlock(tableName, fieldName, 1, conn).first);
+    return int(DrawCounterBlock(db, tableName, fieldName, 1).first);
 }
 
-CounterBlock DrawCounterBlock(const QString& counter, const QString& keyField, int count, TMorvianDB* conn)
+CounterBlock DrawCounterBlock(TMorvianDB& main, const QString& counter, const QString& keyField, int count)
 {
-    TMorvianDB& main = conn ? *conn : FSDM->DB;
     TMorvianDB& db = counterConnection(main);
     qint64 first = 0;
     SqlError error;
     if (draw(db, counter, qMax(1, count), keySeed(main, counter, keyField), first, error))
         return {first, qMax(1, count)};
-    reportDrawFailure(error);
+    reportDrawFailure(main, error);
     return {fallbackNumber(), 1};
 }
 
-bool GiveBackCounterNumbers(const QString& counter, qint64 first, qint64 end, TMorvianDB* conn)
+bool GiveBackCounterNumbers(TMorvianDB& main, const QString& counter, qint64 first, qint64 end)
 {
     if (first >= end)
         return false;
-    TMorvianDB& db = counterConnection(conn ? *conn : FSDM->DB);
+    TMorvianDB& db = counterConnection(main);
     // Only while the counter still stands where the block left it: then no
     // desk holds any of these numbers.
     const SqlResult r = db.exec(QStringLiteral("UPDATE SAYACLAR SET SIRANO = ? WHERE TABLENAME = ? AND SIRANO = ?"),
@@ -184,11 +182,12 @@ bool RaiseCounterToKeys(TMorvianDB& conn, const QString& counter, const QList<QP
     return true;
 }
 
-void RepairCounter(const QString& table, const QString& field, const QString& table2, const QString& field2)
+void RepairCounter(TMorvianDB& db, const QString& table, const QString& field, const QString& table2,
+                   const QString& field2)
 {
     qint64 m = 0;
     SqlError error;
-    if (!RaiseCounterToKeys(FSDM->DB, table, {{table, field}, {table2, field2}}, 100, &m, error))
+    if (!RaiseCounterToKeys(db, table, {{table, field}, {table2, field2}}, 100, &m, error))
         ShowStatusText(table + QStringLiteral(" Tablosunun Sayacı Update Edilemedi; Hata : ") + error.message, 0);
     else
         ShowStatusText(table + QStringLiteral(" SAYAC BASARIYLA DUZELTILDI : ") + QString::number(m), 0);
@@ -203,7 +202,7 @@ int CounterReserve::next(TMorvianDB& conn, const QString& table, const QString& 
     // A block drawn inside a transaction of SQLite would go back with it while
     // the group still held it: such numbers are drawn one at a time.
     if (counterConnection(conn).inTransaction())
-        return SPREADID2(table, keyField, &conn);
+        return SPREADID2(conn, table, keyField);
     Block& b = m_blocks[conn.name() + QLatin1Char('\n') + table];
     if (b.conn != &conn) {
         b = Block();
@@ -211,7 +210,7 @@ int CounterReserve::next(TMorvianDB& conn, const QString& table, const QString& 
         b.counter = table;
     }
     if (b.next >= b.end) {
-        const CounterBlock drawn = DrawCounterBlock(table, keyField, b.nextSize, &conn);
+        const CounterBlock drawn = DrawCounterBlock(conn, table, keyField, b.nextSize);
         b.next = drawn.first;
         b.end = drawn.end();
         b.nextSize = qMin(b.nextSize * 4, MaxBlock);
@@ -240,7 +239,7 @@ void CounterReserve::release()
 {
     for (Block& b : m_blocks)
         if (b.conn && b.conn->isOpen() && b.next < b.end)
-            GiveBackCounterNumbers(b.counter, b.next, b.end, b.conn.data());
+            GiveBackCounterNumbers(*b.conn, b.counter, b.next, b.end);
     m_blocks.clear();
 }
 

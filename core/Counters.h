@@ -24,12 +24,12 @@ struct CounterBlock {
 // Draws count numbers of the counter at once, seeded like SPREADID2 from
 // the highest keyField of table when the counter has no row. A failure is
 // reported as a single number is, and gives the fallback number alone.
-CounterBlock DrawCounterBlock(const QString& counter, const QString& keyField, int count, TMorvianDB* conn = nullptr);
+CounterBlock DrawCounterBlock(TMorvianDB& db, const QString& counter, const QString& keyField, int count);
 
 // Gives back first .. end - 1 of a block that ended at end, when no desk
 // has drawn since (the counter still stands at end); otherwise nothing
 // happens and the numbers stay unused. True when they were given back.
-bool GiveBackCounterNumbers(const QString& counter, qint64 first, qint64 end, TMorvianDB* conn = nullptr);
+bool GiveBackCounterNumbers(TMorvianDB& db, const QString& counter, qint64 first, qint64 end);
 
 // Moves the counter up to the highest key in use over the tables' fields
 // plus margin, under the counter's row lock in one transaction, so that no

@@ -1,5 +1,6 @@
 #include "DataFolder.h"
-#include "QueryOps.h"
+#include "Clock.h"
+#include "IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -82,11 +83,38 @@ int DataFolder::tightenModes()
     if (!makeOwnerOnly(QFile::encodeName(root), &isFolder))
         return 0;
     const int changed = 1 + tightenBelow(root);
-    WriteErrorLog(QStringLiteral("Veri klasörünün izinleri daraltıldı: %1 (yalnız bu hesap okuyabilir; %2 öğe "
+    appendErrorLog(QStringLiteral("Veri klasörünün izinleri daraltıldı: %1 (yalnız bu hesap okuyabilir; %2 öğe "
                                  "değişti).")
                       .arg(QDir::toNativeSeparators(root))
-                      .arg(changed));
+                      .arg(changed),
+                  QString());
     return changed;
+}
+
+void DataFolder::appendErrorLog(const QString& text, const QString& user)
+{
+    const QString folder = ensureFolder(QStringLiteral("Errors"));
+    const QString file = findCaseInsensitive(folder, QStringLiteral("ErrorLog.Txt"));
+    const QDateTime now = appClock().now();
+    const QString section = now.date().toString(QStringLiteral("dd.MM.yyyy"));
+    QString key = now.time().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" : ") + user;
+    QString value = text;
+    value.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    value.remove(QLatin1Char('\r'));
+    IniFile ini(file);
+    bool ok = ini.load();
+    if (ok) {
+        // Two errors in the same second keep both lines.
+        const QString base = key;
+        for (int n = 2; ini.value(section, key).has_value(); ++n)
+            key = base + QStringLiteral(" (%1)").arg(n);
+        ini.setValue(section, key, value);
+        ok = ini.save();
+    }
+    if (!ok) {
+        // A full or broken file is set aside; give up silently.
+        QFile::rename(file, folder + QLatin1Char('/') + section + QStringLiteral("ErrorLog.Txt"));
+    }
 }
 
 QString DataFolder::home()

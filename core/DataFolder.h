@@ -20,6 +20,9 @@ public:
     // from it and everything below it (symbolic links are not followed)
     // and notes that in the error log. Returns the number of entries changed.
     static int tightenModes();
+    // One line of Errors/ErrorLog.Txt under the day, the time and the user;
+    // the caller masks what must not be written.
+    static void appendErrorLog(const QString& text, const QString& user);
     static QString defaultHome();
 
     static void setHome(const QString& dir);

@@ -1,6 +1,6 @@
 #include "DependentViews.h"
 #include "QueryOps.h"
-#include "Schema.h"
+#include "SchemaStatements.h"
 
 #include <QHash>
 #include <QRegularExpression>

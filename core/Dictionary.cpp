@@ -3,7 +3,8 @@
 #include "Messages.h"
 #include "QueryOps.h"
 #include "Schema.h"
-#include "TFSDM.h"
+#include "Session.h"
+#include "TMorvianDB.h"
 #include "TurkishText.h"
 
 namespace morvian {
@@ -33,15 +34,28 @@ CheckedLanguage& checked()
     return c;
 }
 
-bool foreignSession() { return FSDM && FSDM->session.IsForeignLanguage; }
+// The dictionary's source and whose language it serves; bound by the data
+// module while it runs.
+struct DictionarySource {
+    TMorvianDB* setup = nullptr;
+    const Session* session = nullptr;
+};
+
+DictionarySource& source()
+{
+    static DictionarySource s;
+    return s;
+}
+
+bool foreignSession() { return source().session && source().session->IsForeignLanguage; }
 
 QString sessionLanguageCode()
 {
     // Language codes are ASCII; the Turkish locale must not turn "it" into "İT".
-    return FSDM ? asciiUpperKey(FSDM->session.SessionLanguage.trimmed()) : QString();
+    return source().session ? asciiUpperKey(source().session->SessionLanguage.trimmed()) : QString();
 }
 
-TMorvianDB* setup() { return FSDM ? &FSDM->DBSetup : nullptr; }
+TMorvianDB* setup() { return source().setup; }
 
 QString col(const QString& name) { return setup()->dialect().id(name); }
 
@@ -149,6 +163,19 @@ QHash<QString, QString>& mapOf(int type) { return type == MessageEntry ? Message
 } // namespace
 
 QString NormalizeText(const QString& text) { return normalizeText(text); }
+
+void BindDictionary(TMorvianDB* setupConnection, const Session* session)
+{
+    source() = {setupConnection, session};
+}
+
+TMorvianDB* DictionaryConnection() { return setup(); }
+
+void UnbindDictionary(const Session* session)
+{
+    if (source().session == session)
+        source() = {};
+}
 
 QHash<QString, QString>& LabelDictionary()
 {

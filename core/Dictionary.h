@@ -10,6 +10,18 @@
 
 namespace morvian {
 
+class TMorvianDB;
+struct Session;
+
+// The dictionary reads from the installation database and translates into
+// the session's language; the data module binds both while it runs.
+void BindDictionary(TMorvianDB* setupConnection, const Session* session);
+// The installation database the dictionary reads; null while unbound.
+TMorvianDB* DictionaryConnection();
+// Unbinds when the session is still the one bound.
+void UnbindDictionary(const Session* session);
+
+
 // LANGDICT.TYPE
 enum DictionaryEntryType { LabelEntry = 0, MessageEntry = 1 };
 

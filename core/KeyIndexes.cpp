@@ -90,9 +90,9 @@ bool ensureTable(TMorvianDB& db, const QString& name, SqlError (*merge)(TMorvian
             failure = db.lastError();
     }
     const QString text = name + QStringLiteral(": ") + failure.message;
-    if (ShowSchemaFailures()) {
+    if (ShowSchemaFailures(db)) {
         try {
-            ReportError(text);
+            ReportError(db.settingsHome(), text);
         } catch (const AbortFlowException&) {
         }
     } else {
@@ -109,7 +109,7 @@ void EnsureKeyIndexes(TMorvianDB& conn)
     ensureTable(conn, QStringLiteral("SAYACLAR"), mergeCounters);
     // Settings read before may belong to rows that are gone.
     if (settingsMerged)
-        ConfigCacheClear();
+        ConfigCacheClear(conn);
 }
 
 } // namespace morvian

@@ -7,7 +7,7 @@ namespace morvian {
 
 static const char* kRefused = "Bu İşlemi Yapmak İçin Yetkiniz Yok !";
 
-bool CheckStoredPassword(const QString& section, const QString& key, const QString& stored, const QString& entry)
+bool CheckStoredPassword(TMorvianDB& db, const QString& section, const QString& key, const QString& stored, const QString& entry)
 {
     if (stored.isEmpty())
         return entry.isEmpty();
@@ -15,40 +15,40 @@ bool CheckStoredPassword(const QString& section, const QString& key, const QStri
         return Secrets::verifyPassword(stored, entry);
     if (stored != entry)
         return false;
-    WriteConfig(section, key, Secrets::hashPassword(entry));
+    WriteConfig(db, section, key, Secrets::hashPassword(entry));
     return true;
 }
 
-void SetStoredPassword(const QString& section, const QString& key, const QString& password)
+void SetStoredPassword(TMorvianDB& db, const QString& section, const QString& key, const QString& password)
 {
-    WriteConfig(section, key, password.isEmpty() ? QString() : Secrets::hashPassword(password));
+    WriteConfig(db, section, key, password.isEmpty() ? QString() : Secrets::hashPassword(password));
 }
 
-static bool askAndCheck(const QString& caption, const QString& section, const QString& key, const QString& stored)
+static bool askAndCheck(TMorvianDB& db, const QString& caption, const QString& section, const QString& key, const QString& stored)
 {
     QString entry;
     const bool given = prompt().askText(QStringLiteral("Şifre Giriş"), caption, entry, true);
-    if (given && CheckStoredPassword(section, key, stored, entry))
+    if (given && CheckStoredPassword(db, section, key, stored, entry))
         return true;
     ShowWarning(QString::fromUtf8(kRefused));
     return false;
 }
 
-bool AskSystemPassword()
+bool AskSystemPassword(TMorvianDB& db)
 {
     const QString section = QStringLiteral("Sistem");
     const QString key = QStringLiteral("Sistem Şifresi");
-    const QString stored = ReadConfigStr(section, key, QString());
-    return askAndCheck(translateMessage(QStringLiteral("Please Enter System Password")), section, key, stored);
+    const QString stored = ReadConfigStr(db, section, key, QString());
+    return askAndCheck(db, translateMessage(QStringLiteral("Please Enter System Password")), section, key, stored);
 }
 
-bool AskNamedPassword(const QString& name, const QString& def)
+bool AskNamedPassword(TMorvianDB& db, const QString& name, const QString& def)
 {
     const QString section = QStringLiteral("Sistem");
-    const QString stored = ReadConfigStr(section, name, def);
+    const QString stored = ReadConfigStr(db, section, name, def);
     if (stored.isEmpty())
         return true;
-    return askAndCheck(translateMessage(name) + translateMessage(QStringLiteral(" Giriniz")), section, name, stored);
+    return askAndCheck(db, translateMessage(name) + translateMessage(QStringLiteral(" Giriniz")), section, name, stored);
 }
 
 QString AskText(const QString& promptText)

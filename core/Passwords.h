@@ -6,16 +6,18 @@
 
 namespace morvian {
 
+class TMorvianDB;
+
 // Asks through the password window; false (after the refusal message) when
 // the entry is wrong or cancelled.
-bool AskSystemPassword();
-bool AskNamedPassword(const QString& name, const QString& def = QString());
+bool AskSystemPassword(TMorvianDB& db);
+bool AskNamedPassword(TMorvianDB& db, const QString& name, const QString& def = QString());
 // The "Bilgi Sor" box: the typed text, empty when cancelled.
 QString AskText(const QString& promptText);
 // Checks an entry against a stored setting value (hash or older plain
 // value); upgrades a plain value to its hash on success.
-bool CheckStoredPassword(const QString& section, const QString& key, const QString& stored, const QString& entry);
+bool CheckStoredPassword(TMorvianDB& db, const QString& section, const QString& key, const QString& stored, const QString& entry);
 // Stores a new password for a setting as its hash (empty clears it).
-void SetStoredPassword(const QString& section, const QString& key, const QString& password);
+void SetStoredPassword(TMorvianDB& db, const QString& section, const QString& key, const QString& password);
 
 } // namespace morvian

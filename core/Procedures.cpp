@@ -1,6 +1,5 @@
 #include "Procedures.h"
 #include "QueryOps.h"
-#include "TFSDM.h"
 
 #include <QHash>
 
@@ -16,15 +15,15 @@ QHash<QString, ProcedureBody>& registry()
         QHash<QString, ProcedureBody> p;
         // @TNAME, @FIELDNAME: seeded from the table's highest key.
         p.insert(QStringLiteral("SPREADID2"), [](TMorvianDB& db, const QVariantList& a) -> QVariant {
-            return SPREADID2(arg(a, 0), arg(a, 1), &db);
+            return SPREADID2(db, arg(a, 0), arg(a, 1));
         });
         // @TNAME / @TABLENAME: 1 for a new counter, then the stored number,
         // read and advanced in one step.
         p.insert(QStringLiteral("SPREADID"), [](TMorvianDB& db, const QVariantList& a) -> QVariant {
-            return NextCounter(arg(a, 0), &db);
+            return NextCounter(db, arg(a, 0));
         });
         p.insert(QStringLiteral("SP_SAYAC_BUL"), [](TMorvianDB& db, const QVariantList& a) -> QVariant {
-            return NextCounter(arg(a, 0), &db);
+            return NextCounter(db, arg(a, 0));
         });
         return p;
     }();
@@ -37,14 +36,14 @@ void RegisterProcedure(const QString& name, ProcedureBody body) { registry().ins
 
 bool ProcedureRegistered(const QString& name) { return registry().contains(name.toUpper()); }
 
-QVariant CallProcedure(const QString& name, const QVariantList& args, TMorvianDB* conn)
+QVariant CallProcedure(TMorvianDB& conn, const QString& name, const QVariantList& args)
 {
     const auto it = registry().constFind(name.toUpper());
     if (it == registry().constEnd()) {
-        ReportError(QStringLiteral("Prosedür bulunamadı: ") + name);
+        ReportError(conn.settingsHome(), QStringLiteral("Prosedür bulunamadı: ") + name);
         return {};
     }
-    return it.value()(conn ? *conn : FSDM->DB, args);
+    return it.value()(conn, args);
 }
 
 } // namespace morvian

@@ -20,6 +20,6 @@ void RegisterProcedure(const QString& name, ProcedureBody body);
 bool ProcedureRegistered(const QString& name);
 // Runs a registered procedure on the connection (the company database when
 // none is given). An unknown name is reported and gives a null value.
-QVariant CallProcedure(const QString& name, const QVariantList& args = {}, TMorvianDB* conn = nullptr);
+QVariant CallProcedure(TMorvianDB& conn, const QString& name, const QVariantList& args = {});
 
 } // namespace morvian

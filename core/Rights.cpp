@@ -1,6 +1,7 @@
 #include "Rights.h"
 #include "core/QueryOps.h"
-#include "core/TFSDM.h"
+#include "core/Session.h"
+#include "core/TMorvianDB.h"
 #include "core/TurkishText.h"
 
 #include <algorithm>
@@ -51,19 +52,19 @@ void RightsCache::store(const QString& key, const QString& rights) { m_map.inser
 
 static QString cacheKey(const QString& group, const QString& form) { return group + QLatin1Char('-') + normalizeText(form); }
 
-void LoadRights(const QString& group, const QString& form)
+void LoadRights(TMorvianDB& db, const QString& group, const QString& form)
 {
-    const int level = FSDM ? FSDM->session.UserLevel : 0;
+    const int level = SessionOf(db).UserLevel;
     const QString wanted = normalizeText(form);
     const QString wantedMenu = normalizeText(form + QStringLiteral(" Menu"));
     QString rights = levelRights(level);
     QString menu = levelMenuRights(level);
-    if (FSDM) {
+    if (db.session()) {
         // The group's rows are few; captions are matched here so that Turkish
         // letters and case fold the same way on both engines.
-        const SqlResult r = FSDM->DB.exec(QStringLiteral("SELECT FORM, %1 FROM USERD WHERE KODU = ?")
-                                              .arg(rightColumns().join(QLatin1Char(','))),
-                                          {group});
+        const SqlResult r = db.exec(QStringLiteral("SELECT FORM, %1 FROM USERD WHERE KODU = ?")
+                                        .arg(rightColumns().join(QLatin1Char(','))),
+                                    {group});
         if (r.ok()) {
             for (const QVariantList& row : r.rows) {
                 const QString f = normalizeText(row.value(0).toString());
@@ -81,23 +82,23 @@ void LoadRights(const QString& group, const QString& form)
     RightsCache::instance().store(cacheKey(group, form) + QStringLiteral(" MENU"), menu);
 }
 
-QString RightsText(const QString& group, const QString& form)
+QString RightsText(TMorvianDB& db, const QString& group, const QString& form)
 {
     QString rights;
     const QString key = cacheKey(group, form);
     if (!RightsCache::instance().lookup(key, rights)) {
         // The menu row of a window is loaded with the window.
         const QString n = normalizeText(form);
-        LoadRights(group, n.endsWith(QLatin1String(" MENU")) ? form.trimmed().chopped(5) : form);
+        LoadRights(db, group, n.endsWith(QLatin1String(" MENU")) ? form.trimmed().chopped(5) : form);
         RightsCache::instance().lookup(key, rights);
     }
     return rights;
 }
 
-bool HasRight(const QString& group, const QString& form, QChar digit)
+bool HasRight(TMorvianDB& db, const QString& group, const QString& form, QChar digit)
 {
     // A " Menu" caption asks for the menu row.
-    return RightsText(group, form).contains(digit);
+    return RightsText(db, group, form).contains(digit);
 }
 
 } // namespace morvian

@@ -33,13 +33,13 @@ private:
     QHash<QString, QString> m_map;
 };
 
-// Fills the cache for the window and its " MENU" row.
-void LoadRights(const QString& group, const QString& form);
-bool HasRight(const QString& group, const QString& form, QChar digit);
-QString RightsText(const QString& group, const QString& form);
-inline bool HasListRight(const QString& g, const QString& f) { return HasRight(g, f, QLatin1Char(RightList)); }
-inline bool HasEditRight(const QString& g, const QString& f) { return HasRight(g, f, QLatin1Char(RightChange)); }
-inline bool HasDeleteRight(const QString& g, const QString& f) { return HasRight(g, f, QLatin1Char(RightDelete)); }
-inline bool HasSelectRight(const QString& g, const QString& f) { return HasRight(g, f, QLatin1Char(RightSelect)); }
+class TMorvianDB;
+
+// Fills the cache for the window and its " MENU" row from the group's rows
+// on the connection (the level's rights alone for a connection of no desk);
+// the user level is the connection's session's.
+void LoadRights(TMorvianDB& db, const QString& group, const QString& form);
+bool HasRight(TMorvianDB& db, const QString& group, const QString& form, QChar digit);
+QString RightsText(TMorvianDB& db, const QString& group, const QString& form);
 
 } // namespace morvian

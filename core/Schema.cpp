@@ -5,7 +5,7 @@
 #include "Procedures.h"
 #include "QueryOps.h"
 #include "Settings.h"
-#include "TFSDM.h"
+#include "Session.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -18,101 +18,37 @@ namespace {
 const QString kObjects = QStringLiteral("Guncelleme");
 const QString kColumns = QStringLiteral("Guncelleme YeniAlanlar");
 
-bool flagDue(const QString& section, const QString& key)
+// The flags live with the desk's settings, whichever connection the object
+// itself is made on.
+bool flagDue(TMorvianDB& conn, const QString& section, const QString& key)
 {
-    return ReadConfigStr(section, key, QStringLiteral("0")) == QLatin1String("0");
+    return ReadConfigStr(conn.settingsHome(), section, key, QStringLiteral("0")) == QLatin1String("0");
 }
 
-void markDone(const QString& section, const QString& key) { WriteConfig(section, key, QStringLiteral("1")); }
+void markDone(TMorvianDB& conn, const QString& section, const QString& key)
+{
+    WriteConfig(conn.settingsHome(), section, key, QStringLiteral("1"));
+}
 
 bool isPostgres(const TMorvianDB& conn) { return conn.engine() == Engine::Postgres; }
 
 // The version comment as PostgreSQL keeps it: views and functions do not
 // keep the text they were created with, so the comment goes to the catalog.
-QString catalogComment(const QString& version) { return VersionComment(version).trimmed(); }
+QString catalogComment(const TMorvianDB& conn, const QString& version)
+{
+    return VersionComment(conn, version).trimmed();
+}
 
 } // namespace
 
 // ---------------------------------------------------------------- running
 
-bool ShowSchemaFailures()
-{
-    if (!FSDM)
-        return false;
-    const QString section = ComputerName() + QStringLiteral("-Database Islemleri");
-    const QString key = QStringLiteral("Teknik Hata Mesajlarini Uyar");
-    QString cached;
-    if (FSDM->configCacheOn && ConfigCacheLookup(section, key, cached))
-        return cached == QLatin1String("1");
-    // The settings table itself may be what is being created.
-    if (!FSDM->DB.isOpen() || !FSDM->DB.tableExists(QStringLiteral("CONFIG")))
-        return false;
-    return ReadMachineConfigStr(QStringLiteral("Database Islemleri"), key, QStringLiteral("0")) == QLatin1String("1");
-}
-
-namespace {
-
-// Column lists by connection string and table; the generation counts the
-// schema statements, so that a list read across one is not kept.
-struct ColumnCache {
-    quint64 generation = 0;
-    QHash<QString, QHash<QString, int>> byKey;
-};
-
-ColumnCache& columnCache()
-{
-    static ColumnCache cache;
-    return cache;
-}
-
-} // namespace
-
-void ForgetTableColumns()
-{
-    ColumnCache& c = columnCache();
-    ++c.generation;
-    c.byKey.clear();
-}
-
-bool RunSchemaStatement(const QString& sql, TMorvianDB& conn, bool reportFailures)
-{
-    // Whatever the statement changes, the kept column lists may be stale.
-    struct Forget {
-        ~Forget() { ForgetTableColumns(); }
-    } forget;
-
-    const bool show = reportFailures || ShowSchemaFailures();
-    // A failed statement must not spoil a transaction the caller holds.
-    std::optional<TransactionGuard> savepoint;
-    if (conn.inTransaction())
-        savepoint.emplace(conn);
-    bool ok = false;
-    if (show) {
-        try {
-            ok = OpenSql(sql, {}, &conn).ok();
-        } catch (const AbortFlowException&) {
-            // Shown; the maintenance goes on with the next object.
-            ok = false;
-        }
-    } else {
-        ok = ExecSqlQuiet(sql, {}, &conn).ok();
-    }
-    if (savepoint) {
-        if (ok)
-            savepoint->commit();
-        else
-            savepoint->rollback();
-    }
-    return ok;
-}
-
-QString VersionComment(const QString& version, bool procedure)
+QString VersionComment(const TMorvianDB& conn, const QString& version, bool procedure)
 {
     // The comment goes into statement text: the user code keeps only its
     // letters and digits, so that nothing in it can end the comment.
     QString user;
-    if (FSDM)
-        for (const QChar c : FSDM->session.UserCode)
+    for (const QChar c : SessionOf(conn).UserCode)
             if (c.isLetterOrNumber())
                 user += c;
     return QStringLiteral("\n\n/* Ver No:%1%2Created by %3 at %4 */")
@@ -122,10 +58,7 @@ QString VersionComment(const QString& version, bool procedure)
 
 // ---------------------------------------------------------------- tables
 
-bool TableExists(const QString& table, TMorvianDB* conn)
-{
-    return (conn ? *conn : FSDM->DB).tableExists(table);
-}
+bool TableExists(TMorvianDB& conn, const QString& table) { return conn.tableExists(table); }
 
 static bool createTable(const schema::TableDecl& table, TMorvianDB& conn)
 {
@@ -172,46 +105,6 @@ void EnsureIndexes(const schema::TableDecl& table, TMorvianDB& conn)
     for (const schema::IndexDecl& i : table.indexes)
         if (!present.contains(i.name.toUpper()))
             RunSchemaStatement(conn.dialect().createIndexSql(table.name, i), conn, false);
-}
-
-QHash<QString, int> TableColumns(const QString& table, TMorvianDB& conn)
-{
-    QHash<QString, int> out;
-    const SqlResult r = conn.exec(conn.dialect().tableColumnsSql(), {table.toUpper()});
-    if (!r.ok())
-        return out;
-    static const QRegularExpression sized(QStringLiteral("CHAR[A-Z ]*\\(\\s*(\\d+)\\s*\\)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    for (const QVariantList& row : r.rows) {
-        int size = 0;
-        const QString type = row.value(1).toString();
-        if (!row.value(2).isNull() && type.contains(QLatin1String("char"), Qt::CaseInsensitive)) {
-            size = row.value(2).toInt();
-        } else {
-            const auto m = sized.match(type);
-            if (m.hasMatch())
-                size = m.captured(1).toInt();
-        }
-        out.insert(row.value(0).toString().toUpper(), size);
-    }
-    return out;
-}
-
-QHash<QString, int> CachedTableColumns(const QString& table, TMorvianDB& conn)
-{
-    const QString where = conn.connectionString().toMaskedString();
-    if (where.isEmpty())
-        return TableColumns(table, conn);
-    ColumnCache& c = columnCache();
-    const QString key = where + QLatin1Char('\n') + table.toUpper();
-    if (const auto it = c.byKey.constFind(key); it != c.byKey.cend())
-        return *it;
-    const quint64 generation = c.generation;
-    QHash<QString, int> columns = TableColumns(table, conn);
-    // Kept only when the table exists and nothing changed the schema meanwhile.
-    if (!columns.isEmpty() && generation == c.generation)
-        c.byKey.insert(key, columns);
-    return columns;
 }
 
 QStringList ReferencingTables(TMorvianDB& conn, const QString& table)
@@ -274,13 +167,13 @@ bool WidenShortColumns(const schema::TableDecl& table, TMorvianDB& conn)
 void AddColumnIfMissing(const QString& table, const schema::FieldDecl& column, TMorvianDB& conn)
 {
     const QString key = ColumnFlagKey(table, column.name);
-    if (!flagDue(kColumns, key))
+    if (!flagDue(conn, kColumns, key))
         return;
     if (!conn.tableExists(table))
         return;
     if (!TableColumns(table, conn).contains(column.name.toUpper()))
         RunSchemaStatement(conn.dialect().addColumnSql(table, column), conn, false);
-    markDone(kColumns, key);
+    markDone(conn, kColumns, key);
 }
 
 bool ReplaceGeneratedColumn(const QString& table, const schema::FieldDecl& column, TMorvianDB& conn,
@@ -324,28 +217,32 @@ QString ColumnFlagKey(const QString& table, const QString& column)
     return table + QLatin1Char(' ') + column + QStringLiteral(" Eklendi");
 }
 
-bool ObjectDue(const QString& name, const QString& version) { return flagDue(kObjects, ObjectFlagKey(name, version)); }
-
-void PreloadSchemaFlags()
+bool ObjectDue(TMorvianDB& conn, const QString& name, const QString& version)
 {
-    if (!FSDM || !FSDM->configCacheOn)
+    return flagDue(conn, kObjects, ObjectFlagKey(name, version));
+}
+
+void PreloadSchemaFlags(TMorvianDB& conn)
+{
+    TMorvianDB& home = conn.settingsHome();
+    if (!home.settingsCache() || !home.settingsCache()->on)
         return;
-    const SqlResult r = FSDM->DB.exec(QStringLiteral("SELECT SECTIONSTR, KEYNAME, VALUESTR FROM CONFIG "
-                                                     "WHERE PROGNAME = ? AND SECTIONSTR LIKE 'Guncelle%'"),
-                                      {FSDM->session.ModuleName});
+    const SqlResult r = home.exec(QStringLiteral("SELECT SECTIONSTR, KEYNAME, VALUESTR FROM CONFIG "
+                                                 "WHERE PROGNAME = ? AND SECTIONSTR LIKE 'Guncelle%'"),
+                                  {SessionOf(home).ModuleName});
     if (!r.ok())
         return;
     for (const QVariantList& row : r.rows)
-        ConfigCacheAdd(row.value(0).toString(), row.value(1).toString(), row.value(2).toString());
+        ConfigCacheAdd(home, row.value(0).toString(), row.value(1).toString(), row.value(2).toString());
 }
 
 void InstallView(const QString& version, const QString& name, const QString& selectText, TMorvianDB& conn,
                  bool reportFailures)
 {
     const QString key = ObjectFlagKey(name, version);
-    if (!flagDue(kObjects, key))
+    if (!flagDue(conn, kObjects, key))
         return;
-    const QString text = selectText + VersionComment(version);
+    const QString text = selectText + VersionComment(conn, version);
     ShowWait(name + QStringLiteral(" is being created..."));
     const bool pg = isPostgres(conn);
     // PostgreSQL keeps views that stand on this one from dropping it: they
@@ -362,12 +259,12 @@ void InstallView(const QString& version, const QString& name, const QString& sel
                                        conn, reportFailures);
     if (ok && pg)
         RunSchemaStatement(QStringLiteral("COMMENT ON VIEW ") + name + QStringLiteral(" IS ")
-                               + Dialect::quote(catalogComment(version)),
+                               + Dialect::quote(catalogComment(conn, version)),
                            conn, false);
     if (pg)
         PutBackViews(conn, dependents);
     // Also when the creation failed quietly: only the general maintenance retries.
-    markDone(kObjects, key);
+    markDone(conn, kObjects, key);
 }
 
 // PostgreSQL only: SQLite's functions live in the program.
@@ -384,7 +281,7 @@ void InstallFunction(const QString& version, const QString& name, const QString&
                      bool dropFirst, bool reportFailures)
 {
     const QString key = ObjectFlagKey(name, version);
-    if (!flagDue(kObjects, key))
+    if (!flagDue(conn, kObjects, key))
         return;
     if (isPostgres(conn)) {
         ShowWait(name + QStringLiteral(" is being created..."));
@@ -392,21 +289,21 @@ void InstallFunction(const QString& version, const QString& name, const QString&
         if (dropFirst && functionExists(conn, name))
             RunSchemaStatement(QStringLiteral("DROP FUNCTION IF EXISTS ") + name, conn, false);
         const bool ok = RunSchemaStatement(QStringLiteral("CREATE OR REPLACE FUNCTION ") + name + QStringLiteral("  \n")
-                                               + pgText + VersionComment(version),
+                                               + pgText + VersionComment(conn, version),
                                            conn, reportFailures);
         if (ok)
             RunSchemaStatement(QStringLiteral("COMMENT ON FUNCTION ") + name + QStringLiteral(" IS ")
-                                   + Dialect::quote(catalogComment(version)),
+                                   + Dialect::quote(catalogComment(conn, version)),
                                conn, false);
     }
-    markDone(kObjects, key);
+    markDone(conn, kObjects, key);
 }
 
-bool InstallProcedure(const QString& version, const QString& name, TMorvianDB&)
+bool InstallProcedure(const QString& version, const QString& name, TMorvianDB& conn)
 {
     const QString key = ObjectFlagKey(name, version);
-    if (flagDue(kObjects, key))
-        markDone(kObjects, key);
+    if (flagDue(conn, kObjects, key))
+        markDone(conn, kObjects, key);
     return ProcedureRegistered(name);
 }
 
@@ -431,10 +328,10 @@ void InstallTrigger(const QString& version, const QString& name, const QString& 
                     TMorvianDB& conn, bool reportFailures)
 {
     const QString key = TriggerFlagKey(table, name, version);
-    if (!flagDue(kObjects, key) || def.events.isEmpty())
+    if (!flagDue(conn, kObjects, key) || def.events.isEmpty())
         return;
     const QString trigger = table + QLatin1Char('_') + name;
-    const QString comment = VersionComment(version);
+    const QString comment = VersionComment(conn, version);
     const Dialect& d = conn.dialect();
     ShowWait(trigger + QStringLiteral(" is being created..."));
     bool found = true;
@@ -466,34 +363,34 @@ void InstallTrigger(const QString& version, const QString& name, const QString& 
                                         d.id(table.toUpper()), function),
                                conn, reportFailures))
             RunSchemaStatement(QStringLiteral("COMMENT ON TRIGGER %1 ON %2 IS %3")
-                                   .arg(trigger, d.id(table.toUpper()), Dialect::quote(catalogComment(version))),
+                                   .arg(trigger, d.id(table.toUpper()), Dialect::quote(catalogComment(conn, version))),
                                conn, false);
         found = triggerExists(conn, trigger);
     }
     if (found)
-        markDone(kObjects, key);
+        markDone(conn, kObjects, key);
 }
 
 void RunOnce(const QString& version, const QString& name, const QString& statement, TMorvianDB& conn,
              bool reportFailures)
 {
     const QString key = RunOnceFlagKey(name, version);
-    if (!flagDue(kObjects, key))
+    if (!flagDue(conn, kObjects, key))
         return;
     if (!statement.isEmpty())
         RunSchemaStatement(statement, conn, reportFailures);
-    markDone(kObjects, key);
+    markDone(conn, kObjects, key);
 }
 
 void RunOnce(const QString& version, const QString& name, const std::function<void(TMorvianDB&)>& action,
              TMorvianDB& conn)
 {
     const QString key = RunOnceFlagKey(name, version);
-    if (!flagDue(kObjects, key))
+    if (!flagDue(conn, kObjects, key))
         return;
     if (action)
         action(conn);
-    markDone(kObjects, key);
+    markDone(conn, kObjects, key);
 }
 
 } // namespace morvian

@@ -11,6 +11,7 @@
 // done; only the general maintenance, which clears the flags, retries it.
 // Schema statements fail silently unless the workstation setting
 // "Database Islemleri"/"Teknik Hata Mesajlarini Uyar" is "1".
+#include "SchemaStatements.h"
 #include "TMorvianDB.h"
 #include "schema/TableDecl.h"
 
@@ -22,7 +23,7 @@ namespace morvian {
 
 // ---------------------------------------------------------------- tables
 
-bool TableExists(const QString& table, TMorvianDB* conn = nullptr);
+bool TableExists(TMorvianDB& conn, const QString& table);
 // Creates the table with its declared indexes when it is missing.
 bool CreateTableIfMissing(const schema::TableDecl& table, TMorvianDB& conn);
 // Creates the missing tables of the list (one catalog query for the list).
@@ -37,17 +38,6 @@ bool AddMissingColumns(const schema::TableDecl& table, TMorvianDB& conn);
 // SQLite does not enforce sizes, so there is nothing to do). Views that use
 // the table are set aside and put back. False when a statement failed.
 bool WidenShortColumns(const schema::TableDecl& table, TMorvianDB& conn);
-// Upper-cased names of the table's columns with their text sizes (0 when
-// not a sized text); empty when the table does not exist.
-QHash<QString, int> TableColumns(const QString& table, TMorvianDB& conn);
-// TableColumns kept per connection (its connection string) and table, for
-// readers that ask on every window: a list window checks its design row's
-// column names against it. Every statement of the schema layer (tables and
-// columns created, added or altered, views, maintenance) clears what is
-// kept; a table that did not exist is asked again next time.
-QHash<QString, int> CachedTableColumns(const QString& table, TMorvianDB& conn);
-// Forgets the kept column lists: for a table changed outside the schema layer.
-void ForgetTableColumns();
 // Tables whose foreign keys point at the table, upper case.
 QStringList ReferencingTables(TMorvianDB& conn, const QString& table);
 
@@ -66,10 +56,10 @@ QString TriggerFlagKey(const QString& table, const QString& name, const QString&
 QString RunOnceFlagKey(const QString& name, const QString& version);
 QString ColumnFlagKey(const QString& table, const QString& column);
 // True when the object's flag is still "0".
-bool ObjectDue(const QString& name, const QString& version);
+bool ObjectDue(TMorvianDB& conn, const QString& name, const QString& version);
 // Reads every once-only flag of the program into the settings cache with
 // one statement, so that a start that finds nothing due stays cheap.
-void PreloadSchemaFlags();
+void PreloadSchemaFlags(TMorvianDB& conn);
 
 // Replaces the view (views that stand on it are set aside and put back).
 void InstallView(const QString& version, const QString& name, const QString& selectText, TMorvianDB& conn,
@@ -110,12 +100,6 @@ void RunOnce(const QString& version, const QString& name, const std::function<vo
 
 // The comment that ends every installed object's text (procedures have one
 // blank before "Created by").
-QString VersionComment(const QString& version, bool procedure = false);
-// Runs a schema statement: failures shown when asked or when the workstation
-// setting says so, traced otherwise. Inside a transaction it runs under a
-// savepoint, so a failure does not spoil the transaction.
-bool RunSchemaStatement(const QString& sql, TMorvianDB& conn, bool reportFailures);
-// Whether the workstation wants schema failures shown.
-bool ShowSchemaFailures();
+QString VersionComment(const TMorvianDB& conn, const QString& version, bool procedure = false);
 
 } // namespace morvian

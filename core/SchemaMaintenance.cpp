@@ -9,7 +9,6 @@
 #include "QueryOps.h"
 #include "Secrets.h"
 #include "Settings.h"
-#include "TFSDM.h"
 
 #include <QFile>
 #include <QMap>
@@ -25,22 +24,15 @@ QList<SchemaObject>& objectRegistry()
 }
 
 // A failure the maintenance reports and then goes on from.
-void reportAndGoOn(const QString& text)
+void reportAndGoOn(TMorvianDB& conn, const QString& text)
 {
     try {
-        ReportError(text);
+        ReportError(conn.settingsHome(), text);
     } catch (const AbortFlowException&) {
     }
 }
 
-// Schema work that fails quietly unless the workstation asks to see it.
-void schemaFailure(const QString& text)
-{
-    if (ShowSchemaFailures())
-        reportAndGoOn(text);
-    else
-        TraceSql(QStringLiteral("***********************          Hata : ") + text, true);
-}
+void schemaFailure(TMorvianDB& conn, const QString& text) { ReportSchemaFailure(conn, text); }
 
 QString placeholders(int n)
 {
@@ -49,15 +41,6 @@ QString placeholders(int n)
     for (int i = 0; i < n; ++i)
         marks << QStringLiteral("?");
     return marks.join(QLatin1Char(','));
-}
-
-// Restarts a counter from the highest key in use (the next number drawn is
-// that key + 1), never moving it back.
-void reseedCounter(const QString& table, const QString& field, TMorvianDB& conn)
-{
-    SqlError error;
-    if (!RaiseCounterToKeys(conn, table, {{table, field}}, 1, nullptr, error))
-        schemaFailure(error.message);
 }
 
 // Step 6: computed columns are replaced with their declared expressions.
@@ -81,7 +64,7 @@ void fillPaymentDays(TMorvianDB& conn)
     const SqlResult r = conn.exec(QStringLiteral("SELECT UUYELIKID, SOZLESMETARIHI FROM KRUYEUYELIK "
                                                  "WHERE ODEME_GUNU IS NULL AND SOZLESMETARIHI IS NOT NULL"));
     if (!r.ok()) {
-        reportAndGoOn(r.error.message);
+        reportAndGoOn(conn, r.error.message);
         return;
     }
     QMap<int, QVariantList> byDay;
@@ -105,13 +88,13 @@ void fillPaymentDays(TMorvianDB& conn)
                                           binds);
             if (!u.ok()) {
                 tx.rollback();
-                reportAndGoOn(u.error.message);
+                reportAndGoOn(conn, u.error.message);
                 return;
             }
         }
     }
     if (!tx.commit())
-        reportAndGoOn(conn.lastError().message);
+        reportAndGoOn(conn, conn.lastError().message);
 }
 
 // Step 9: an empty price list starts with the list price of every type.
@@ -119,7 +102,7 @@ void seedTypePrices(TMorvianDB& conn)
 {
     const SqlResult count = conn.exec(QStringLiteral("SELECT COUNT(*) FROM KRUTIP_FIYAT"));
     if (!count.ok()) {
-        reportAndGoOn(count.error.message);
+        reportAndGoOn(conn, count.error.message);
         return;
     }
     if (count.first().toInt() > 0)
@@ -127,7 +110,7 @@ void seedTypePrices(TMorvianDB& conn)
     const SqlResult types = conn.exec(QStringLiteral("SELECT UTIPID, BEDELI, DOVIZ FROM UYELIKTIP "
                                                      "WHERE BEDELI > 0 ORDER BY UTIPID"));
     if (!types.ok()) {
-        reportAndGoOn(types.error.message);
+        reportAndGoOn(conn, types.error.message);
         return;
     }
     if (types.isEmpty())
@@ -135,7 +118,7 @@ void seedTypePrices(TMorvianDB& conn)
     // Numbers are drawn before the transaction: never inside one on PostgreSQL.
     QList<QVariant> ids;
     for (int i = 0; i < types.rows.size(); ++i)
-        ids << CallProcedure(QStringLiteral("SPREADID"), {QStringLiteral("KRUTIP_FIYAT")}, &conn);
+        ids << CallProcedure(conn, QStringLiteral("SPREADID"), {QStringLiteral("KRUTIP_FIYAT")});
     const QVariant from = Dialect::toDb(QDate(2000, 1, 1));
     const QVariant to = Dialect::toDb(QDate(2014, 12, 31));
     TransactionGuard tx(conn);
@@ -149,12 +132,12 @@ void seedTypePrices(TMorvianDB& conn)
                                          currency.isEmpty() ? QStringLiteral("TL") : currency});
         if (!ins.ok()) {
             tx.rollback();
-            reportAndGoOn(ins.error.message);
+            reportAndGoOn(conn, ins.error.message);
             return;
         }
     }
     if (!tx.commit())
-        reportAndGoOn(conn.lastError().message);
+        reportAndGoOn(conn, conn.lastError().message);
 }
 
 // Steps 2 to 9 of the general maintenance.
@@ -173,7 +156,7 @@ void runMaintenanceSteps(TMorvianDB& db)
     replaceComputedColumns(db);
     if (db.tableExists(QStringLiteral("KRUYEUYELIK"))) {
         try {
-            RepairCounter(QStringLiteral("KRUYEUYELIK"), QStringLiteral("UUYELIKID"));
+            RepairCounter(db, QStringLiteral("KRUYEUYELIK"), QStringLiteral("UUYELIKID"));
         } catch (const AbortFlowException&) {
         }
         fillPaymentDays(db);
@@ -190,7 +173,7 @@ void prepareNewDatabase(TMorvianDB& db)
 {
     for (const char* name : {"CONFIG", "SAYACLAR"})
         CheckTable(*schema::findTable(schema::stdTables(), QString::fromLatin1(name)), db);
-    ConfigCacheClear();
+    ConfigCacheClear(db);
     runMaintenanceSteps(db);
 }
 
@@ -230,24 +213,6 @@ void InstallSchemaObjects(TMorvianDB& conn)
 
 // ------------------------------------------------------------ tables
 
-bool CheckTable(const schema::TableDecl& table, TMorvianDB& conn)
-{
-    if (table.name.isEmpty() || table.fields.isEmpty() || !Dialect::isPlainIdentifier(table.name))
-        return false;
-    ShowWait(table.name + QStringLiteral(" is checked now..."));
-    const bool existed = conn.tableExists(table.name);
-    bool ok = existed || CreateTableIfMissing(table, conn);
-    const schema::FieldDecl& first = table.fields.first();
-    if (ok && first.kind == schema::FieldKind::Integer && !first.identity && first.generatedSql.isEmpty())
-        reseedCounter(table.name, first.name, conn);
-    // A table just made has its indexes; an older one may lack newer ones.
-    if (existed)
-        EnsureIndexes(table, conn);
-    ok = AddMissingColumns(table, conn) && ok;
-    ok = WidenShortColumns(table, conn) && ok;
-    return ok;
-}
-
 void CheckDataModule(const QList<schema::TableDecl>& tables, TMorvianDB& conn)
 {
     for (const schema::TableDecl& t : tables) {
@@ -282,26 +247,25 @@ void FillMonthEnds(TMorvianDB& conn)
         if (!r.ok()) {
             // Another desk filling it at the same moment ends here on the unique index.
             tx.rollback();
-            schemaFailure(r.error.message);
+            schemaFailure(conn, r.error.message);
             return;
         }
     }
     if (!tx.commit())
-        schemaFailure(conn.lastError().message);
+        schemaFailure(conn, conn.lastError().message);
 }
 
 // ------------------------------------------------------------ maintenance
 
-void GeneralMaintenance()
+void GeneralMaintenance(TMorvianDB& db)
 {
-    TMorvianDB& db = FSDM->DB;
     ShowWait(QStringLiteral("Genel Bakım"));
     // 1. Every once-only flag of the program is due again.
     const SqlResult r = db.exec(QStringLiteral("DELETE FROM CONFIG WHERE PROGNAME = ? AND SECTIONSTR LIKE 'Guncelle%'"),
-                                {FSDM->session.ModuleName});
+                                {SessionOf(db).ModuleName});
     if (!r.ok())
-        schemaFailure(r.error.message);
-    ConfigCacheClear();
+        schemaFailure(db, r.error.message);
+    ConfigCacheClear(db);
     runMaintenanceSteps(db);
 }
 
@@ -313,131 +277,13 @@ void MaintainDatabaseAtStart(TMorvianDB& conn)
     }
     // Before anything reads a setting or draws a number.
     EnsureKeyIndexes(conn);
-    PreloadSchemaFlags();
+    PreloadSchemaFlags(conn);
     // Tables a newer program declares reach a known database at its next start.
     const QStringList created = EnsureTables(schema::stdTables() + schema::spaTables(), conn);
     if (created.contains(QStringLiteral("UYE_AYSONU"), Qt::CaseInsensitive))
         FillMonthEnds(conn);
     InstallSchemaObjects(conn);
     RunSchemaMigrations(conn);
-}
-
-// ------------------------------------------------------- company databases
-
-namespace {
-
-bool validCompanyName(const QString& name)
-{
-    return name.size() <= 50 && Dialect::isPlainIdentifier(name);
-}
-
-// Points DB at another database for the duration and back again.
-class MainConnectionSwitch {
-public:
-    MainConnectionSwitch(TFSDM& f, const QString& target)
-        : m_f(f), m_explicit(f.explicitConnectionString), m_previous(f.DB.connectionString())
-    {
-        m_f.DB.close();
-        m_f.explicitConnectionString = target;
-        m_f.DB.setConnectionString(target);
-        // Cached settings (and flags) belong to the database they were read from.
-        ConfigCacheClear();
-    }
-    ~MainConnectionSwitch()
-    {
-        m_f.DB.close();
-        m_f.explicitConnectionString = m_explicit;
-        m_f.DB.setConnectionString(m_previous);
-        m_f.chosenDatabaseName.clear();
-        ConfigCacheClear();
-    }
-    MainConnectionSwitch(const MainConnectionSwitch&) = delete;
-    MainConnectionSwitch& operator=(const MainConnectionSwitch&) = delete;
-
-private:
-    TFSDM& m_f;
-    QString m_explicit;
-    ConnectionString m_previous;
-};
-
-} // namespace
-
-bool CreateCompanyDatabase(const QString& requestedName)
-{
-    TFSDM& f = *FSDM;
-    QString name = requestedName.trimmed();
-    if (name.isEmpty()) {
-        QString typed;
-        if (!prompt().askText(QStringLiteral("Bilgi Sor"), translateMessage(QStringLiteral("Şirket Adını Giriniz ")),
-                              typed, false))
-            return false;
-        name = typed.trimmed();
-        if (name.isEmpty())
-            return false;
-    }
-    // The name becomes a file or schema name.
-    if (!validCompanyName(name))
-        AbortFlow(QStringLiteral("Şirket adında yalnızca harf, rakam ve alt çizgi kullanılabilir (en çok 50 karakter)."));
-    if (!f.DB.open()) {
-        ShowMsg(QStringLiteral("Veritabanına bağlanılamadı: ") + maskSecrets(f.DB.lastError().message));
-        return false;
-    }
-
-    const bool server = f.DB.engine() == Engine::Postgres;
-    ConnectionString target;
-    if (server) {
-        const SqlResult exists = f.DB.exec(f.DB.dialect().schemaExistsSql(), {name.toLower()});
-        if (!exists.ok()) {
-            ReportError(exists.error.message);
-            return false;
-        }
-        if (!exists.isEmpty())
-            AbortFlow(QStringLiteral("Bu veritabanı zaten mevcut!"));
-        if (!RunSchemaStatement(QStringLiteral("CREATE SCHEMA ") + name.toLower(), f.DB, true))
-            return false;
-        target = f.DB.connectionString();
-        target.set(QStringLiteral("schema"), name.toLower());
-    } else {
-        const QString folder = DataFolder::ensureFolder(QStringLiteral("DB"));
-        if (QFile::exists(DataFolder::findCaseInsensitive(folder, name + QStringLiteral(".sqlite"))))
-            AbortFlow(QStringLiteral("Bu veritabanı zaten mevcut!"));
-        target.set(QStringLiteral("driver"), QStringLiteral("QSQLITE"));
-        target.set(QStringLiteral("file"), QStringLiteral("DB/") + name + QStringLiteral(".sqlite"));
-    }
-    // A password inside a stored connection string is never in clear.
-    target.sealPassword();
-    const QString cs = target.toString();
-
-    {
-        MainConnectionSwitch to(f, cs);
-        if (!f.DB.open()) {
-            ShowMsg(QStringLiteral("Veritabanına bağlanılamadı: ") + maskSecrets(f.DB.lastError().message));
-            return false;
-        }
-        ShowWait(name + QStringLiteral(" is being created..."));
-        MaintainDatabaseAtStart(f.DB);
-        CloseWait();
-    }
-
-    // The company list of the setup database.
-    if (const schema::TableDecl* companies = schema::findTable(schema::setupTables(), QStringLiteral("SIRKETLER")))
-        CreateTableIfMissing(*companies, f.DBSetup);
-    const SqlResult listed = f.DBSetup.exec(QStringLiteral("INSERT INTO SIRKETLER (SIRKETADI, SIRKETCS) VALUES (?, ?)"),
-                                            {name, cs});
-    if (!listed.ok())
-        ReportError(listed.error.message);
-
-    // The new database as the one opened at start.
-    const QString section = server ? QStringLiteral("SQL Server Params") : f.session.ModuleName;
-    const QString key = server ? QStringLiteral("Database Name") : QStringLiteral("Veri Tabanı Dosyası");
-    const QString value = server ? name : target.value(QStringLiteral("file"));
-    const bool configured = !ReadDatabaseIniStr(section, key, QString()).trimmed().isEmpty();
-    if (!configured
-        || Confirm(QStringLiteral("Bu veritabanının açılışta otomatik olarak gelmesini ister misiniz.?")))
-        WriteDatabaseIni(section, key, value);
-
-    f.session.ProgramDate = appClock().today();
-    return true;
 }
 
 } // namespace morvian

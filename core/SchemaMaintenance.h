@@ -4,10 +4,12 @@
 // the general maintenance ("Genel Bakım"), the start-up's share of it and
 // new company databases.
 #include "Schema.h"
+#include "TableCheck.h"
 
 #include <functional>
 
 namespace morvian {
+
 
 // ------------------------------------------------------- database objects
 
@@ -32,10 +34,6 @@ void InstallSchemaObjects(TMorvianDB& conn);
 
 // ------------------------------------------------------------ tables
 
-// Creates the table when missing, restarts an integer key's counter from the
-// highest key in use, makes sure of its indexes, adds missing columns and
-// widens short ones. False when a statement failed.
-bool CheckTable(const schema::TableDecl& table, TMorvianDB& conn);
 // CheckTable of every table of a schema data module; with SAYACLAR comes the
 // counter procedure SPREADID2 (version "2 " + connection name).
 void CheckDataModule(const QList<schema::TableDecl>& tables, TMorvianDB& conn);
@@ -47,15 +45,10 @@ void FillMonthEnds(TMorvianDB& conn);
 
 // "Genel Bakım" on the company database: every once-only flag of the program
 // is cleared and everything runs again.
-void GeneralMaintenance();
+void GeneralMaintenance(TMorvianDB& db);
 // The start-up's share: a database without CONFIG is new and gets every table
 // and one full maintenance run; a known one only what its flags say is due
 // (and the declared tables it lacks).
 void MaintainDatabaseAtStart(TMorvianDB& conn);
-// A new company database: a SQLite file DB/<name>.sqlite, or a schema of the
-// installation database on PostgreSQL, with every table and object, listed
-// in SIRKETLER of the setup database. Without a name the user is asked.
-// True when it was made.
-bool CreateCompanyDatabase(const QString& name = QString());
 
 } // namespace morvian

@@ -2,7 +2,7 @@
 #include "Clock.h"
 #include "Messages.h"
 #include "QueryOps.h"
-#include "SchemaMaintenance.h"
+#include "TableCheck.h"
 
 #include <QSet>
 #include <optional>

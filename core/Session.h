@@ -88,8 +88,10 @@ struct Session {
     bool NativeStyle = false;
 };
 
-// The session of the running data module; defaults before it starts
-// (windows may be made before, e.g. at start-up or in tests).
-Session& CurrentSession();
+class TMorvianDB;
+
+// The session a connection works for; a default session for a connection
+// of no desk.
+const Session& SessionOf(const TMorvianDB& db);
 
 } // namespace morvian

@@ -2,8 +2,8 @@
 #include "DataFolder.h"
 #include "IniFile.h"
 #include "Messages.h"
-#include "QueryOps.h"
-#include "TFSDM.h"
+#include "Session.h"
+#include "TMorvianDB.h"
 #include "UiHooks.h"
 
 #include <QDir>
@@ -19,24 +19,22 @@ QString ComputerName()
     return name;
 }
 
-static void traceSetting(const QString& section, const QString& key, const QString& value)
+static void traceSetting(const TMorvianDB& db, const QString& section, const QString& key, const QString& value)
 {
-    if (FSDM && FSDM->session.ShowSettingTrace && uiHooks().traceOn)
+    if (db.session() && db.session()->ShowSettingTrace && uiHooks().traceOn)
         TraceSql(section + QStringLiteral(" : ") + key + QStringLiteral(" : ") + value);
 }
 
-void ReadConfig(const QString& section, const QString& key, const QString& def, QString& value, const QString& program)
+void ReadConfig(TMorvianDB& db, const QString& section, const QString& key, const QString& def, QString& value,
+                const QString& program)
 {
-    if (!FSDM)
-        return;
-    const QString prog = program.isEmpty() ? FSDM->session.ModuleName : program;
+    const QString prog = program.isEmpty() ? SessionOf(db).ModuleName : program;
     QString cached;
-    if (FSDM->configCacheOn && ConfigCacheLookup(section, key, cached)) {
+    if (db.settingsCache() && db.settingsCache()->on && ConfigCacheLookup(db, section, key, cached)) {
         value = cached;
-        traceSetting(section, key, cached);
+        traceSetting(db, section, key, cached);
         return;
     }
-    TMorvianDB& db = FSDM->DB;
     const SqlResult r = db.exec(QStringLiteral("SELECT VALUESTR FROM CONFIG "
                                                "WHERE PROGNAME=? AND SECTIONSTR=? AND KEYNAME=?"),
                                 {prog, section, key});
@@ -61,35 +59,34 @@ void ReadConfig(const QString& section, const QString& key, const QString& def, 
         result = r.first().toString();
     }
     value = result;
-    traceSetting(section, key, result);
-    ConfigCacheAdd(section, key, result);
+    traceSetting(db, section, key, result);
+    ConfigCacheAdd(db, section, key, result);
 }
 
-QString ReadConfigStr(const QString& section, const QString& key, const QString& def, const QString& program)
+QString ReadConfigStr(TMorvianDB& db, const QString& section, const QString& key, const QString& def,
+                      const QString& program)
 {
     QString v = def;
-    ReadConfig(section, key, def, v, program);
+    ReadConfig(db, section, key, def, v, program);
     return v;
 }
 
-bool ReadConfigOn(const QString& section, const QString& key, bool def)
+bool ReadConfigOn(TMorvianDB& db, const QString& section, const QString& key, bool def)
 {
-    return ReadConfigStr(section, key, def ? QStringLiteral("1") : QStringLiteral("0")) == QLatin1String("1");
+    return ReadConfigStr(db, section, key, def ? QStringLiteral("1") : QStringLiteral("0")) == QLatin1String("1");
 }
 
-int ReadConfigInt(const QString& section, const QString& key, int def)
+int ReadConfigInt(TMorvianDB& db, const QString& section, const QString& key, int def)
 {
     bool ok = false;
-    const int v = ReadConfigStr(section, key, QString::number(def)).trimmed().toInt(&ok);
+    const int v = ReadConfigStr(db, section, key, QString::number(def)).trimmed().toInt(&ok);
     return ok ? v : def;
 }
 
-void WriteConfig(const QString& section, const QString& key, const QString& value, const QString& program)
+void WriteConfig(TMorvianDB& db, const QString& section, const QString& key, const QString& value,
+                 const QString& program)
 {
-    if (!FSDM)
-        return;
-    const QString prog = program.isEmpty() ? FSDM->session.ModuleName : program;
-    TMorvianDB& db = FSDM->DB;
+    const QString prog = program.isEmpty() ? SessionOf(db).ModuleName : program;
     SqlError failure;
     {
         TransactionGuard tx(db);
@@ -102,7 +99,7 @@ void WriteConfig(const QString& section, const QString& key, const QString& valu
             r.error = db.lastError();
         failure = r.error;
     }
-    ConfigCacheRemove(section, key);
+    ConfigCacheRemove(db, section, key);
     if (failure.isError()) {
         try {
             ShowMsg(failure.message);
@@ -111,37 +108,37 @@ void WriteConfig(const QString& section, const QString& key, const QString& valu
     }
 }
 
-void ReadMachineConfig(const QString& section, const QString& key, const QString& def, QString& value)
+void ReadMachineConfig(TMorvianDB& db, const QString& section, const QString& key, const QString& def,
+                       QString& value)
 {
-    ReadConfig(ComputerName() + QLatin1Char('-') + section, key, def, value);
+    ReadConfig(db, ComputerName() + QLatin1Char('-') + section, key, def, value);
 }
 
-QString ReadMachineConfigStr(const QString& section, const QString& key, const QString& def)
+QString ReadMachineConfigStr(TMorvianDB& db, const QString& section, const QString& key, const QString& def)
 {
     QString v = def;
-    ReadMachineConfig(section, key, def, v);
+    ReadMachineConfig(db, section, key, def, v);
     return v;
 }
 
-void WriteMachineConfig(const QString& section, const QString& key, const QString& value)
+void WriteMachineConfig(TMorvianDB& db, const QString& section, const QString& key, const QString& value)
 {
     const QString s = ComputerName() + QLatin1Char('-') + section;
-    WriteConfig(s, key, value);
-    ConfigCacheRemove(s, key);
+    WriteConfig(db, s, key, value);
+    ConfigCacheRemove(db, s, key);
 }
 
-QString DatabaseIniPath()
+QString DatabaseIniPath(int code)
 {
-    const int code = FSDM ? FSDM->session.ModuleCode : 4096;
     const QString name = code == 64 ? QStringLiteral("DataMuh.Ini") : QStringLiteral("Database.ini");
     return DataFolder::findCaseInsensitive(DataFolder::home(), name);
 }
 
-void ReadDatabaseIni(const QString& section, const QString& key, const QString& def, QString& value)
+void ReadDatabaseIni(int moduleCode, const QString& section, const QString& key, const QString& def, QString& value)
 {
     const QString s = section.isEmpty() ? QStringLiteral("XXX") : section;
     const QString k = key.isEmpty() ? QStringLiteral("XXX") : key;
-    IniFile ini(DatabaseIniPath());
+    IniFile ini(DatabaseIniPath(moduleCode));
     if (!ini.load()) {
         // Never rewritten from a failed read.
         value = def;
@@ -164,25 +161,25 @@ void ReadDatabaseIni(const QString& section, const QString& key, const QString& 
     });
 }
 
-QString ReadDatabaseIniStr(const QString& section, const QString& key, const QString& def)
+QString ReadDatabaseIniStr(int moduleCode, const QString& section, const QString& key, const QString& def)
 {
     QString v = def;
-    ReadDatabaseIni(section, key, def, v);
+    ReadDatabaseIni(moduleCode, section, key, def, v);
     return v;
 }
 
-bool WriteDatabaseIni(const QString& section, const QString& key, const QString& value)
+bool WriteDatabaseIni(int moduleCode, const QString& section, const QString& key, const QString& value)
 {
-    return IniFile::update(DatabaseIniPath(), [&](IniFile& ini) {
+    return IniFile::update(DatabaseIniPath(moduleCode), [&](IniFile& ini) {
         ini.setValue(section.isEmpty() ? QStringLiteral("XXX") : section, key.isEmpty() ? QStringLiteral("XXX") : key,
                      value);
         return true;
     });
 }
 
-QString DatabaseIniProblem()
+QString DatabaseIniProblem(int moduleCode)
 {
-    IniFile ini(DatabaseIniPath());
+    IniFile ini(DatabaseIniPath(moduleCode));
     if (ini.load())
         return QString();
     return QStringLiteral("Ayar dosyası okunamadı: %1 (%2). Dosya olduğu gibi bırakıldı; düzeltin ya da yedeğinden "
@@ -190,36 +187,37 @@ QString DatabaseIniProblem()
         .arg(QDir::toNativeSeparators(ini.path()), ini.loadError());
 }
 
-void ConfigCacheAdd(const QString& section, const QString& key, const QString& value)
+void ConfigCacheAdd(TMorvianDB& db, const QString& section, const QString& key, const QString& value)
 {
-    if (!FSDM)
-        return;
-    const QString k = cacheKey(section, key);
-    if (!FSDM->configCache.contains(k))
-        FSDM->configCache.insert(k, value);
+    if (SettingsCache* c = db.settingsCache()) {
+        const QString k = cacheKey(section, key);
+        if (!c->values.contains(k))
+            c->values.insert(k, value);
+    }
 }
 
-bool ConfigCacheLookup(const QString& section, const QString& key, QString& value)
+bool ConfigCacheLookup(TMorvianDB& db, const QString& section, const QString& key, QString& value)
 {
-    if (!FSDM)
+    const SettingsCache* c = db.settingsCache();
+    if (!c)
         return false;
-    const auto it = FSDM->configCache.constFind(cacheKey(section, key));
-    if (it == FSDM->configCache.constEnd())
+    const auto it = c->values.constFind(cacheKey(section, key));
+    if (it == c->values.constEnd())
         return false;
     value = it.value();
     return true;
 }
 
-void ConfigCacheRemove(const QString& section, const QString& key)
+void ConfigCacheRemove(TMorvianDB& db, const QString& section, const QString& key)
 {
-    if (FSDM)
-        FSDM->configCache.remove(cacheKey(section, key));
+    if (SettingsCache* c = db.settingsCache())
+        c->values.remove(cacheKey(section, key));
 }
 
-void ConfigCacheClear()
+void ConfigCacheClear(TMorvianDB& db)
 {
-    if (FSDM)
-        FSDM->configCache.clear();
+    if (SettingsCache* c = db.settingsCache())
+        c->values.clear();
 }
 
 } // namespace morvian

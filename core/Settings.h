@@ -1,41 +1,51 @@
 #pragma once
 // Settings: rows of CONFIG keyed by program, section and key, and the
 // start-up file Database.ini for what is needed before the database.
+// Every reader takes the connection it reads from; the program name and the
+// cache come from the desk that connection belongs to.
 #include <QString>
 
 namespace morvian {
 
+class TMorvianDB;
+
 // Never fails towards the caller; on failure the out value is left as it was.
-void ReadConfig(const QString& section, const QString& key, const QString& def, QString& value,
+// A key that is missing is written with its default, so that the list of
+// settings documents itself.
+void ReadConfig(TMorvianDB& db, const QString& section, const QString& key, const QString& def, QString& value,
                 const QString& program = QString());
 // Convenience forms returning the value (the default when unreadable).
-QString ReadConfigStr(const QString& section, const QString& key, const QString& def = QString(),
+QString ReadConfigStr(TMorvianDB& db, const QString& section, const QString& key, const QString& def = QString(),
                       const QString& program = QString());
-bool ReadConfigOn(const QString& section, const QString& key, bool def);
-int ReadConfigInt(const QString& section, const QString& key, int def);
-void WriteConfig(const QString& section, const QString& key, const QString& value, const QString& program = QString());
+bool ReadConfigOn(TMorvianDB& db, const QString& section, const QString& key, bool def);
+int ReadConfigInt(TMorvianDB& db, const QString& section, const QString& key, int def);
+void WriteConfig(TMorvianDB& db, const QString& section, const QString& key, const QString& value,
+                 const QString& program = QString());
 
-void ReadMachineConfig(const QString& section, const QString& key, const QString& def, QString& value);
-QString ReadMachineConfigStr(const QString& section, const QString& key, const QString& def = QString());
-void WriteMachineConfig(const QString& section, const QString& key, const QString& value);
+// Per-workstation settings: the section is prefixed with the computer name.
+void ReadMachineConfig(TMorvianDB& db, const QString& section, const QString& key, const QString& def,
+                       QString& value);
+QString ReadMachineConfigStr(TMorvianDB& db, const QString& section, const QString& key,
+                             const QString& def = QString());
+void WriteMachineConfig(TMorvianDB& db, const QString& section, const QString& key, const QString& value);
 
-void ReadDatabaseIni(const QString& section, const QString& key, const QString& def, QString& value);
-QString ReadDatabaseIniStr(const QString& section, const QString& key, const QString& def = QString());
-// Written under the file's lock; false when the file could not be read or
-// written (it is then left as it was).
-bool WriteDatabaseIni(const QString& section, const QString& key, const QString& value);
-QString DatabaseIniPath();
-// The message for a Database.ini that exists but cannot be read or is not a
-// settings file; empty when it is usable or missing.
-QString DatabaseIniProblem();
+// Database.ini of the data folder ("DataMuh.Ini" for the accounting module,
+// code 64). A missing key is written with its default.
+void ReadDatabaseIni(int moduleCode, const QString& section, const QString& key, const QString& def,
+                     QString& value);
+QString ReadDatabaseIniStr(int moduleCode, const QString& section, const QString& key,
+                           const QString& def = QString());
+bool WriteDatabaseIni(int moduleCode, const QString& section, const QString& key, const QString& value);
+QString DatabaseIniPath(int moduleCode);
+// Why the file cannot be read, empty when it can (or does not exist yet).
+QString DatabaseIniProblem(int moduleCode);
 
-// Cache operations (key: section + " " + key).
-void ConfigCacheAdd(const QString& section, const QString& key, const QString& value);
-bool ConfigCacheLookup(const QString& section, const QString& key, QString& value);
-void ConfigCacheRemove(const QString& section, const QString& key);
-void ConfigCacheClear();
+// The settings cache of the connection's desk (nothing when it has none).
+void ConfigCacheAdd(TMorvianDB& db, const QString& section, const QString& key, const QString& value);
+bool ConfigCacheLookup(TMorvianDB& db, const QString& section, const QString& key, QString& value);
+void ConfigCacheRemove(TMorvianDB& db, const QString& section, const QString& key);
+void ConfigCacheClear(TMorvianDB& db);
 
-// The workstation's name as used before per-workstation sections.
 QString ComputerName();
 
 } // namespace morvian

@@ -6,7 +6,7 @@
 #include "QueryOps.h"
 #include "ReadOnlyQuery.h"
 #include "Schema.h"
-#include "TFSDM.h"
+#include "Dictionary.h"
 #include "TurkishText.h"
 
 #include <QRegularExpression>
@@ -45,9 +45,7 @@ TDDSet::~TDDSet()
 
 TMorvianDB* TDDSet::connection() const
 {
-    if (m_connection)
-        return m_connection.data();
-    return FSDM ? &FSDM->DB : nullptr;
+    return m_connection.data();
 }
 
 void TDDSet::setETransaction(TDDTransaction* t)
@@ -316,9 +314,10 @@ bool TDDSet::open()
     }
     m_drained.clear();
     m_drainedNext = 0;
-    if (conn->cursorsHoldConnection()) {
-        // The rows stream while the cursor is open; before anything else
-        // runs on the connection they are read in, so that none is lost.
+    {
+        // The rows stream while the cursor is open; when the connection needs
+        // it gone (another statement on a server connection, a write
+        // transaction on SQLite) they are read in, so that none is lost.
         m_cursorConnection = conn;
         m_drainId = conn->addCursorDrain([self = QPointer<TDDSet>(this)] {
             if (self)
@@ -743,10 +742,11 @@ void TDDSet::setFiltered(bool on)
 QString TDDSet::DDSetExcStr(const QString& message) const
 {
     const TMorvianDB* conn = connection();
+    TMorvianDB* dictionary = DictionaryConnection();
     if (!conn || conn->eUserLang.isEmpty() || conn->eUserLang.compare(QLatin1String("TR"), Qt::CaseInsensitive) == 0
-        || !FSDM)
+        || !dictionary)
         return message;
-    TMorvianDB& setup = FSDM->DBSetup;
+    TMorvianDB& setup = *dictionary;
     const QString key = turkishUpper(message);
     SqlResult r = setup.exec(QStringLiteral("SELECT LANGSENTID FROM LANGSENT WHERE LANGSENT = ?"), {key});
     if (!r.ok())

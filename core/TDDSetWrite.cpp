@@ -9,7 +9,6 @@
 #include "QueryOps.h"
 #include "Settings.h"
 #include "TDDSet.h"
-#include "TFSDM.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -209,7 +208,7 @@ int TDDSet::SayacBul()
     // A cached group writes its rows together: their numbers come in blocks.
     if (cachedMode() && connection())
         return GroupNumbers(m_transaction).next(*connection(), TableNameFind(), keyField());
-    return SPREADID2(TableNameFind(), keyField(), connection());
+    return SPREADID2(*connection(), TableNameFind(), keyField());
 }
 
 // ------------------------------------------------------------------ insert, edit, cancel

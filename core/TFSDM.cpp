@@ -25,18 +25,14 @@
 
 namespace morvian {
 
-TFSDM* FSDM = nullptr;
-
-UiHooks& uiHooks()
-{
-    static UiHooks h;
-    return h;
-}
-
 TFSDM::TFSDM(QObject* parent)
     : QObject(parent), DB(QStringLiteral("DB")), DBEnt(QStringLiteral("DBEnt")), DBSetup(QStringLiteral("DBSetup"))
 {
-    FSDM = this;
+    // The desk's connections serve its session; settings live on DB.
+    DB.bindDesk(&session, &settings);
+    DBEnt.bindDesk(&session, &settings, &DB);
+    DBSetup.bindDesk(&session, &settings, &DB);
+    BindDictionary(&DBSetup, &session);
     DB.beforeConnect = [this](TMorvianDB& c) { PrepareMainConnection(c); };
     DBEnt.beforeConnect = [this](TMorvianDB& c) { DBEntBeforeConnect(c); };
     DBEnt.afterConnect = [this](TMorvianDB& c) { DBEntAfterConnect(c); };
@@ -55,8 +51,7 @@ TFSDM::TFSDM(QObject* parent)
 TFSDM::~TFSDM()
 {
     DataModuleDestroy();
-    if (FSDM == this)
-        FSDM = nullptr;
+    UnbindDictionary(&session);
 }
 
 void TFSDM::DataModuleDestroy()
@@ -73,65 +68,65 @@ void TFSDM::LoadConnectionParams()
     // A new data folder starts on its embedded database. Both keys are
     // written at once under the file's lock, so a second desk starting at
     // the same moment never sees a file without them.
-    if (!QFile::exists(DatabaseIniPath()))
-        IniFile::update(DatabaseIniPath(), [this](IniFile& ini) {
+    if (!QFile::exists(DatabaseIniPath(session.ModuleCode)))
+        IniFile::update(DatabaseIniPath(session.ModuleCode), [this](IniFile& ini) {
             if (ini.existed())
                 return false;
             ini.setValue(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0"));
             ini.setValue(session.ModuleName, QStringLiteral("Veri Tabanı Dosyası"), QStringLiteral("DB/MORVIAN.sqlite"));
             return true;
         });
-    params.serverMode = ReadDatabaseIniStr(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"),
+    params.serverMode = ReadDatabaseIniStr(session.ModuleCode, QStringLiteral("Database"), QStringLiteral("SQL Server 2000"),
                                            QStringLiteral("1"))
         == QLatin1String("1");
-    params.serverName = ReadDatabaseIniStr(QStringLiteral("SQL Server Params"), QStringLiteral("Server Name"),
+    params.serverName = ReadDatabaseIniStr(session.ModuleCode, QStringLiteral("SQL Server Params"), QStringLiteral("Server Name"),
                                            FindLocalInstance());
     if (params.serverName.contains(session.InstanceWord, Qt::CaseInsensitive)) {
         // The suite's own instance keeps its password under the older key;
         // it is sealed like the other one.
-        const QString stored = ReadDatabaseIniStr(QStringLiteral("SQL Server Params"),
+        const QString stored = ReadDatabaseIniStr(session.ModuleCode, QStringLiteral("SQL Server Params"),
                                                   QStringLiteral("Numeric Pswd Encrypted"), QString());
         m_password = Secrets::unseal(stored).value_or(QString());
         if (!stored.isEmpty() && !Secrets::isSealed(stored))
-            WriteDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("Numeric Pswd Encrypted"),
+            WriteDatabaseIni(session.ModuleCode, QStringLiteral("SQL Server Params"), QStringLiteral("Numeric Pswd Encrypted"),
                              Secrets::seal(m_password));
     } else {
         m_password = ReadDbPassword();
     }
-    params.loginName = ReadDatabaseIniStr(QStringLiteral("SQL Server Params"), QStringLiteral("Login Name"),
+    params.loginName = ReadDatabaseIniStr(session.ModuleCode, QStringLiteral("SQL Server Params"), QStringLiteral("Login Name"),
                                           QStringLiteral("SA"));
-    params.programDateFlag = ReadDatabaseIniStr(QStringLiteral("Otel"),
+    params.programDateFlag = ReadDatabaseIniStr(session.ModuleCode, QStringLiteral("Otel"),
                                                 QStringLiteral("Program Tarihi Gece Raporu Alınca Değişsin"),
                                                 QStringLiteral("1"))
         == QLatin1String("1");
     params.hasPassword = !m_password.isEmpty();
-    params.installationDatabase = ReadDatabaseIniStr(QStringLiteral("SQL Server Params"),
+    params.installationDatabase = ReadDatabaseIniStr(session.ModuleCode, QStringLiteral("SQL Server Params"),
                                                      QStringLiteral("Kurulum Veritabanı"), QStringLiteral("morvian"));
     if (params.serverMode)
-        params.databaseName = ReadDatabaseIniStr(QStringLiteral("SQL Server Params"), QStringLiteral("Database Name"),
+        params.databaseName = ReadDatabaseIniStr(session.ModuleCode, QStringLiteral("SQL Server Params"), QStringLiteral("Database Name"),
                                                  QString());
     else
-        params.databaseName = ReadDatabaseIniStr(session.ModuleName, QStringLiteral("Veri Tabanı Dosyası"),
+        params.databaseName = ReadDatabaseIniStr(session.ModuleCode, session.ModuleName, QStringLiteral("Veri Tabanı Dosyası"),
                                                  QStringLiteral("DB/MORVIAN.sqlite"));
     session.ProgramDateFlag = params.programDateFlag;
 }
 
 QString TFSDM::ReadDbPassword()
 {
-    QString stored = ReadDatabaseIniStr(QStringLiteral("SQL Server Params"), QStringLiteral("Pswd Encrypted"), QString());
+    QString stored = ReadDatabaseIniStr(session.ModuleCode, QStringLiteral("SQL Server Params"), QStringLiteral("Pswd Encrypted"), QString());
     if (stored.isEmpty()) {
-        const QString older = ReadDatabaseIniStr(QStringLiteral("SQL Server Params"),
+        const QString older = ReadDatabaseIniStr(session.ModuleCode, QStringLiteral("SQL Server Params"),
                                                  QStringLiteral("Numeric Pswd Encrypted"), QString());
         if (!older.isEmpty()) {
             const QString plain = Secrets::unseal(older).value_or(QString());
-            WriteDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("Pswd Encrypted"), Secrets::seal(plain));
+            WriteDatabaseIni(session.ModuleCode, QStringLiteral("SQL Server Params"), QStringLiteral("Pswd Encrypted"), Secrets::seal(plain));
             // The clear value is not kept beside its sealed copy.
-            WriteDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("Numeric Pswd Encrypted"), QString());
-            stored = ReadDatabaseIniStr(QStringLiteral("SQL Server Params"), QStringLiteral("Pswd Encrypted"), QString());
+            WriteDatabaseIni(session.ModuleCode, QStringLiteral("SQL Server Params"), QStringLiteral("Numeric Pswd Encrypted"), QString());
+            stored = ReadDatabaseIniStr(session.ModuleCode, QStringLiteral("SQL Server Params"), QStringLiteral("Pswd Encrypted"), QString());
         }
     } else if (!Secrets::isSealed(stored)) {
         // A clear value found in the file is read once and sealed.
-        WriteDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("Pswd Encrypted"), Secrets::seal(stored));
+        WriteDatabaseIni(session.ModuleCode, QStringLiteral("SQL Server Params"), QStringLiteral("Pswd Encrypted"), Secrets::seal(stored));
     }
     return Secrets::unseal(stored).value_or(QString());
 }
@@ -245,7 +240,7 @@ void TFSDM::DBEntBeforeConnect(TMorvianDB& c)
     const int branch = session.BranchId.trimmed().toInt(&ok);
     if (!ok)
         AbortFlow(QStringLiteral("Kullanıcı Şubesi Belirlenmemiş ! Ent DB Açılamaz."));
-    c.setConnectionString(SqlLookup(QStringLiteral("SELECT %1 FROM SUBELER WHERE SUBEID=?").arg(column), {branch}));
+    c.setConnectionString(SqlLookup(DB, QStringLiteral("SELECT %1 FROM SUBELER WHERE SUBEID=?").arg(column), {branch}));
 }
 
 void TFSDM::DBEntAfterConnect(TMorvianDB& c)
@@ -282,7 +277,7 @@ void TFSDM::installListeners()
     main.transactionBegun = [this](TMorvianDB&) {
         if (!m_transLogId.isEmpty())
             return;
-        if (ReadConfigStr(QStringLiteral("TransLog"), QStringLiteral("Transaction Log Aktif"), QStringLiteral("0"))
+        if (ReadConfigStr(DB, QStringLiteral("TransLog"), QStringLiteral("Transaction Log Aktif"), QStringLiteral("0"))
             != QLatin1String("1"))
             return;
         const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -331,9 +326,9 @@ QString TFSDM::skinOfTheDay(const QDate& today)
 
 void TFSDM::GorunumuAyarla()
 {
-    const QString fallback = ReadConfigStr(QStringLiteral("Gorunum"), QStringLiteral("Varsayilan Tema"), QString());
+    const QString fallback = ReadConfigStr(DB, QStringLiteral("Gorunum"), QStringLiteral("Varsayilan Tema"), QString());
     const QString key = session.UserCode + QStringLiteral(" Tema");
-    const QString theme = ReadConfigStr(QStringLiteral("Gorunum"), key, fallback.isEmpty() ? session.SkinName : fallback);
+    const QString theme = ReadConfigStr(DB, QStringLiteral("Gorunum"), key, fallback.isEmpty() ? session.SkinName : fallback);
     if (theme == QLatin1String("Native")) {
         session.NativeStyle = true;
     } else {
@@ -359,11 +354,11 @@ bool TFSDM::DataModuleCreate()
     // database name start empty with the module; a caller may set them first)
     session.StdListRecordCount = QStringLiteral("1000");
     session.UserLevel = 0;
-    configCacheOn = true;
+    settings.on = true;
 
     // 2. Connection parameters; a damaged settings file is reported and
     // left alone rather than read as a new one.
-    if (const QString problem = DatabaseIniProblem(); !problem.isEmpty()) {
+    if (const QString problem = DatabaseIniProblem(session.ModuleCode); !problem.isEmpty()) {
         ShowMsg(problem);
         return false;
     }
@@ -412,25 +407,25 @@ void TFSDM::readSessionSettings()
 {
     Session& s = session;
     // 6.
-    s.ExcelBackgroundColours = ReadConfigStr(QStringLiteral("Excel"), QStringLiteral("Excelde Background Renkleri Kullan"),
+    s.ExcelBackgroundColours = ReadConfigStr(DB, QStringLiteral("Excel"), QStringLiteral("Excelde Background Renkleri Kullan"),
                                              QStringLiteral("1"))
         == QLatin1String("1");
     // 7.
-    s.ListOutputKind = ReadMachineConfigStr(QStringLiteral("Printer"),
+    s.ListOutputKind = ReadMachineConfigStr(DB, QStringLiteral("Printer"),
                                             QStringLiteral("Listeden Çıktı Türü (0:EkranI 1:EkranII 2:Excel 3:Dosya 5:XML 9:Yazici)"),
                                             QStringLiteral("0"))
                            .toInt();
     // 8.
-    const bool byUser = ReadConfigStr(QStringLiteral("Menu"), QStringLiteral("Kullanıcı Tanımlı Raporlar Network User Name Gore"),
+    const bool byUser = ReadConfigStr(DB, QStringLiteral("Menu"), QStringLiteral("Kullanıcı Tanımlı Raporlar Network User Name Gore"),
                                       QStringLiteral("0"))
         == QLatin1String("1");
     const QString menuName = safeName(byUser ? s.WindowsUserName : s.ComputerName);
     s.MenuFile = DataFolder::ensureFolder(QStringLiteral("MNU")) + QLatin1Char('/') + menuName + QStringLiteral(".MNU");
     // 9.
-    s.BoldGridRows = ReadConfigStr(QStringLiteral("Gorunum"), QStringLiteral("Std Formda Yazi Koyu "), QStringLiteral("0"))
+    s.BoldGridRows = ReadConfigStr(DB, QStringLiteral("Gorunum"), QStringLiteral("Std Formda Yazi Koyu "), QStringLiteral("0"))
         == QLatin1String("1");
     // 10.
-    s.ShowSettingTrace = ReadConfigStr(QStringLiteral("Sistem"),
+    s.ShowSettingTrace = ReadConfigStr(DB, QStringLiteral("Sistem"),
                                        QStringLiteral("Kullanılan konfigurasyon parametreleri ekranda gorunsun"),
                                        QStringLiteral("0"))
         == QLatin1String("1");
@@ -438,8 +433,8 @@ void TFSDM::readSessionSettings()
     s.ProgramDate = appClock().today();
     // 12. Currencies; failures are swallowed.
     try {
-        s.LocalCurrencyCode = ReadConfigStr(QStringLiteral("TL"), QStringLiteral("TL Kodu"), QStringLiteral("TL")).toUpper();
-        s.MainCurrencyCode = ReadConfigStr(QStringLiteral("TL"), QStringLiteral("Ana Para Birimi"), QStringLiteral("TL"));
+        s.LocalCurrencyCode = ReadConfigStr(DB, QStringLiteral("TL"), QStringLiteral("TL Kodu"), QStringLiteral("TL")).toUpper();
+        s.MainCurrencyCode = ReadConfigStr(DB, QStringLiteral("TL"), QStringLiteral("Ana Para Birimi"), QStringLiteral("TL"));
         s.MainCurrencyRate = 1.0;
         const SqlResult r = DB.exec(QStringLiteral("SELECT KODU FROM DOVIZ WHERE KODU = ?"), {s.LocalCurrencyCode});
         if (r.ok() && r.isEmpty())
@@ -459,41 +454,41 @@ void TFSDM::readSessionSettings()
     else
         s.UserFolder = DataFolder::ensureFolder(QStringLiteral("Users")) + QLatin1Char('/');
     // 15.
-    s.ReportShowSqlWithFilters = ReadConfigStr(QStringLiteral("Rapor Tasarım"),
+    s.ReportShowSqlWithFilters = ReadConfigStr(DB, QStringLiteral("Rapor Tasarım"),
                                                QStringLiteral("Raporlarken SQL i Filitreleri ile Birlikte Göster"),
                                                QStringLiteral("0"))
         == QLatin1String("1");
-    s.ReportScreenLocked = ReadConfigStr(QStringLiteral("Rapor Tasarim"), QStringLiteral("Ekran Ciktisina Mudahale Edilemesin"),
+    s.ReportScreenLocked = ReadConfigStr(DB, QStringLiteral("Rapor Tasarim"), QStringLiteral("Ekran Ciktisina Mudahale Edilemesin"),
                                          QStringLiteral("1"))
         == QLatin1String("1");
-    s.ReportStandardTitle2 = ReadDatabaseIniStr(QStringLiteral("Rapor Tasarim"), QStringLiteral("Raporda Standart Unvan2"),
+    s.ReportStandardTitle2 = ReadDatabaseIniStr(session.ModuleCode, QStringLiteral("Rapor Tasarim"), QStringLiteral("Raporda Standart Unvan2"),
                                                 QString());
-    s.NoRightMessage = ReadConfigStr(QStringLiteral("Sistem"), QStringLiteral("Ozel Yetkiniz Yok Mesajı"), QString());
+    s.NoRightMessage = ReadConfigStr(DB, QStringLiteral("Sistem"), QStringLiteral("Ozel Yetkiniz Yok Mesajı"), QString());
     // 16. The cache stays on while the start-up reads.
-    const bool cacheSwitch = ReadConfigStr(QStringLiteral("Sistem"), QStringLiteral("Parametreleri Hafızada Tut"),
+    const bool cacheSwitch = ReadConfigStr(DB, QStringLiteral("Sistem"), QStringLiteral("Parametreleri Hafızada Tut"),
                                            QStringLiteral("1"))
         == QLatin1String("1");
     // 17.
-    s.StdListRecordCount = ReadConfigStr(QStringLiteral("DataSet"), QStringLiteral("Listelerde Std Kayit Sayisi"),
+    s.StdListRecordCount = ReadConfigStr(DB, QStringLiteral("DataSet"), QStringLiteral("Listelerde Std Kayit Sayisi"),
                                          QStringLiteral("1000"));
-    const bool changeLogOn = ReadConfigStr(QStringLiteral("Log"), QStringLiteral("Database LogTut Aktif"), QStringLiteral("1"))
+    const bool changeLogOn = ReadConfigStr(DB, QStringLiteral("Log"), QStringLiteral("Database LogTut Aktif"), QStringLiteral("1"))
         == QLatin1String("1");
-    s.LogEnabled = ReadConfigStr(QStringLiteral("Sistem"), QStringLiteral("Log Tutma Aktif"), QStringLiteral("1"))
+    s.LogEnabled = ReadConfigStr(DB, QStringLiteral("Sistem"), QStringLiteral("Log Tutma Aktif"), QStringLiteral("1"))
             == QLatin1String("1")
         && !changeLogOn;
-    s.CaptionSaveMode = ReadConfigStr(QStringLiteral("Sistem"), QStringLiteral("Form Adı Kaydet Modu"), QStringLiteral("0"))
+    s.CaptionSaveMode = ReadConfigStr(DB, QStringLiteral("Sistem"), QStringLiteral("Form Adı Kaydet Modu"), QStringLiteral("0"))
         == QLatin1String("1");
-    s.BalanceByDifference = ReadConfigStr(QStringLiteral("Genel Tanimlar"),
+    s.BalanceByDifference = ReadConfigStr(DB, QStringLiteral("Genel Tanimlar"),
                                           QStringLiteral("Mizanda Bakiye Sutunlarini Fark Alarak Hesapla"),
                                           QStringLiteral("0"))
         == QLatin1String("1");
-    s.LocalDecimals = ReadConfigInt(QStringLiteral("TL"), QStringLiteral("TL Std Kusurat"), 2);
-    s.AmountDecimals = ReadConfigInt(QStringLiteral("Fatura"), QStringLiteral("Tutar alanlari kusurat basamak sayisi"), 2);
+    s.LocalDecimals = ReadConfigInt(DB, QStringLiteral("TL"), QStringLiteral("TL Std Kusurat"), 2);
+    s.AmountDecimals = ReadConfigInt(DB, QStringLiteral("Fatura"), QStringLiteral("Tutar alanlari kusurat basamak sayisi"), 2);
     s.AmountMask = QStringLiteral("###,###.") + QString(qMax(0, s.AmountDecimals), QLatin1Char('0'));
     s.AmountMaskPlain = QStringLiteral("######.") + QString(qMax(0, s.AmountDecimals), QLatin1Char('#'));
-    s.DebitMark = ReadConfigStr(QStringLiteral("TL"), QStringLiteral("Borc Gosterim Simgesi"), QStringLiteral("B"));
-    s.CreditMark = ReadConfigStr(QStringLiteral("TL"), QStringLiteral("Alacak Gosterim Simgesi"), QStringLiteral("A"));
-    s.MdiDefault = ReadConfigStr(QStringLiteral("Sistem"), QStringLiteral("MDI Sistem Std Olarak Aktif"), QStringLiteral("1"))
+    s.DebitMark = ReadConfigStr(DB, QStringLiteral("TL"), QStringLiteral("Borc Gosterim Simgesi"), QStringLiteral("B"));
+    s.CreditMark = ReadConfigStr(DB, QStringLiteral("TL"), QStringLiteral("Alacak Gosterim Simgesi"), QStringLiteral("A"));
+    s.MdiDefault = ReadConfigStr(DB, QStringLiteral("Sistem"), QStringLiteral("MDI Sistem Std Olarak Aktif"), QStringLiteral("1"))
         == QLatin1String("1");
     // 18. Tables of the session and of the setup database.
     for (const char* name : {"ERISIM", "OTEL", "TDMENU", "TDCONNSTR"})
@@ -503,45 +498,45 @@ void TFSDM::readSessionSettings()
         PrepareDictionaryTables();
     }
     // 19.
-    s.SlowSqlLogOn = ReadConfigStr(QStringLiteral("Sistem"), QStringLiteral("UZUNSQL Log tutma aktif"), QStringLiteral("0"))
+    s.SlowSqlLogOn = ReadConfigStr(DB, QStringLiteral("Sistem"), QStringLiteral("UZUNSQL Log tutma aktif"), QStringLiteral("0"))
         == QLatin1String("1");
-    s.SlowSqlLimit = ReadConfigInt(QStringLiteral("Sistem"), QStringLiteral("UZUNSQL logu icin alt limit (3 sn.)"), 3);
+    s.SlowSqlLimit = ReadConfigInt(DB, QStringLiteral("Sistem"), QStringLiteral("UZUNSQL logu icin alt limit (3 sn.)"), 3);
     // 20.
-    s.BoldGridContent = ReadConfigStr(QStringLiteral("Sistem"), QStringLiteral("Ekranda Listeler Koyu Formatta Gorunsun"),
+    s.BoldGridContent = ReadConfigStr(DB, QStringLiteral("Sistem"), QStringLiteral("Ekranda Listeler Koyu Formatta Gorunsun"),
                                       QStringLiteral("0"))
         == QLatin1String("1");
     // 21.
-    s.ForeignKeyFixWindow = ReadConfigStr(QStringLiteral("Onburo Indexleri"),
+    s.ForeignKeyFixWindow = ReadConfigStr(DB, QStringLiteral("Onburo Indexleri"),
                                           QStringLiteral("Iliskisel veritabani (Foreign Key) hatalarinin tumunde Duzeltme "
                                                          "Ekrani Gelsin"),
                                           QStringLiteral("0"))
         == QLatin1String("1");
     // 22. Turkish texts of the toolkit's own dialogs.
     s.TurkishTextsLoaded = !s.IsForeignLanguage
-        && ReadConfigStr(QStringLiteral("Genel"), QStringLiteral("Formlarda Turkce Aktif"), QStringLiteral("1"))
+        && ReadConfigStr(DB, QStringLiteral("Genel"), QStringLiteral("Formlarda Turkce Aktif"), QStringLiteral("1"))
             == QLatin1String("1");
     // 23.
     GorunumuAyarla();
     // 24.
-    const QString integrator = ReadConfigStr(QStringLiteral("EFaturaEnt"), QStringLiteral("Entegrator Kullaniliyor"),
+    const QString integrator = ReadConfigStr(DB, QStringLiteral("EFaturaEnt"), QStringLiteral("Entegrator Kullaniliyor"),
                                              QStringLiteral("0"));
-    s.EInvoiceMode = ReadConfigStr(QStringLiteral("EFatura"),
+    s.EInvoiceMode = ReadConfigStr(DB, QStringLiteral("EFatura"),
                                    QStringLiteral("EFatura Calisma Yontemi (0=Yok,1=Entegrator,2=Portal,3=DirekEnt)"),
                                    integrator)
                          .toInt();
     // The query operations' settings, so that they are listed from the first start.
-    ReadConfigStr(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"), QStringLiteral("300"));
-    ReadConfigStr(QStringLiteral("Error Handling"), QStringLiteral("Error Mesajlarini Goster"), QStringLiteral("1"));
-    ReadConfigStr(QStringLiteral("Error Handling"), QStringLiteral("Error Mesajlarini Kaydet"), QStringLiteral("1"));
-    ReadConfigStr(QStringLiteral("TransLog"), QStringLiteral("Transaction Log Aktif"), QStringLiteral("0"));
-    s.CurrencyString = ReadConfigStr(QStringLiteral("SPA"), QStringLiteral("Yerel Para Birimi"), QStringLiteral("TL"));
-    configCacheOn = cacheSwitch;
+    ReadConfigStr(DB, QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"), QStringLiteral("300"));
+    ReadConfigStr(DB, QStringLiteral("Error Handling"), QStringLiteral("Error Mesajlarini Goster"), QStringLiteral("1"));
+    ReadConfigStr(DB, QStringLiteral("Error Handling"), QStringLiteral("Error Mesajlarini Kaydet"), QStringLiteral("1"));
+    ReadConfigStr(DB, QStringLiteral("TransLog"), QStringLiteral("Transaction Log Aktif"), QStringLiteral("0"));
+    s.CurrencyString = ReadConfigStr(DB, QStringLiteral("SPA"), QStringLiteral("Yerel Para Birimi"), QStringLiteral("TL"));
+    settings.on = cacheSwitch;
 }
 
-Session& CurrentSession()
+const Session& SessionOf(const TMorvianDB& db)
 {
-    static Session none;
-    return FSDM ? FSDM->session : none;
+    static const Session none;
+    return db.session() ? *db.session() : none;
 }
 
 } // namespace morvian

@@ -59,9 +59,8 @@ public:
     // PostgreSQL schema of the setup database.
     QString setupSchema = QStringLiteral("morviansetup");
 
-    // Settings cache
-    bool configCacheOn = true;
-    QHash<QString, QString> configCache;
+    // Settings read once per session (the "Parametreleri Hafızada Tut" switch).
+    SettingsCache settings;
 
 private:
     void installListeners();
@@ -75,8 +74,5 @@ private:
     QString m_slowText;
     qint64 m_slowStart = 0;
 };
-
-// The process's data module; null before start-up and after shut-down.
-extern TFSDM* FSDM;
 
 } // namespace morvian

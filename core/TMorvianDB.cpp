@@ -188,7 +188,7 @@ void TMorvianDB::clearStatements()
 
 void TMorvianDB::close()
 {
-    if (isOpen())
+    if (isOpen() && cursorsHoldConnection())
         drainCursors();
     m_drains.clear();
     releaseSqliteCursors();
@@ -266,7 +266,8 @@ SqlResult TMorvianDB::run(const QString& sql, const QVariantList& binds, bool no
         r.error = m_lastError;
         return r;
     }
-    drainCursors();
+    if (cursorsHoldConnection())
+        drainCursors();
     notify = notify && !m_inListener;
     if (notify) {
         m_inListener = true;
@@ -764,7 +765,8 @@ std::unique_ptr<SqlCursor> TMorvianDB::openCursor(const QString& sql, const QVar
                 l.second.willExecute(*this, sql);
         m_inListener = false;
     }
-    drainCursors();
+    if (cursorsHoldConnection())
+        drainCursors();
     if (m_engine == Engine::Sqlite) {
         SqlError e;
         if (auto c = openSqliteCursor(sql, binds, e))
@@ -873,7 +875,16 @@ bool TMorvianDB::beginTransaction()
         return false;
     }
     if (m_depth == 0) {
-        const SqlResult r = run(dialect().beginWriteSql(), {}, false);
+        SqlResult r = run(dialect().beginWriteSql(), {}, false);
+        // An SQLite cursor left open holds a read lock. Asking for the write
+        // lock while holding it, with another desk writing, could deadlock,
+        // so the engine refuses at once instead of waiting its turn: the open
+        // cursors are read in (their rows stay with their datasets) and the
+        // begin then waits like any other.
+        if (!r.ok() && r.error.kind == SqlErrorClass::Busy && !m_drains.isEmpty()) {
+            drainCursors();
+            r = run(dialect().beginWriteSql(), {}, false);
+        }
         if (!r.ok())
             return false;
         m_depth = 1;
@@ -1019,6 +1030,7 @@ TMorvianDB& TMorvianDB::sideConnection()
         m_side = std::make_unique<TMorvianDB>(m_name + QStringLiteral("_side"));
         m_side->setConnectionString(m_cs);
     }
+    m_side->bindDesk(m_session, m_settingsCache, &settingsHome());
     return *m_side;
 }
 

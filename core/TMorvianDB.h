@@ -20,6 +20,14 @@ struct sqlite3;
 
 namespace morvian {
 
+struct Session;
+
+// Settings read once per session, keyed by section and key.
+struct SettingsCache {
+    bool on = true;
+    QHash<QString, QString> values;
+};
+
 // A forward-only result read row by row: the rows of a table dataset.
 class SqlCursor {
 public:
@@ -50,6 +58,21 @@ public:
     int eUserID = 0;    // non-zero switches the audit columns on
 
     const QString& name() const { return m_name; }
+
+    // The session and settings cache of the desk this connection belongs
+    // to, bound by the data module that owns it. Services given a
+    // connection reach the session through it; null for a bare connection.
+    Session* session() const { return m_session; }
+    SettingsCache* settingsCache() const { return m_settingsCache; }
+    // Where the desk keeps its settings (CONFIG): the company connection,
+    // also for the desk's other connections; itself when unbound.
+    TMorvianDB& settingsHome() { return m_settingsHome ? *m_settingsHome : *this; }
+    void bindDesk(Session* session, SettingsCache* cache, TMorvianDB* settingsHome = nullptr)
+    {
+        m_session = session;
+        m_settingsCache = cache;
+        m_settingsHome = settingsHome == this ? nullptr : settingsHome;
+    }
 
     void setConnectionString(const ConnectionString& cs);
     void setConnectionString(const QString& text) { setConnectionString(ConnectionString::parse(text)); }
@@ -84,9 +107,11 @@ public:
     // True when cursors hold the connection while they have rows to read.
     bool cursorsHoldConnection() const { return engine() == Engine::Postgres; }
     // A drain reads what is left of one open cursor into its owner's memory
-    // and lets the cursor go. Every registered drain runs, once, right before
+    // and lets the cursor go; it must run no statement itself. Where cursors
+    // hold the connection, every registered drain runs, once, right before
     // the next other statement (or cursor) goes to the engine, and before the
-    // connection closes; it must run no statement itself.
+    // connection closes. On SQLite the drains run only when a write
+    // transaction cannot begin while the cursors hold their read lock.
     int addCursorDrain(std::function<void()> drain);
     void removeCursorDrain(int id);
     // The row id the last insert on this SQLite connection was given (-1 on
@@ -138,6 +163,9 @@ public:
     TMorvianDB& sideConnection();
 
 private:
+    Session* m_session = nullptr;
+    SettingsCache* m_settingsCache = nullptr;
+    TMorvianDB* m_settingsHome = nullptr;
     SqlResult run(const QString& sql, const QVariantList& binds, bool notify);
     bool runSqlite(const QString& sql, const QVariantList& binds, SqlResult& r);
     void drainCursors();

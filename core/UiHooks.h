@@ -22,4 +22,9 @@ struct UiHooks {
 
 UiHooks& uiHooks();
 
+// One line to the SQL trace while it is on (secrets masked).
+void TraceSql(const QString& text, bool isError = false);
+// A text in a panel of the main window's status bar; nothing without one.
+void ShowStatusText(const QString& text, int panel = 0);
+
 } // namespace morvian

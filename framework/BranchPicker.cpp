@@ -2,7 +2,7 @@
 
 #include "TFLCSecim.h"
 #include "core/BranchFilter.h"
-#include "core/TFSDM.h"
+#include "framework/Desk.h"
 
 #include <QApplication>
 

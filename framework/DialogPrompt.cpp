@@ -3,7 +3,7 @@
 #include "TFBekle.h"
 #include "TFConfirmMsgForm.h"
 #include "TFLoadingForm.h"
-#include "core/TFSDM.h"
+#include "framework/Desk.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

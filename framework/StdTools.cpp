@@ -5,12 +5,9 @@
 #include "core/Clock.h"
 #include "core/Dialect.h"
 #include "core/Messages.h"
-#include "core/Schema.h"
+#include "framework/Desk.h"
 #include "core/Secrets.h"
-#include "core/Settings.h"
-#include "core/TFSDM.h"
 #include "core/TurkishText.h"
-#include "core/Passwords.h"
 #include "core/TypedDate.h"
 
 #include <QAction>

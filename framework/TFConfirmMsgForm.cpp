@@ -1,6 +1,6 @@
 #include "TFConfirmMsgForm.h"
 
-#include "core/TFSDM.h"
+#include "framework/Desk.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,7 +2,7 @@
 
 #include "core/DataFolder.h"
 #include "core/Messages.h"
-#include "core/QueryOps.h"
+#include "framework/Desk.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,9 +2,7 @@
 
 #include "TFHelp.h"
 #include "core/DataFolder.h"
-#include "core/QueryOps.h"
-#include "core/Settings.h"
-#include "core/TFSDM.h"
+#include "framework/Desk.h"
 #include "core/TurkishText.h"
 #include "core/Rights.h" // the digits of the rights only; the service comes through formHooks()
 

@@ -12,11 +12,7 @@
 #include "core/DataFolder.h"
 #include "core/Dictionary.h"
 #include "core/Messages.h"
-#include "core/QueryOps.h"
-#include "core/Schema.h"
-#include "core/Settings.h"
-#include "core/TFSDM.h"
-#include "core/Rights.h"
+#include "framework/Desk.h"
 
 #include <QAction>
 #include <QAbstractItemView>

@@ -12,10 +12,7 @@
 #include "core/BranchFilter.h"
 #include "core/Formats.h"
 #include "core/Messages.h"
-#include "core/QueryOps.h"
-#include "core/Schema.h"
-#include "core/Settings.h"
-#include "core/TFSDM.h"
+#include "framework/Desk.h"
 #include "core/TypedFilter.h"
 
 #include "core/Clock.h"

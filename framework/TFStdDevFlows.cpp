@@ -8,13 +8,9 @@
 #include "DDSetModel.h"
 #include "StdGridHeader.h"
 #include "StdGridProxy.h"
-#include "core/Counters.h"
+#include "framework/Desk.h"
 #include "core/Dialect.h"
 #include "core/Messages.h"
-#include "core/QueryOps.h"
-#include "core/Schema.h"
-#include "core/Settings.h"
-#include "core/TFSDM.h"
 
 #include <QAction>
 #include <QApplication>

@@ -12,10 +12,7 @@
 #include "core/DataFolder.h"
 #include "core/IniFile.h"
 #include "core/Messages.h"
-#include "core/Settings.h"
-#include "core/TFSDM.h"
-#include "core/Passwords.h"
-#include "core/Rights.h"
+#include "framework/Desk.h"
 
 #include <QAction>
 #include <QApplication>

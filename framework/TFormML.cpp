@@ -1,13 +1,9 @@
 #include "TFormML.h"
-#include "core/Passwords.h"
-#include "core/Rights.h"
+#include "framework/Desk.h"
 
 #include "TFConfirmMsgForm.h"
 #include "core/Dictionary.h"
 #include "core/Messages.h"
-#include "core/QueryOps.h"
-#include "core/Settings.h"
-#include "core/TFSDM.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -10,13 +10,10 @@
 #include "TFormML.h"
 #include "core/Dialect.h"
 #include "core/Messages.h"
-#include "core/QueryOps.h"
+#include "framework/Desk.h"
 #include "core/ReadOnlyQuery.h"
-#include "core/Settings.h"
 #include "core/TDDSet.h"
-#include "core/TFSDM.h"
 #include "core/UiHooks.h"
-#include "core/Rights.h"
 
 #include <QAbstractButton>
 #include <QAction>

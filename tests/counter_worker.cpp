@@ -6,9 +6,8 @@
 //       posts every N rows; prints the keys the rows received.
 #include "core/Messages.h"
 #include "core/Prompt.h"
-#include "core/QueryOps.h"
+#include "framework/Desk.h"
 #include "core/TDDSet.h"
-#include "core/TFSDM.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -34,7 +33,7 @@ int insertInGroups(const QString& table, int count, int every)
 {
     using namespace morvian;
     TDDTransaction group;
-    TDDSet ds;
+    TDDSet ds(nullptr, &FSDM->DB);
     ds.eTableName = table;
     TField key;
     key.name = QStringLiteral("GRUPID");
@@ -72,6 +71,7 @@ int main(int argc, char** argv)
     if (argc < 4)
         return 2;
     morvian::TFSDM fsdm;
+    morvian::CurrentDesk currentDesk(fsdm);
     fsdm.explicitConnectionString = QString::fromUtf8(argv[1]);
     const QString name = QString::fromUtf8(argv[2]);
     const int count = QString::fromUtf8(argv[3]).toInt();

@@ -3,8 +3,7 @@
 // at once on one fresh folder. Prints the engine choice it read.
 #include "core/DataFolder.h"
 #include "core/Secrets.h"
-#include "core/Settings.h"
-#include "core/TFSDM.h"
+#include "framework/Desk.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -19,6 +18,7 @@ int main(int argc, char** argv)
     const QString tag = QString::fromLocal8Bit(argv[2]);
     DataFolder::resolve(QString::fromLocal8Bit(argv[1]));
     TFSDM fsdm;
+    CurrentDesk currentDesk(fsdm);
     try {
         fsdm.LoadConnectionParams();
         if (!WriteDatabaseIni(QStringLiteral("Masa ") + tag, QStringLiteral("Şifre"),

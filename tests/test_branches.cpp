@@ -3,12 +3,11 @@
 // connection dialog's test on a real database and a bad address, the
 // session's branch row after a save, the address check and the logo, and
 // the company list. Offscreen, scripted prompts, both engines.
-#include "core/Schema.h"
+#include "framework/Desk.h"
 #include "core/Secrets.h"
 #include "framework/DDSetBinding.h"
 #include "support/TestDatabase.h"
 #include "users/BranchService.h"
-#include "core/Rights.h"
 #include "users/TFConnectionDialog.h"
 #include "users/TFSIRKETLER.h"
 #include "users/TFSubeTanim.h"

@@ -5,7 +5,7 @@
 #include "core/DataFolder.h"
 #include "core/Messages.h"
 #include "core/Secrets.h"
-#include "core/TFSDM.h"
+#include "framework/Desk.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

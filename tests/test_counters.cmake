@@ -1,5 +1,5 @@
 add_executable(counter_worker counter_worker.cpp)
-target_link_libraries(counter_worker PRIVATE morvian_core)
+target_link_libraries(counter_worker PRIVATE morvian_framework)
 morvian_test(test_counters test_counters.cpp DB)
 target_compile_definitions(test_counters PRIVATE COUNTER_WORKER="$<TARGET_FILE:counter_worker>")
 add_dependencies(test_counters counter_worker)

@@ -2,11 +2,8 @@
 // drawing at once never receiving the same number, a cached group drawing
 // its numbers in blocks, restarts that never move a counter back, and the
 // unique indexes a database made elsewhere lacks.
-#include "core/Counters.h"
+#include "framework/Desk.h"
 #include "core/Messages.h"
-#include "core/QueryOps.h"
-#include "core/SchemaMaintenance.h"
-#include "core/Settings.h"
 #include "core/TDDSet.h"
 #include "support/TestDatabase.h"
 
@@ -198,7 +195,7 @@ private slots:
     {
         createGroupTable();
         TDDTransaction group;
-        TDDSet ds;
+        TDDSet ds(nullptr, &FSDM->DB);
         openInGroup(group, ds);
         const int listener = countCounterStatements();
         for (int i = 0; i < 1000; ++i) {
@@ -231,7 +228,7 @@ private slots:
         createGroupTable();
         QVERIFY(t->db().exec("CREATE UNIQUE INDEX GRUPTEST_ADI ON GRUPTEST (ADI)").ok());
         TDDTransaction group;
-        TDDSet ds;
+        TDDSet ds(nullptr, &FSDM->DB);
         openInGroup(group, ds);
         QList<int> held;
         for (const char* name : {"A", "B", "A"}) {
@@ -264,9 +261,6 @@ private slots:
     // at a time, at once, on one counter: no number twice.
     void desksWithGroupsNeverShareANumber()
     {
-        if (!isPostgresRun())
-            QSKIP("On SQLite a desk still meets \"database is locked\" now and then when three desks insert "
-                  "through groups at once; kept to PostgreSQL until that is mended");
         createGroupTable();
         const QString cs = t->connectionString();
         const QList<QStringList> desks = {{cs, "GRUPTEST", "300", "group", "37"},

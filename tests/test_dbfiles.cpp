@@ -4,7 +4,7 @@
 // file is left exactly as it was.
 #include "core/DataFolder.h"
 #include "core/Messages.h"
-#include "core/QueryOps.h"
+#include "framework/Desk.h"
 #include "support/TestDatabase.h"
 #include "users/Session.h"
 
@@ -89,7 +89,7 @@ private slots:
 
         // The sign-in stops with the file's name and the reason, instead of
         // "Wrong User Code !".
-        const LoginResult r = SignIn({"S", "", {}});
+        const LoginResult r = SignIn(*FSDM, {"S", "", {}});
         QVERIFY(!r.ok);
         QVERIFY2(r.message.contains(file) && r.message.contains(reason), qPrintable(r.message));
 

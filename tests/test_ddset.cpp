@@ -1,7 +1,7 @@
 // The table dataset and the cached group on both engines.
 #include "core/Messages.h"
 #include "core/Money.h"
-#include "core/QueryOps.h"
+#include "framework/Desk.h"
 #include "core/TDDSet.h"
 #include "support/TestDatabase.h"
 
@@ -73,7 +73,7 @@ private slots:
         QFETCH(QString, table);
         QFETCH(QString, setup);
         QFETCH(QString, expected);
-        TDDSet ds;
+        TDDSet ds(nullptr, &FSDM->DB);
         ds.eTableName = table;
         for (const QString& part : setup.split(';', Qt::SkipEmptyParts)) {
             const QString k = part.section('=', 0, 0);
@@ -139,7 +139,7 @@ private slots:
         const schema::TableDecl decl{"NUMARA", {{key, FieldKind(kind)}, schema::textF("ADI", 10)}, {}};
         db().exec(db().dialect().createTableSql(decl));
         db().exec(QString("INSERT INTO NUMARA (%1, ADI) VALUES (57, 'eski')").arg(key));
-        TDDSet ds;
+        TDDSet ds(nullptr, &FSDM->DB);
         ds.eTableName = "NUMARA";
         ds.declareFields(decl);
         QVERIFY(ds.open());
@@ -152,7 +152,7 @@ private slots:
 
     void identityKeyComesBack()
     {
-        TDDSet ds;
+        TDDSet ds(nullptr, &FSDM->DB);
         ds.eTableName = "OTEL";
         QVERIFY(ds.open());
         ds.append();
@@ -194,7 +194,7 @@ private slots:
                                      {}};
         QVERIFY(db().exec(db().dialect().createTableSql(decl)).ok());
         TDDTransaction group;
-        TDDSet ds;
+        TDDSet ds(nullptr, &FSDM->DB);
         ds.eTableName = decl.name;
         ds.declareFields(decl);
         ds.eNotSetNumFZero = true; // a null stays null, for the default
@@ -227,7 +227,7 @@ private slots:
         createMembers();
         db().eUserID = 7;
         db().eSUBEID = "3";
-        TDDSet ds;
+        TDDSet ds(nullptr, &FSDM->DB);
         ds.eTableName = "UYETEST";
         ds.declareFields(members);
         ds.eSubeZorunlu = true;
@@ -254,7 +254,7 @@ private slots:
     {
         createMembers();
         db().eUserCode = "S (DESK1)";
-        TDDSet ds;
+        TDDSet ds(nullptr, &FSDM->DB);
         ds.eTableName = "UYETEST";
         ds.declareFields(members);
         QVERIFY(ds.open());
@@ -303,7 +303,7 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(QString, named);
         createMembers();
-        TDDSet ds;
+        TDDSet ds(nullptr, &FSDM->DB);
         ds.eTableName = "UYETEST";
         ds.declareFields(members);
         ds.fieldMutable("ADI")->label = "Adı";
@@ -346,7 +346,7 @@ private slots:
         QFETCH(QString, stored);
         createMembers();
         TDDTransaction group;
-        TDDSet ds;
+        TDDSet ds(nullptr, &FSDM->DB);
         ds.eTableName = "UYETEST";
         ds.declareFields(members);
         if (cached)
@@ -366,7 +366,7 @@ private slots:
     {
         createMembers();
         db().exec("INSERT INTO UYETEST (UYEID, ADI) VALUES (1, 'A')");
-        TDDSet ds;
+        TDDSet ds(nullptr, &FSDM->DB);
         ds.eTableName = "UYETEST";
         ds.eAllowedUpdateKinds = 0;
         QVERIFY(ds.open());
@@ -389,7 +389,7 @@ private slots:
         db().exec("CREATE TABLE TEKIL (TEKILID INTEGER PRIMARY KEY, KODU VARCHAR(10))");
         db().exec("CREATE UNIQUE INDEX TEKIL_KODU ON TEKIL (KODU)");
         db().exec("INSERT INTO TEKIL VALUES (1, 'A')");
-        TDDSet ds;
+        TDDSet ds(nullptr, &FSDM->DB);
         ds.eTableName = "TEKIL";
         QVERIFY(ds.open());
         ds.append();
@@ -416,7 +416,7 @@ private slots:
                                  "COALESCE(ADI,'') || ' ' || COALESCE(SOYADI,'')"}},
                                {}};
         QVERIFY2(db().exec(db().dialect().createTableSql(decl)).ok(), qPrintable(db().lastError().message));
-        TDDSet ds;
+        TDDSet ds(nullptr, &FSDM->DB);
         ds.eTableName = "HESAP";
         ds.declareFields(decl);
         QVERIFY(ds.open());
@@ -436,7 +436,7 @@ private slots:
         db().exec("CREATE UNIQUE INDEX UYETEST_ADI ON UYETEST (ADI)");
         db().exec("INSERT INTO UYETEST (UYEID, ADI) VALUES (1, 'Var')");
         TDDTransaction group;
-        TDDSet ds;
+        TDDSet ds(nullptr, &FSDM->DB);
         ds.setObjectName("tUye");
         ds.eTableName = "UYETEST";
         ds.declareFields(members);
@@ -526,7 +526,7 @@ private slots:
     {
         createMembers();
         db().exec("INSERT INTO UYETEST (UYEID, ADI, TUTAR, KODID) VALUES (1, 'Ali', 10, 4)");
-        TDDSet ds;
+        TDDSet ds(nullptr, &FSDM->DB);
         ds.eTableName = "UYETEST";
         ds.declareFields(members);
         QVERIFY(ds.open());
@@ -548,7 +548,7 @@ private slots:
                 db().exec("INSERT INTO COK (NO) VALUES (?)", {i});
             tx.commit();
         }
-        TDDSet ds;
+        TDDSet ds(nullptr, &FSDM->DB);
         ds.eTableName = "COK";
         ds.eOrder = "NO";
         ds.fetchChunk = 100;
@@ -574,7 +574,7 @@ private slots:
                 db().exec("INSERT INTO UZUN (NO) VALUES (?)", {i});
             tx.commit();
         }
-        TDDSet ds;
+        TDDSet ds(nullptr, &FSDM->DB);
         ds.eTableName = "UZUN";
         ds.fetchChunk = 100;
         QVERIFY(ds.open());
@@ -607,7 +607,7 @@ private slots:
         QVERIFY(db().exec("CREATE TABLE SERBEST (ADET INTEGER, ORAN NUMERIC(18,4), ADI VARCHAR(20))").ok());
         if (withRow)
             QVERIFY(db().exec("INSERT INTO SERBEST (ADET, ORAN, ADI) VALUES (?, ?, ?)", {3, 1.5, "Şule"}).ok());
-        TDDSet ds;
+        TDDSet ds(nullptr, &FSDM->DB);
         ds.eTableName = "SERBEST";
         QVERIFY(ds.open());
         QCOMPARE(ds.fields().size(), 3);
@@ -628,14 +628,14 @@ private slots:
             tx.commit();
         }
         // a statement the engine refuses does not open
-        TDDSet bad;
+        TDDSet bad(nullptr, &FSDM->DB);
         bad.setSqlText("SELECT NOPE FROM SATIR");
         QVERIFY(!bad.open());
         QVERIFY(bad.lastError().isError());
         QVERIFY(!bad.isActive());
         // a bound text; the dataset's own text and values change before
         // the rest of the rows are read
-        TDDSet filtered;
+        TDDSet filtered(nullptr, &FSDM->DB);
         filtered.eTableName = "SATIR";
         filtered.fetchChunk = 10;
         filtered.setSqlText("SELECT * FROM SATIR WHERE AD = ? ORDER BY NO", {QStringLiteral("çift")});
@@ -645,7 +645,7 @@ private slots:
         QCOMPARE(filtered.recordCount(), 150);
         QCOMPARE(filtered.value(149, 0).toInt(), 298);
         // the connection closing under a dataset still reading
-        TDDSet open;
+        TDDSet open(nullptr, &FSDM->DB);
         open.eTableName = "SATIR";
         open.fetchChunk = 10;
         QVERIFY(open.open());
@@ -661,7 +661,7 @@ private slots:
     void defaultsFromTheCatalog()
     {
         db().exec("CREATE TABLE VARSAY (VARSAYID INTEGER, AKTIF SMALLINT DEFAULT 1, DURUM VARCHAR(5) DEFAULT 'YENI', ADET INTEGER)");
-        TDDSet ds;
+        TDDSet ds(nullptr, &FSDM->DB);
         ds.eTableName = "VARSAY";
         ds.eInitDefaultValues = true;
         QVERIFY(ds.open());
@@ -675,7 +675,7 @@ private slots:
 
     void messagesInTheSessionLanguage()
     {
-        TDDSet ds;
+        TDDSet ds(nullptr, &FSDM->DB);
         QCOMPARE(ds.DDSetExcStr("Kayıt bulunamadı"), QStringLiteral("Kayıt bulunamadı")); // Turkish session
         db().eUserLang = "EN";
         // unknown: entered into the sentence dictionary, shown upper-cased
@@ -692,7 +692,7 @@ private slots:
     {
         createMembers();
         db().exec("INSERT INTO UYETEST (UYEID, ADI) VALUES (1, 'A'), (2, 'B'), (3, 'C')");
-        TDDSet ds;
+        TDDSet ds(nullptr, &FSDM->DB);
         ds.eTableName = "UYETEST";
         ds.eOrder = "UYEID";
         QVERIFY(ds.open());

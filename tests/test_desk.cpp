@@ -10,7 +10,7 @@
 #include "core/ConnectionString.h"
 #include "core/Secrets.h"
 #include "core/TDDSet.h"
-#include "core/TFSDM.h"
+#include "framework/Desk.h"
 #include "app/TFMain.h"
 #include "users/TFLogin.h"
 #include "users/TFSifreD.h"

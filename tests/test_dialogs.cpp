@@ -4,13 +4,11 @@
 // window go to /tmp/morvian-shots. Both engines.
 #include "core/DataFolder.h"
 #include "core/Dictionary.h"
-#include "core/Schema.h"
-#include "core/Settings.h"
+#include "framework/Desk.h"
 #include "core/UiHooks.h"
 #include "framework/TFHelp.h"
 #include "framework/TFSimple.h"
 #include "support/TestDatabase.h"
-#include "core/Rights.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -156,7 +154,7 @@ private slots:
         }
         RightsCache::instance().clear();
         formHooks() = FormHooks();
-        formHooks().hasRight = HasRight;
+        formHooks().hasRight = static_cast<bool (*)(const QString&, const QString&, QChar)>(HasRight);
         status.clear();
         uiHooks().statusText = [this](const QString& text, int panel) {
             if (panel == 0)

@@ -1,5 +1,5 @@
 add_executable(files_worker files_worker.cpp)
-target_link_libraries(files_worker PRIVATE morvian_core)
+target_link_libraries(files_worker PRIVATE morvian_framework)
 morvian_test(test_files test_files.cpp)
 target_compile_definitions(test_files PRIVATE FILES_WORKER="$<TARGET_FILE:files_worker>")
 add_dependencies(test_files files_worker)

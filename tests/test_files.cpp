@@ -7,8 +7,7 @@
 #include "core/IniFile.h"
 #include "core/Messages.h"
 #include "core/Secrets.h"
-#include "core/Settings.h"
-#include "core/TFSDM.h"
+#include "framework/Desk.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QDirIterator>
@@ -118,6 +117,7 @@ private slots:
         bool started = false;
         {
             TFSDM fsdm;
+            CurrentDesk currentDesk(fsdm);
             try {
                 started = fsdm.DataModuleCreate();
             } catch (const AbortFlowException&) {
@@ -277,6 +277,7 @@ private slots:
         DataFolder::resolve(home);
         {
             TFSDM fsdm;
+            CurrentDesk currentDesk(fsdm);
             QVERIFY(fsdm.DataModuleCreate());
             Secrets::seal("gizli");
         }

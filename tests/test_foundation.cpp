@@ -4,10 +4,8 @@
 // for the branch database, and the catalog questions the dialect answers.
 #include "core/AuditLog.h"
 #include "core/Clock.h"
-#include "core/QueryOps.h"
-#include "core/Schema.h"
+#include "framework/Desk.h"
 #include "core/SchemaMigrations.h"
-#include "core/Settings.h"
 #include "core/TDDSet.h"
 #include "support/TestDatabase.h"
 #include "users/TFLogin.h"

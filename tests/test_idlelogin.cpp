@@ -1,5 +1,5 @@
 // The login that comes back after a long idle time.
-#include "core/Settings.h"
+#include "framework/Desk.h"
 #include "app/IdleLogin.h"
 #include "support/TestDatabase.h"
 

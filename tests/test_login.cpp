@@ -3,9 +3,8 @@
 #include "core/Clock.h"
 #include "core/ConnectionString.h"
 #include "core/Secrets.h"
-#include "core/Settings.h"
+#include "framework/Desk.h"
 #include "support/TestDatabase.h"
-#include "core/Rights.h"
 #include "users/LoginDelay.h"
 #include "users/Session.h"
 
@@ -28,7 +27,7 @@ class LoginTest : public QObject {
     }
     LoginResult signIn(const QString& code, const QString& password, const QString& lang = {})
     {
-        return SignIn({code, password, lang});
+        return SignIn(*FSDM, {code, password, lang});
     }
 
 private slots:
@@ -265,7 +264,7 @@ private slots:
         QCOMPARE(s.BranchName, QStringLiteral("Merkez Kulüp"));
         QCOMPARE(s.SignedInAt, QDateTime(QDate(2026, 12, 15), QTime(9, 41, 5)));
         // The status names the branch by its code, then the branches the user sees.
-        const QString status = SessionStatusText();
+        const QString status = SessionStatusText(*FSDM);
         QVERIFY2(status.contains(" Branch : MRK  Branches : MRK,SB2 "), qPrintable(status));
         QVERIFY2(!status.contains(QStringLiteral(" Branch : %1 ").arg(branch)), qPrintable(status));
 
@@ -278,8 +277,8 @@ private slots:
         QVERIFY(s.CostCentres.isEmpty());
         QCOMPARE(s.MUHONAY, 0);
         QVERIFY(s.BranchCode.isEmpty());
-        QVERIFY(SessionStatusText().contains(" All Branches "));
-        QVERIFY(!SessionStatusText().contains("Branches :"));
+        QVERIFY(SessionStatusText(*FSDM).contains(" All Branches "));
+        QVERIFY(!SessionStatusText(*FSDM).contains("Branches :"));
         setAppClock(nullptr);
     }
 
@@ -339,7 +338,7 @@ private slots:
         RightsCache::instance().store("X-Y", "1");
         QVERIFY(signIn("AYSE", "x").ok);
         QCOMPARE(RightsCache::instance().size(), 0);
-        QVERIFY(SessionStatusText().contains("AYSE (2) Logged In"));
+        QVERIFY(SessionStatusText(*FSDM).contains("AYSE (2) Logged In"));
     }
 
     void passwordChange_data()
@@ -364,7 +363,7 @@ private slots:
         QFETCH(QString, message);
         addUser("AYSE", "x", "", 2);
         db().exec("UPDATE \"USER\" SET SIFREDEGISMELI = 1 WHERE KODU = 'AYSE'");
-        const PasswordChangeResult r = ChangePassword({user, old, newer, repeat});
+        const PasswordChangeResult r = ChangePassword(*FSDM, {user, old, newer, repeat});
         QCOMPARE(r.changed, message.isEmpty());
         QCOMPARE(r.message, message);
         if (r.changed) {
@@ -379,7 +378,7 @@ private slots:
     {
         addUser("AYSE", "x", "", 2);
         t->prompt().answers = {PromptAnswer::No};
-        const PasswordChangeResult r = ChangePassword({"AYSE", "x", "a1", "a1"});
+        const PasswordChangeResult r = ChangePassword(*FSDM, {"AYSE", "x", "a1", "a1"});
         QVERIFY(!r.changed);
         QVERIFY(r.message.isEmpty());
         QVERIFY(signIn("AYSE", "x").ok);

@@ -7,8 +7,7 @@
 #include "core/ConnectionString.h"
 #include "core/DataFolder.h"
 #include "core/Secrets.h"
-#include "core/Settings.h"
-#include "core/SchemaMaintenance.h"
+#include "framework/Desk.h"
 #include "support/TestDatabase.h"
 #include "users/Session.h"
 #include "users/TFDYSec.h"
@@ -336,7 +335,7 @@ private slots:
             else
                 QVERIFY(now.value("file").endsWith(company + ".sqlite"));
             QCOMPARE(db().exec("SELECT COUNT(*) FROM \"USER\" WHERE KODU = 'S'").first().toInt(), 1);
-            QVERIFY(SessionStatusText().contains(company));
+            QVERIFY(SessionStatusText(*FSDM).contains(company));
         }
         // The company list window is not installed: "&Tanımla" says so after
         // the system password.
@@ -627,7 +626,7 @@ private slots:
         QVERIFY(d.changed());
         QVERIFY(!d.isVisible());
         QCOMPARE(lastMessage().originalText, QStringLiteral("Şifreniz başarı ile değiştirildi."));
-        QVERIFY(SignIn({"AYSE", "bir", {}}).ok);
+        QVERIFY(SignIn(*FSDM, {"AYSE", "bir", {}}).ok);
     }
 
     void pictures()

@@ -1,5 +1,5 @@
 // The main window shell: status-bar texts and the SQL trace pages.
-#include "core/QueryOps.h"
+#include "framework/Desk.h"
 #include "core/UiHooks.h"
 #include "framework/SqlTracePanel.h"
 #include "app/TFMain.h"
@@ -23,6 +23,19 @@ private slots:
         QCOMPARE(w.statusPanel(1)->text(), QStringLiteral("Kullanıcı : S"));
         QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("Şube : MERKEZ"));
         ShowStatusText("yok", 42); // a panel that does not exist is ignored
+    }
+
+    // The first panel's texts are Turkish: a session in another language
+    // keeps it empty, the other panels still show.
+    void statusTextInForeignSession()
+    {
+        TFMain w;
+        CurrentSession().IsForeignLanguage = true;
+        ShowStatusText("Merhaba", 0);
+        ShowStatusText("Merhaba", 2);
+        CurrentSession().IsForeignLanguage = false;
+        QCOMPARE(w.statusPanel(0)->text(), QString());
+        QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("Merhaba"));
     }
 
     void traceGoesToTheShowingPage_data()

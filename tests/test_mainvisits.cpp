@@ -6,8 +6,8 @@
 #include "core/Clock.h"
 #include "core/Dialect.h"
 #include "core/TDDSet.h"
-#include "core/TFDM.h"
-#include "core/SchemaMaintenance.h"
+#include "app/TFDM.h"
+#include "framework/Desk.h"
 #include "framework/StdGridHeader.h"
 #include "framework/WindowOpener.h"
 #include "app/TFMain.h"
@@ -183,7 +183,7 @@ private slots:
 
     void popupMenuTakesTheMemberOn()
     {
-        QVERIFY(SignIn({QStringLiteral("S"), QString(), QString()}).ok);
+        QVERIFY(SignIn(*FSDM, {QStringLiteral("S"), QString(), QString()}).ok);
         TFMain w;
         w.show();
         w.PCMain->setCurrentWidget(w.TSGirisCikis);
@@ -234,7 +234,7 @@ private slots:
     {
         // Registered by the test above when it ran first; either way now.
         registerWindowClass(QStringLiteral("TFEgzProg"), exerciseProgram);
-        QVERIFY(SignIn({QStringLiteral("S"), QString(), QString()}).ok);
+        QVERIFY(SignIn(*FSDM, {QStringLiteral("S"), QString(), QString()}).ok);
         TFMain w;
         QString searched = QStringLiteral("-");
         int member = -1;
@@ -262,7 +262,7 @@ private slots:
         TFMain w;
         QVERIFY(w.LBLGirisKullanici && w.LBLLoginSaati);
         QVERIFY(w.LBLGirisKullanici->text().isEmpty());
-        QVERIFY(SignIn({QStringLiteral("S"), QString(), QString()}).ok);
+        QVERIFY(SignIn(*FSDM, {QStringLiteral("S"), QString(), QString()}).ok);
         QCOMPARE(w.LBLGirisKullanici->text(), QStringLiteral("Kullanıcı : S"));
         QCOMPARE(w.LBLLoginSaati->text(), QStringLiteral("Login Saati : 08:05:09"));
         w.StartUp();

@@ -5,7 +5,7 @@
 #include "core/Clock.h"
 #include "core/DataFolder.h"
 #include "core/Dialect.h"
-#include "core/Settings.h"
+#include "framework/Desk.h"
 #include "core/TDDSet.h"
 #include "app/TFMain.h"
 #include "support/TestDatabase.h"

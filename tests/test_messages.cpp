@@ -1,7 +1,7 @@
 // Message windows, the wait window, the loading window and the desk's
 // dialog prompt, driven offscreen.
 #include "core/Messages.h"
-#include "core/TFSDM.h"
+#include "framework/Desk.h"
 #include "framework/DialogPrompt.h"
 #include "framework/Skins.h"
 #include "framework/TFBekle.h"
@@ -275,6 +275,8 @@ void TestMessages::foreignSessionRenamesButtons()
     QFETCH(QString, noText);
 
     TFSDM sdm;
+
+    CurrentDesk currentDesk(sdm);
     sdm.session.IsForeignLanguage = true;
     sdm.session.ModuleName = QStringLiteral("Spa");
     TFConfirmMsgForm form;
@@ -833,6 +835,7 @@ void TestMessages::renderWindows()
     }
     {
         TFSDM sdm;
+        CurrentDesk currentDesk(sdm);
         sdm.session.IsForeignLanguage = true;
         TFConfirmMsgForm form;
         form.setMessage(request(MessageKind::Question, QStringLiteral("Delete the selected record?"), true));

@@ -4,7 +4,7 @@
 // lists, picking in selection mode and the generic table list. Offscreen,
 // scripted prompts, both engines.
 #include "core/Dictionary.h"
-#include "core/Settings.h"
+#include "framework/Desk.h"
 #include "core/TDDSet.h"
 #include "core/UiHooks.h"
 #include "framework/DDSetModel.h"
@@ -13,7 +13,6 @@
 #include "framework/WindowOpener.h"
 #include "app/TFMain.h"
 #include "support/TestDatabase.h"
-#include "core/Rights.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -59,7 +58,7 @@ public:
     {
         setWindowTitle(QStringLiteral("Üye Listesi"));
         resize(520, 300);
-        ds = new TDDSet(this);
+        ds = new TDDSet(this, &FSDM->DB);
         ds->eTableName = QStringLiteral("OPTEST");
         ds->eOrder = QStringLiteral("ID");
         ds->eFilter = ownCondition.condition;

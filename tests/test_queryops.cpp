@@ -3,8 +3,7 @@
 #include "core/DataFolder.h"
 #include "core/IniFile.h"
 #include "core/Messages.h"
-#include "core/QueryOps.h"
-#include "core/Settings.h"
+#include "framework/Desk.h"
 #include "core/UiHooks.h"
 #include "support/TestDatabase.h"
 
@@ -248,14 +247,6 @@ private slots:
         const int n = traced.size();
         TraceSql("not traced");
         QCOMPARE(traced.size(), n);
-    }
-
-    void statusTextInForeignSession()
-    {
-        ShowStatusText("Merhaba", 2);
-        t->fsdm().session.IsForeignLanguage = true;
-        ShowStatusText("Merhaba", 0);
-        QCOMPARE(status, QStringList({"2:Merhaba", "0:"}));
     }
 
     void messagesAbandonTheAction_data()

@@ -1,12 +1,9 @@
 // Rights per group and window, the level table, the cache, and the system
 // and named passwords. Both engines.
 #include "core/Messages.h"
-#include "core/Schema.h"
+#include "framework/Desk.h"
 #include "core/Secrets.h"
-#include "core/Settings.h"
 #include "support/TestDatabase.h"
-#include "core/Passwords.h"
-#include "core/Rights.h"
 
 #include <QtTest>
 

@@ -6,11 +6,8 @@
 #include "core/Clock.h"
 #include "core/ConnectionString.h"
 #include "core/IniFile.h"
-#include "core/Procedures.h"
-#include "core/QueryOps.h"
-#include "core/SchemaMaintenance.h"
+#include "framework/Desk.h"
 #include "core/Secrets.h"
-#include "core/Settings.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>

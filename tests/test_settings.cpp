@@ -2,8 +2,7 @@
 // per-workstation keys, Database.ini and FN_READEXEINI.
 #include "core/DataFolder.h"
 #include "core/IniFile.h"
-#include "core/QueryOps.h"
-#include "core/Settings.h"
+#include "framework/Desk.h"
 #include "support/TestDatabase.h"
 
 #include <QtTest>
@@ -76,7 +75,7 @@ private slots:
         // Another desk changes the value: seen only without the cache.
         t->db().exec("UPDATE CONFIG SET VALUESTR='C' WHERE SECTIONSTR='Ortak'");
         QCOMPARE(ReadConfigStr("Ortak", "Anahtar", "A"), QStringLiteral("A"));
-        t->fsdm().configCacheOn = false;
+        t->fsdm().settings.on = false;
         QCOMPARE(ReadConfigStr("Ortak", "Anahtar", "A"), QStringLiteral("C"));
     }
 

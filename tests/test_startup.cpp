@@ -5,9 +5,8 @@
 #include "core/DataFolder.h"
 #include "core/IniFile.h"
 #include "core/Messages.h"
-#include "core/QueryOps.h"
+#include "framework/Desk.h"
 #include "core/Secrets.h"
-#include "core/Settings.h"
 #include "core/UiHooks.h"
 #include "support/TestDatabase.h"
 
@@ -59,6 +58,7 @@ private slots:
     {
         Folder f;
         TFSDM fsdm;
+        CurrentDesk currentDesk(fsdm);
         QVERIFY(fsdm.DataModuleCreate());
         QCOMPARE(f.ini("Database", "SQL Server 2000"), QStringLiteral("0"));
         QCOMPARE(f.ini("Fitness", "Veri Tabanı Dosyası"), QStringLiteral("DB/MORVIAN.sqlite"));
@@ -95,6 +95,7 @@ private slots:
         QFETCH(QString, named);
         Folder f(serverEntries(server, login, database));
         TFSDM fsdm;
+        CurrentDesk currentDesk(fsdm);
         QVERIFY(!fsdm.DataModuleCreate());
         QCOMPARE(fsdm.BuildConnectionString(database), QString());
         QCOMPARE(f.prompt->messages.size(), 1);
@@ -134,6 +135,7 @@ private slots:
         if (!numericValue.isEmpty())
             WriteDatabaseIni("SQL Server Params", "Numeric Pswd Encrypted", numericValue);
         TFSDM fsdm;
+        CurrentDesk currentDesk(fsdm);
         fsdm.LoadConnectionParams();
         const ConnectionString cs = ConnectionString::parse(fsdm.BuildConnectionString("acme"));
         QCOMPARE(cs.password(), want);
@@ -167,6 +169,7 @@ private slots:
         QFETCH(QString, port);
         Folder f(serverEntries(server, "morvian", "acme"));
         TFSDM fsdm;
+        CurrentDesk currentDesk(fsdm);
         fsdm.LoadConnectionParams();
         const ConnectionString cs = ConnectionString::parse(fsdm.BuildConnectionString("ACME"));
         QCOMPARE(cs.value("host"), host);
@@ -186,6 +189,7 @@ private slots:
         WriteDatabaseIni("SQL Server Params", "Pswd Encrypted", "ignored-by-trust");
         {
             TFSDM fsdm;
+            CurrentDesk currentDesk(fsdm);
             fsdm.setupSchema = schema + "_setup";
             QVERIFY(fsdm.DataModuleCreate());
             QVERIFY(fsdm.DB.tableExists("CONFIG"));

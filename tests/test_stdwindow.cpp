@@ -5,9 +5,7 @@
 #include "core/BranchFilter.h"
 #include "core/Clock.h"
 #include "core/Dictionary.h"
-#include "core/QueryOps.h"
-#include "core/Schema.h"
-#include "core/Settings.h"
+#include "framework/Desk.h"
 #include "framework/DDSetBinding.h"
 #include "framework/DDSetModel.h"
 #include "framework/StdActions.h"
@@ -17,7 +15,6 @@
 #include "framework/StdTools.h"
 #include "framework/WindowOpener.h"
 #include "support/TestDatabase.h"
-#include "core/Rights.h"
 
 #include <QAction>
 #include <QDateEdit>

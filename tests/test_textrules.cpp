@@ -5,9 +5,8 @@
 #include "core/Dialect.h"
 #include "core/IniFile.h"
 #include "core/Messages.h"
-#include "core/QueryOps.h"
+#include "framework/Desk.h"
 #include "core/Secrets.h"
-#include "core/TFSDM.h"
 #include "core/TurkishText.h"
 
 #include <QFile>

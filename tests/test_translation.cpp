@@ -3,13 +3,11 @@
 // in-place editing and the base window's keys. Both engines.
 #include "core/Dictionary.h"
 #include "core/Messages.h"
-#include "core/QueryOps.h"
-#include "core/Settings.h"
+#include "framework/Desk.h"
 #include "core/UiHooks.h"
 #include "framework/TFConfirmMsgForm.h"
 #include "framework/TFormML.h"
 #include "support/TestDatabase.h"
-#include "core/Passwords.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -744,7 +742,7 @@ private slots:
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        formHooks().askSystemPassword = AskSystemPassword;
+        formHooks().askSystemPassword = static_cast<bool (*)()>(AskSystemPassword);
         QString form;
         formHooks().openRights = [&](QWidget*, const QString& name) { form = name; };
         prompt_->textAnswers = QStringList{entry};

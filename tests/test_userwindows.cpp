@@ -4,10 +4,9 @@
 // a rights row, and the report rights of groups. Offscreen, both engines.
 #include "core/DataFolder.h"
 #include "core/Secrets.h"
-#include "core/Settings.h"
+#include "framework/Desk.h"
 #include "framework/DDSetModel.h"
 #include "support/TestDatabase.h"
-#include "core/Rights.h"
 #include "users/TFReportUserRights.h"
 #include "users/TFUserGrup.h"
 #include "users/TFUserSimple.h"

@@ -3,20 +3,21 @@
 #include "LoginDelay.h"
 #include "SessionDetails.h"
 #include "core/Rights.h"
+#include "core/Settings.h"
+#include "core/TFSDM.h"
+#include "core/QueryOps.h"
 #include "core/Clock.h"
 #include "core/DataFolder.h"
 #include "core/Dictionary.h"
 #include "core/Formats.h"
 #include "core/Messages.h"
-#include "core/QueryOps.h"
 #include "core/Secrets.h"
-#include "core/Settings.h"
-#include "core/TFSDM.h"
 #include "core/TurkishText.h"
 #include "core/UiHooks.h"
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <optional>
 
 namespace morvian {
 
@@ -38,13 +39,14 @@ bool IsTurkishLocale()
     return l.language() == QLocale::Turkish || l.territory() == QLocale::Turkey;
 }
 
-QString PreferredLanguage(const QString& userCode)
+QString PreferredLanguage(TFSDM& desk, const QString& userCode)
 {
-    const SqlResult r = FSDM->DB.exec(QStringLiteral("SELECT DIL FROM %1 WHERE KODU = ?").arg(userTable()), {userCode});
+    const SqlResult r =
+        desk.DB.exec(QStringLiteral("SELECT DIL FROM %1 WHERE KODU = ?").arg(userTable()), {userCode});
     return r.ok() ? r.first().toString().trimmed() : QString();
 }
 
-bool CheckUserPassword(int userId, const QVariant& stored, const QString& typed)
+bool CheckUserPassword(TMorvianDB& db, int userId, const QVariant& stored, const QString& typed)
 {
     const QString s = stored.toString();
     if (Secrets::isPasswordHash(s))
@@ -54,16 +56,15 @@ bool CheckUserPassword(int userId, const QVariant& stored, const QString& typed)
     if (s != typed)
         return false;
     if (!s.isEmpty())
-        FSDM->DB.exec(QStringLiteral("UPDATE %1 SET SIFRESI = ?, SIFRESIFRELI = 1 WHERE USERID = ?").arg(userTable()),
-                      {Secrets::hashPassword(typed), userId});
+        db.exec(QStringLiteral("UPDATE %1 SET SIFRESI = ?, SIFRESIFRELI = 1 WHERE USERID = ?").arg(userTable()),
+                {Secrets::hashPassword(typed), userId});
     return true;
 }
 
 // Creates group GENEL and user S on a user table known to be empty; empty
 // text on success, else why not (nothing is then written).
-static QString createFirstUsers(bool turkish)
+static QString createFirstUsers(TMorvianDB& db, bool turkish)
 {
-    TMorvianDB& db = FSDM->DB;
     TransactionGuard tx(db);
     if (!tx.active())
         return db.lastError().message;
@@ -102,130 +103,142 @@ static QString normalizedLanguage(QString lang)
     return lang.left(2).toLower();
 }
 
-LoginResult SignIn(const LoginRequest& request)
+namespace {
+
+LoginResult refusal(const QString& message, LoginResult::Focus focus)
 {
-    LoginResult result;
-    Session& s = FSDM->session;
-    TMorvianDB& db = FSDM->DB;
-    s.UserLevel = 0;
-    ClearUserDetails(s);
-    const bool turkish = IsTurkishLocale();
-    QString code = request.userCode.trimmed();
-    if (code.isEmpty()) {
-        result.message = QStringLiteral("Kullanıcı Kodunu Giriniz");
-        result.focus = LoginResult::UserCode;
-        return result;
-    }
-    QString language = request.language;
-    // A database that cannot be read stops the sign-in with its reason: an
-    // unreadable user table is not an empty one, nor an unknown code.
-    auto failed = [&result](const SqlError& e) {
-        result.message = maskSecrets(e.message);
-        result.focus = LoginResult::UserCode;
-        return result;
-    };
-    // 4. First start
+    LoginResult r;
+    r.message = message;
+    r.focus = focus;
+    return r;
+}
+
+// A database that cannot be read stops the sign-in with its reason: an
+// unreadable user table is not an empty one, nor an unknown code.
+LoginResult unreadable(const QString& why) { return refusal(maskSecrets(why), LoginResult::UserCode); }
+
+// An empty user table gets group GENEL and user S; the language then follows
+// the computer's.
+std::optional<LoginResult> makeFirstUsersWhenEmpty(TMorvianDB& db, bool turkish, bool& firstStart, QString& language)
+{
     const SqlResult users = db.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(userTable()));
     if (!users.ok())
-        return failed(users.error);
-    if (users.first().toInt() == 0) {
-        const QString why = createFirstUsers(turkish);
-        if (!why.isEmpty()) {
-            result.message = maskSecrets(why);
-            result.focus = LoginResult::UserCode;
-            return result;
-        }
-        result.firstStart = true;
-        ShowMsg(turkish ? QStringLiteral("İlk Kullanıcı Kodu S Olarak Eklenmiştir !")
-                        : QStringLiteral("The first user code S has been added !"));
-        language = turkish ? QStringLiteral("TR") : QStringLiteral("EN");
-    }
-    // Repeated failures for a code make its next attempt wait.
+        return unreadable(users.error.message);
+    if (users.first().toInt() != 0)
+        return std::nullopt;
+    if (const QString why = createFirstUsers(db, turkish); !why.isEmpty())
+        return unreadable(why);
+    firstStart = true;
+    ShowMsg(turkish ? QStringLiteral("İlk Kullanıcı Kodu S Olarak Eklenmiştir !")
+                    : QStringLiteral("The first user code S has been added !"));
+    language = turkish ? QStringLiteral("TR") : QStringLiteral("EN");
+    return std::nullopt;
+}
+
+// Finds the user (a group row cannot sign in) and checks the password.
+// Repeated failures for a code make its next attempt wait.
+std::optional<LoginResult> checkUserAndPassword(TMorvianDB& db, const QString& code, const QString& password,
+                                                bool turkish, SqlResult& user)
+{
     LoginDelay& delay = LoginDelay::instance();
     delay.waitFor(code);
-    // 5. The user (a group row cannot sign in)
     // User codes match regardless of case, as the shared database's
     // collation did.
-    const SqlResult u = db.exec(QStringLiteral("SELECT * FROM %1 WHERE (YGRUBU IS NULL OR YGRUBU = 0) AND %2 = ?")
-                                    .arg(userTable(), db.dialect().upperExpr(QStringLiteral("KODU"))),
-                                {turkishUpper(code)});
-    if (!u.ok())
-        return failed(u.error);
-    if (u.isEmpty()) {
+    user = db.exec(QStringLiteral("SELECT * FROM %1 WHERE (YGRUBU IS NULL OR YGRUBU = 0) AND %2 = ?")
+                       .arg(userTable(), db.dialect().upperExpr(QStringLiteral("KODU"))),
+                   {turkishUpper(code)});
+    if (!user.ok())
+        return unreadable(user.error.message);
+    if (user.isEmpty()) {
         // As long as a wrong password takes, so that the answer's time does
         // not tell which codes exist.
-        Secrets::verifyPassword(dummyPasswordHash(), request.password);
+        Secrets::verifyPassword(dummyPasswordHash(), password);
         delay.recordFailure(code);
-        result.message = turkish ? QStringLiteral("Kullanıcı Kodu Hatalı !") : QStringLiteral("Wrong User Code !");
-        result.focus = LoginResult::UserCode;
-        return result;
+        return refusal(turkish ? QStringLiteral("Kullanıcı Kodu Hatalı !") : QStringLiteral("Wrong User Code !"),
+                       LoginResult::UserCode);
     }
-    const int userId = u.value(0, "USERID").toInt();
-    // 6. Password
-    if (!CheckUserPassword(userId, u.value(0, "SIFRESI"), request.password)) {
+    if (!CheckUserPassword(db, user.value(0, "USERID").toInt(), user.value(0, "SIFRESI"), password)) {
         delay.recordFailure(code);
-        result.message = turkish ? QStringLiteral("Kullanıcı Şifresi Hatalı !") : QStringLiteral("Wrong User Password !");
-        result.focus = LoginResult::Password;
-        return result;
+        return refusal(turkish ? QStringLiteral("Kullanıcı Şifresi Hatalı !") : QStringLiteral("Wrong User Password !"),
+                       LoginResult::Password);
     }
     delay.recordSuccess(code);
-    // 7. Language
-    QString lang = normalizedLanguage(language);
-    if (ReadConfigStr(QStringLiteral("Sistem"), QStringLiteral("Varsayilan Program Dili"), QStringLiteral("TR")).trimmed()
+    return std::nullopt;
+}
+
+// The session's language (the setting may force English), its dictionary
+// and its report folders.
+void applyLanguage(TFSDM& desk, const QString& chosen)
+{
+    Session& s = desk.session;
+    QString lang = normalizedLanguage(chosen);
+    if (ReadConfigStr(desk.DB, QStringLiteral("Sistem"), QStringLiteral("Varsayilan Program Dili"), QStringLiteral("TR"))
+            .trimmed()
             .compare(QLatin1String("EN"), Qt::CaseInsensitive)
         == 0)
         lang = QStringLiteral("en");
     s.SessionLanguage = lang;
     s.IsForeignLanguage = lang != QLatin1String("tr");
-    db.eUserLang = lang.toUpper();
+    desk.DB.eUserLang = lang.toUpper();
     LoadLabelDictionary();
-    if (s.IsForeignLanguage) {
-        for (int i = 0; i < 3; ++i) {
-            s.ReportFolderWords[i] = QStringList{"RPR", "FR3", "FRF"}[i] + QLatin1Char('_') + lang;
+    const QStringList words{QStringLiteral("RPR"), QStringLiteral("FR3"), QStringLiteral("FRF")};
+    for (int i = 0; i < 3; ++i) {
+        s.ReportFolderWords[i] = s.IsForeignLanguage ? words[i] + QLatin1Char('_') + lang : words[i];
+        if (s.IsForeignLanguage)
             DataFolder::ensureFolder(s.ReportFolderWords[i]);
-        }
-    } else {
-        s.ReportFolderWords[0] = QStringLiteral("RPR");
-        s.ReportFolderWords[1] = QStringLiteral("FR3");
-        s.ReportFolderWords[2] = QStringLiteral("FRF");
     }
-    // 8. The user of the session and of the connection
-    code = u.value(0, "KODU").toString(); // as stored, whatever case was typed
+}
+
+// The user of the session and of the connection (whose change log carries
+// the code when the setting keeps one).
+void bindUser(TFSDM& desk, const QString& code, int userId)
+{
+    Session& s = desk.session;
     s.UserCode = code;
     s.UserID = userId;
     s.UserFolder = DataFolder::ensureFolder(QStringLiteral("Users/") + safeName(code)) + QLatin1Char('/');
-    if (ReadConfigStr(QStringLiteral("Log"), QStringLiteral("Database LogTut Aktif"), QStringLiteral("1"))
+    if (ReadConfigStr(desk.DB, QStringLiteral("Log"), QStringLiteral("Database LogTut Aktif"), QStringLiteral("1"))
         == QLatin1String("1")) {
-        db.eUserCode = code + QStringLiteral(" (") + s.HostName + QLatin1Char(')');
-        db.eUserID = userId;
+        desk.DB.eUserCode = code + QStringLiteral(" (") + s.HostName + QLatin1Char(')');
+        desk.DB.eUserID = userId;
     } else {
-        db.eUserCode.clear();
-        db.eUserID = 0;
+        desk.DB.eUserCode.clear();
+        desk.DB.eUserID = 0;
     }
-    // 9. Group (a user without a group is a group of one)
-    const QString group = u.value(0, "GRUBU").toString().trimmed();
-    s.GroupCode = group.isEmpty() ? code : group;
-    const SqlResult g = db.exec(QStringLiteral("SELECT YETKISI FROM %1 WHERE KODU = ?").arg(userTable()), {s.GroupCode});
-    // 10., 11. The module's own entry and level need no flag; the others'
-    // are prepared once when the settings switch them on.
-    PrepareModuleRights(db);
-    // 11. Level: this module reads YETKISI in every mode. A group row that
-    // is missing (or cannot be read) grants nothing.
+}
+
+// The group (a user without a group is a group of one) and the level. The
+// module's own rights need no flag; the others' are prepared once when the
+// settings switch them on. A group row that is missing (or cannot be read)
+// grants nothing.
+void applyGroupAndLevel(TFSDM& desk, const SqlResult& user)
+{
+    Session& s = desk.session;
+    const QString group = user.value(0, "GRUBU").toString().trimmed();
+    s.GroupCode = group.isEmpty() ? s.UserCode : group;
+    const SqlResult g =
+        desk.DB.exec(QStringLiteral("SELECT YETKISI FROM %1 WHERE KODU = ?").arg(userTable()), {s.GroupCode});
+    PrepareModuleRights(desk.DB);
     s.UserLevel = g.ok() && !g.isEmpty() ? g.first().toInt() : 0;
-    // 12. Branch: the codes the user may see, kept comma-enclosed, are also
-    // the list a branch box starts with.
-    {
-        QStringList codes;
-        for (const QString& c : u.value(0, "SKODU").toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
-            if (!c.trimmed().isEmpty())
-                codes << c.trimmed();
-        s.BranchCodes = codes.isEmpty() ? QString() : QLatin1Char(',') + codes.join(QLatin1Char(',')) + QLatin1Char(',');
-        s.DefaultBranchList = s.BranchCodes;
-    }
+}
+
+// The branch codes the user may see (kept comma-enclosed, also the list a
+// branch box starts with) and the user's own branch; a branch that no longer
+// exists is cleared from the user.
+void applyBranch(TFSDM& desk, const SqlResult& user, int userId)
+{
+    Session& s = desk.session;
+    TMorvianDB& db = desk.DB;
+    QStringList codes;
+    for (const QString& c : user.value(0, "SKODU").toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!c.trimmed().isEmpty())
+            codes << c.trimmed();
+    s.BranchCodes = codes.isEmpty() ? QString() : QLatin1Char(',') + codes.join(QLatin1Char(',')) + QLatin1Char(',');
+    s.DefaultBranchList = s.BranchCodes;
     db.eSUBEID.clear();
     s.BranchCondition = QStringLiteral("1=1");
     s.BranchId.clear();
-    const QVariant branch = u.value(0, "SUBEID");
+    const QVariant branch = user.value(0, "SUBEID");
     if (db.tableExists(QStringLiteral("SUBELER")) && !branch.isNull()) {
         const SqlResult b = db.exec(QStringLiteral("SELECT SUBEID FROM SUBELER WHERE SUBEID = ?"), {branch.toInt()});
         if (b.ok() && !b.isEmpty()) {
@@ -235,44 +248,76 @@ LoginResult SignIn(const LoginRequest& request)
             db.exec(QStringLiteral("UPDATE %1 SET SUBEID = NULL WHERE USERID = ?").arg(userTable()), {userId});
         }
     }
-    if (FSDM)
-        ReloadSessionBranch(*FSDM);
-    // 13.
-    FillUserDetails(s, u);
-    WriteMachineConfig(QStringLiteral("Login"), QStringLiteral("Son Kullanici"), code);
-    // 14. Unread messages
-    if (ReadConfigStr(QStringLiteral("Mesaj"), QStringLiteral("Login Yaptığında Mesajları Kontrol Et"), QStringLiteral("0"))
-            == QLatin1String("1")
-        && db.tableExists(QStringLiteral("MESAJ"))) {
-        const int unread = db.exec(QStringLiteral("SELECT COUNT(*) FROM MESAJ WHERE ALAN = ? AND OKUNDU = 0"), {code})
-                               .first()
-                               .toInt();
-        const QString text = QString::number(unread) + QLatin1Char(' ')
-            + translateMessage(QStringLiteral("Adet Okunmamış Mesajınız Var"));
-        if (uiHooks().balloon)
-            uiHooks().balloon(QStringLiteral("Mesaj Sistemi"), text);
-    }
-    // 15.
-    RecordAccess(QStringLiteral("A"));
-    ShowSessionStatus();
+    ReloadSessionBranch(desk);
+}
+
+// A balloon with the number of unread messages, when the setting asks.
+void announceUnreadMessages(TFSDM& desk, const QString& code)
+{
+    if (ReadConfigStr(desk.DB, QStringLiteral("Mesaj"), QStringLiteral("Login Yaptığında Mesajları Kontrol Et"),
+                      QStringLiteral("0"))
+            != QLatin1String("1")
+        || !desk.DB.tableExists(QStringLiteral("MESAJ")))
+        return;
+    const int unread =
+        desk.DB.exec(QStringLiteral("SELECT COUNT(*) FROM MESAJ WHERE ALAN = ? AND OKUNDU = 0"), {code}).first().toInt();
+    const QString text =
+        QString::number(unread) + QLatin1Char(' ') + translateMessage(QStringLiteral("Adet Okunmamış Mesajınız Var"));
+    if (uiHooks().balloon)
+        uiHooks().balloon(QStringLiteral("Mesaj Sistemi"), text);
+}
+
+} // namespace
+
+LoginResult SignIn(TFSDM& desk, const LoginRequest& request)
+{
+    Session& s = desk.session;
+    TMorvianDB& db = desk.DB;
+    s.UserLevel = 0;
+    ClearUserDetails(s);
+    const bool turkish = IsTurkishLocale();
+    const QString typedCode = request.userCode.trimmed();
+    if (typedCode.isEmpty())
+        return refusal(QStringLiteral("Kullanıcı Kodunu Giriniz"), LoginResult::UserCode);
+    bool firstStart = false;
+    QString language = request.language;
+    if (auto refused = makeFirstUsersWhenEmpty(db, turkish, firstStart, language))
+        return *refused;
+    SqlResult user;
+    if (auto refused = checkUserAndPassword(db, typedCode, request.password, turkish, user))
+        return *refused;
+    applyLanguage(desk, language);
+    const QString code = user.value(0, "KODU").toString(); // as stored, whatever case was typed
+    const int userId = user.value(0, "USERID").toInt();
+    bindUser(desk, code, userId);
+    applyGroupAndLevel(desk, user);
+    applyBranch(desk, user, userId);
+    FillUserDetails(s, user);
+    WriteMachineConfig(db, QStringLiteral("Login"), QStringLiteral("Son Kullanici"), code);
+    announceUnreadMessages(desk, code);
+    RecordAccess(desk, QStringLiteral("A"));
+    ShowSessionStatus(desk);
     if (uiHooks().sessionChanged)
         uiHooks().sessionChanged();
-    // 17. An empty password, or one an administrator handed out, is changed now.
-    result.mustChangePassword = u.value(0, "SIFREDEGISMELI").toInt() != 0 || u.value(0, "SIFRESI").toString().isEmpty();
-    // 18.
-    RightsCache::instance().clear();
-    WriteConfig(QStringLiteral("Login"), s.WindowsUserName + QStringLiteral(" Son Kullanici"), code);
+    LoginResult result;
     result.ok = true;
+    result.firstStart = firstStart;
+    // An empty password, or one an administrator handed out, is changed now.
+    result.mustChangePassword =
+        user.value(0, "SIFREDEGISMELI").toInt() != 0 || user.value(0, "SIFRESI").toString().isEmpty();
+    // Rights read for the previous user are not this one's.
+    RightsCache::instance().clear();
+    WriteConfig(db, QStringLiteral("Login"), s.WindowsUserName + QStringLiteral(" Son Kullanici"), code);
     return result;
 }
 
-void RecordAccess(const QString& status)
+void RecordAccess(TFSDM& desk, const QString& status)
 {
-    if (!FSDM || ReadConfigStr(QStringLiteral("Sistem"), QStringLiteral("Erisimleri izle"), QStringLiteral("1"))
-                     != QLatin1String("1"))
+    if (ReadConfigStr(desk.DB, QStringLiteral("Sistem"), QStringLiteral("Erisimleri izle"), QStringLiteral("1"))
+        != QLatin1String("1"))
         return;
-    TMorvianDB& db = FSDM->DB;
-    const Session& s = FSDM->session;
+    TMorvianDB& db = desk.DB;
+    const Session& s = desk.session;
     const SqlResult u = db.exec(QStringLiteral("SELECT USERID FROM %1 WHERE KODU = ?").arg(userTable()), {s.UserCode});
     if (!u.ok() || u.isEmpty())
         return;
@@ -288,34 +333,34 @@ void RecordAccess(const QString& status)
                 {id, date, time, branch, status});
 }
 
-QString SessionStatusText()
+QString SessionStatusText(const TFSDM& desk)
 {
-    const Session& s = FSDM->session;
+    const Session& s = desk.session;
     const QString head = formatShortDate(ProgramDate()) + QStringLiteral(" : ") + s.UserCode + QStringLiteral(" (")
         + QString::number(s.UserLevel) + QStringLiteral(") Logged In ");
     const QString branch = SessionBranchText(s);
-    const QString database = !FSDM->chosenDatabaseName.isEmpty() ? FSDM->chosenDatabaseName : FSDM->DB.databaseName();
+    const QString database = !desk.chosenDatabaseName.isEmpty() ? desk.chosenDatabaseName : desk.DB.databaseName();
     return head + (database.isEmpty() ? QStringLiteral("No Database Selected") : database) + branch + s.MainCurrencyCode
         + QLatin1Char(' ') + s.SessionLanguage + QStringLiteral(" Ver : ") + QCoreApplication::applicationVersion();
 }
 
-void ShowSessionStatus() { ShowStatusText(SessionStatusText(), 1); }
+void ShowSessionStatus(const TFSDM& desk) { ShowStatusText(SessionStatusText(desk), 1); }
 
-PasswordChangeResult ChangePassword(const PasswordChange& c)
+PasswordChangeResult ChangePassword(TFSDM& desk, const PasswordChange& c)
 {
     auto fail = [](const QString& m) { return PasswordChangeResult{false, m}; };
     if (c.userCode.trimmed().isEmpty())
         return fail(QStringLiteral("Kullanıcı kodu geçersiz!"));
     if (c.newPassword != c.repeated)
         return fail(QStringLiteral("Girdiğiniz yeni şifre ile tekrar girilen yeni şifre uyuşmamaktadır! Lütfen düzeltiniz."));
-    TMorvianDB& db = FSDM->DB;
+    TMorvianDB& db = desk.DB;
     const SqlResult u = db.exec(QStringLiteral("SELECT USERID, SIFRESI FROM %1 WHERE KODU = ? AND (YGRUBU IS NULL OR YGRUBU = 0)")
                                     .arg(userTable()),
                                 {c.userCode.trimmed()});
     if (!u.ok() || u.isEmpty())
         return fail(QStringLiteral("Kullanıcı kodu geçersiz!"));
     const int id = u.first().toInt();
-    if (!CheckUserPassword(id, u.value(0, 1), c.oldPassword))
+    if (!CheckUserPassword(db, id, u.value(0, 1), c.oldPassword))
         return fail(QStringLiteral("Eski şifreniz hatalı!"));
     if (c.newPassword.isEmpty())
         return fail(QStringLiteral("Yeni şifre boş olamaz."));
@@ -326,9 +371,10 @@ PasswordChangeResult ChangePassword(const PasswordChange& c)
                                 {Secrets::hashPassword(c.newPassword), id});
     if (!w.ok())
         return fail(w.error.message);
-    if (ReadConfigStr(QStringLiteral("Login"), QStringLiteral("Aylik Sifre Degistirmek Zorunlu"), QStringLiteral("0"))
+    if (ReadConfigStr(db, QStringLiteral("Login"), QStringLiteral("Aylik Sifre Degistirmek Zorunlu"),
+                      QStringLiteral("0"))
         == QLatin1String("1"))
-        WriteConfig(QStringLiteral("Login"),
+        WriteConfig(db, QStringLiteral("Login"),
                     QString::number(appClock().today().month()) + QStringLiteral(". Ayda ") + c.userCode
                         + QStringLiteral(" Sifresi Degisti"),
                     QStringLiteral("1"));

@@ -6,6 +6,9 @@
 
 namespace morvian {
 
+class TFSDM;
+class TMorvianDB;
+
 struct LoginRequest {
     QString userCode;
     QString password;
@@ -21,16 +24,16 @@ struct LoginResult {
 };
 
 // Checks the user and fills the session; never throws for a wrong entry.
-LoginResult SignIn(const LoginRequest& request);
+LoginResult SignIn(TFSDM& desk, const LoginRequest& request);
 // Writes the ERISIM row of the current user ("P" at the login window,
 // "A" signed in).
-void RecordAccess(const QString& status);
-QString SessionStatusText();
-void ShowSessionStatus();
+void RecordAccess(TFSDM& desk, const QString& status);
+QString SessionStatusText(const TFSDM& desk);
+void ShowSessionStatus(const TFSDM& desk);
 QDate ProgramDate();
 bool IsTurkishLocale();
 // The language the user's row prefers (empty when unknown).
-QString PreferredLanguage(const QString& userCode);
+QString PreferredLanguage(TFSDM& desk, const QString& userCode);
 
 struct PasswordChange {
     QString userCode, oldPassword, newPassword, repeated;
@@ -40,9 +43,9 @@ struct PasswordChangeResult {
     QString message;  // why not, when not changed and not declined
 };
 // Asks the confirmation through the prompt.
-PasswordChangeResult ChangePassword(const PasswordChange& change);
+PasswordChangeResult ChangePassword(TFSDM& desk, const PasswordChange& change);
 // Checks a typed password against a USER row's stored value (hash, older
 // encoded or plain); a matching older value is replaced by its hash.
-bool CheckUserPassword(int userId, const QVariant& stored, const QString& typed);
+bool CheckUserPassword(TMorvianDB& db, int userId, const QVariant& stored, const QString& typed);
 
 } // namespace morvian

@@ -12,15 +12,15 @@ namespace morvian {
 namespace {
 const QString kYetki = QStringLiteral("Yetkilendirme");
 
-bool settingOn(const QString& key)
+bool settingOn(TMorvianDB& db, const QString& key)
 {
-    return ReadConfigStr(kYetki, key, QStringLiteral("0")) == QLatin1String("1");
+    return ReadConfigStr(db, kYetki, key, QStringLiteral("0")) == QLatin1String("1");
 }
 
 void prepareEntryFlags(TMorvianDB& db)
 {
     const QString done = QStringLiteral("Modul Bazinda Giris Yetkisi On Hazirlik Yapildi v2");
-    if (ReadConfigStr(kYetki, done, QStringLiteral("0")) == QLatin1String("1"))
+    if (ReadConfigStr(db, kYetki, done, QStringLiteral("0")) == QLatin1String("1"))
         return;
     const QString users = userTableSql(db);
     TransactionGuard tx(db);
@@ -36,7 +36,7 @@ void prepareEntryFlags(TMorvianDB& db)
         ok = db.exec(QStringLiteral("UPDATE %1 SET %2 = 1").arg(users, column) + where).ok();
     }
     if (ok && tx.commit())
-        WriteConfig(kYetki, done, QStringLiteral("1"));
+        WriteConfig(db, kYetki, done, QStringLiteral("1"));
 }
 
 } // namespace
@@ -61,9 +61,9 @@ void FillUserDetails(Session& s, const SqlResult& user)
 
 void PrepareModuleRights(TMorvianDB& db)
 {
-    if (settingOn(QStringLiteral("Modul Bazinda Giris Sinirlamasi Devrede")))
+    if (settingOn(db, QStringLiteral("Modul Bazinda Giris Sinirlamasi Devrede")))
         prepareEntryFlags(db);
-    if (settingOn(QStringLiteral("Modul Bazinda Yetki Seviyeleri Devrede")))
+    if (settingOn(db, QStringLiteral("Modul Bazinda Yetki Seviyeleri Devrede")))
         PrepareModuleLevels(db);
 }
 

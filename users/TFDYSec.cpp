@@ -1,17 +1,13 @@
 #include "TFDYSec.h"
 
-#include "core/Passwords.h"
+#include "framework/Desk.h"
 #include "Session.h"
 #include "core/ConnectionString.h"
 #include "core/DataFolder.h"
 #include "core/Dialect.h"
 #include "core/Dictionary.h"
 #include "core/Messages.h"
-#include "core/Schema.h"
-#include "core/SchemaMaintenance.h"
 #include "core/Secrets.h"
-#include "core/Settings.h"
-#include "core/TFSDM.h"
 #include "framework/WindowOpener.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "TFLogin.h"
 
-#include "core/Passwords.h"
+#include "framework/Desk.h"
 #include "Session.h"
 #include "SessionDetails.h"
 #include "TFSifreD.h"
@@ -8,11 +8,7 @@
 #include "core/DataFolder.h"
 #include "core/Dictionary.h"
 #include "core/Messages.h"
-#include "core/Schema.h"
-#include "core/SchemaMaintenance.h"
 #include "core/Secrets.h"
-#include "core/Settings.h"
-#include "core/TFSDM.h"
 #include "core/UiHooks.h"
 
 #include <QComboBox>
@@ -228,14 +224,14 @@ void TFLogin::FormShow()
     // The last user of this session, else the last one of this operating
     // system user.
     if (!s.UserCode.isEmpty())
-        ShowSessionStatus();
+        ShowSessionStatus(*FSDM);
     QString proposal = s.UserCode;
     if (proposal.isEmpty())
         proposal = ReadConfigStr(QStringLiteral("Login"), s.WindowsUserName + QStringLiteral(" Son Kullanici"), QString());
     EUserKodu->setText(proposal.trimmed());
 
     // The access record of the user leaving (a re-login) says "at the login".
-    RecordAccess(QStringLiteral("P"));
+    RecordAccess(*FSDM, QStringLiteral("P"));
     ESifre->clear();
     s.UserLevel = 0;
     s.UserCode.clear();
@@ -316,7 +312,7 @@ void TFLogin::EUserKoduExit()
     const QString code = EUserKodu->text().trimmed();
     if (code.isEmpty() || !FSDM)
         return;
-    selectLanguage(PreferredLanguage(code));
+    selectLanguage(PreferredLanguage(*FSDM, code));
 }
 
 void TFLogin::DBLLangChange()
@@ -394,7 +390,7 @@ void TFLogin::BtnOkClick()
         if (!beforeSignIn())
             return;
         const QString typed = ESifre->text();
-        const LoginResult r = SignIn({code, typed, chosenLanguage()});
+        const LoginResult r = SignIn(*FSDM, {code, typed, chosenLanguage()});
         if (!r.ok) {
             showFailure(r.message, r.focus == LoginResult::Password ? ESifre : EUserKodu);
             return;
@@ -430,7 +426,7 @@ void TFLogin::signOutAgain()
 {
     // Back at the login: the user who did not set a password is not signed in.
     Session& s = FSDM->session;
-    RecordAccess(QStringLiteral("P"));
+    RecordAccess(*FSDM, QStringLiteral("P"));
     s.UserLevel = 0;
     s.UserCode.clear();
     s.GroupCode.clear();

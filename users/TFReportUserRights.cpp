@@ -1,7 +1,7 @@
 #include "TFReportUserRights.h"
 #include "UserAdmin.h"
 #include "core/Messages.h"
-#include "core/TFSDM.h"
+#include "framework/Desk.h"
 #include "framework/DDSetBinding.h"
 #include "framework/StdWindow.h"
 

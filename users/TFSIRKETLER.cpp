@@ -3,9 +3,8 @@
 #include "BranchService.h"
 #include "TFConnectionDialog.h"
 #include "TFLogin.h"
-#include "UsersWindows.h"
 #include "core/Messages.h"
-#include "core/TFSDM.h"
+#include "framework/Desk.h"
 #include "framework/WindowOpener.h"
 
 #include <QAction>
@@ -83,14 +82,6 @@ void TFSIRKETLER::BeforeListPost(TDDSet& ds)
     const QString sealed = SealConnectionString(v.toString());
     if (sealed != v.toString())
         ds.setValue(QStringLiteral("SIRKETCS"), sealed);
-}
-
-void InstallCompanyListWindow()
-{
-    TFLogin2::companyListWindow() = [](QWidget* parent) {
-        QPointer<TFSIRKETLER> w;
-        OpenStdWindow(w, 0, {}, true, parent);
-    };
 }
 
 } // namespace morvian

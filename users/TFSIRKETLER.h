@@ -20,6 +20,7 @@ protected:
 };
 
 // Lets the company choice of the login open this window.
-// InstallCompanyListWindow() is declared in UsersWindows.h.
+// The login window opens this list through InstallCompanyListWindow()
+// (UsersWindows.h).
 
 } // namespace morvian

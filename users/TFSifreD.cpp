@@ -2,7 +2,7 @@
 
 #include "Session.h"
 #include "core/Messages.h"
-#include "core/TFSDM.h"
+#include "framework/Desk.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -67,7 +67,7 @@ void TFSifreD::BtnPostClick()
     }
     try {
         const PasswordChangeResult r
-            = ChangePassword({EUser->text().trimmed(), EESifre->text(), EYSifre->text(), EYSifre2->text()});
+            = ChangePassword(*FSDM, {EUser->text().trimmed(), EESifre->text(), EYSifre->text(), EYSifre2->text()});
         if (r.changed) {
             m_changed = true;
             EESifre->clear();

@@ -3,7 +3,7 @@
 #include "BranchService.h"
 #include "TFConnectionDialog.h"
 #include "core/Messages.h"
-#include "core/TFSDM.h"
+#include "framework/Desk.h"
 #include "framework/DDSetBinding.h"
 #include "framework/DisplayFormat.h"
 

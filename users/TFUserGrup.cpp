@@ -1,10 +1,8 @@
 #include "TFUserGrup.h"
-#include "core/Rights.h"
+#include "framework/Desk.h"
 #include "UserAdmin.h"
 #include "core/Messages.h"
 #include "core/Prompt.h"
-#include "core/Settings.h"
-#include "core/TFSDM.h"
 #include "framework/DDSetBinding.h"
 #include "framework/DDSetModel.h"
 

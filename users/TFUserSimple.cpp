@@ -1,10 +1,9 @@
 #include "TFUserSimple.h"
-#include "core/Rights.h"
+#include "framework/Desk.h"
 #include "TFUserGrup.h"
 #include "UserAdmin.h"
 #include "core/Messages.h"
 #include "core/Secrets.h"
-#include "core/TFSDM.h"
 #include "core/TMorvianDB.h"
 #include "framework/WindowOpener.h"
 

@@ -1,7 +1,7 @@
 #include "UserAdmin.h"
 #include "core/Rights.h"
-#include "core/DataFolder.h"
 #include "core/Settings.h"
+#include "core/DataFolder.h"
 #include "core/TMorvianDB.h"
 #include "core/TurkishText.h"
 
@@ -227,7 +227,7 @@ RowsAdded AddReportGroupRights(TMorvianDB& setup, TMorvianDB& company, int repor
 void PrepareModuleLevels(TMorvianDB& db)
 {
     const QString flag = QStringLiteral("Modul Bazinda Yetki Seviyesi On Hazirlik Yapildi v1");
-    if (ReadConfigStr(kYetki, flag, QStringLiteral("0")) == QLatin1String("1"))
+    if (ReadConfigStr(db, kYetki, flag, QStringLiteral("0")) == QLatin1String("1"))
         return;
     TransactionGuard tx(db);
     bool ok = true;
@@ -236,7 +236,7 @@ void PrepareModuleLevels(TMorvianDB& db)
         ok = ok && db.exec(QStringLiteral("UPDATE %1 SET %2 = YETKISI WHERE %2 IS NULL").arg(userTableSql(db), c)).ok();
     }
     if (ok && tx.commit())
-        WriteConfig(kYetki, flag, QStringLiteral("1"));
+        WriteConfig(db, kYetki, flag, QStringLiteral("1"));
 }
 
 const QStringList& hotelMenuItems()

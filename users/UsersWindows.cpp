@@ -38,4 +38,12 @@ void ChooseDatabaseWhileConnecting(TFSDM& fsdm)
     TFDYSec::chooseWhileConnecting(fsdm);
 }
 
+void InstallCompanyListWindow()
+{
+    TFLogin2::companyListWindow() = [](QWidget* parent) {
+        QPointer<TFSIRKETLER> w;
+        OpenStdWindow(w, 0, {}, true, parent);
+    };
+}
+
 } // namespace morvian

@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "framework/Desk.h"
 #include "core/ConnectionString.h"
 #include "core/DataFolder.h"
 #include "core/Secrets.h"
@@ -49,6 +50,7 @@ TestDatabase::TestDatabase()
         DataFolder::ensureFolder(QStringLiteral("DB"));
     }
     m_fsdm = std::make_unique<TFSDM>();
+    FSDM = m_fsdm.get();
     m_fsdm->explicitConnectionString = m_cs;
     if (!m_setupSchema.isEmpty())
         m_fsdm->setupSchema = m_setupSchema;
@@ -65,6 +67,8 @@ bool TestDatabase::terminateServerSession()
 
 TestDatabase::~TestDatabase()
 {
+    if (FSDM == m_fsdm.get())
+        FSDM = nullptr;
     m_fsdm.reset();
     if (isPostgresRun())
         dropSchemas(m_cs, {m_schema, m_setupSchema});

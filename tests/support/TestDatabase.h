@@ -3,7 +3,7 @@
 // test run names (MORVIAN_TEST_ENGINE = sqlite | pg). PostgreSQL tests read
 // the server from MORVIAN_TEST_PG and work in a schema of their own.
 #include "ScriptedPrompt.h"
-#include "core/TFSDM.h"
+#include "framework/Desk.h"
 
 #include <QTemporaryDir>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "TFDM.h"
-#include "TDDSet.h"
-#include "TFSDM.h"
+#include "core/TDDSet.h"
+#include "framework/Desk.h"
 
 namespace morvian {
 

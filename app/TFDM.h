@@ -1,7 +1,7 @@
 #pragma once
 // The second data module: the hotel front-office connection, the member-name
 // lookup and the payment-type list shared by the sales windows.
-#include "TMorvianDB.h"
+#include "core/TMorvianDB.h"
 
 #include <QList>
 #include <QObject>

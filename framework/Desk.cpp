@@ -1,0 +1,269 @@
+#include "Desk.h"
+
+#include "core/Clock.h"
+#include "core/Messages.h"
+
+namespace morvian {
+
+TFSDM* FSDM = nullptr;
+
+CurrentDesk::CurrentDesk(TFSDM& desk) : m_previous(FSDM) { FSDM = &desk; }
+
+CurrentDesk::~CurrentDesk() { FSDM = m_previous; }
+
+Session& CurrentSession()
+{
+    static Session none;
+    return FSDM ? FSDM->session : none;
+}
+
+namespace {
+
+TMorvianDB& desk() { return FSDM->DB; }
+
+TMorvianDB& on(TMorvianDB* conn) { return conn ? *conn : FSDM->DB; }
+
+// What the short forms fall back to before a data module runs: a connection
+// of no desk (no session, the SQLite dialect), never opened.
+TMorvianDB& deskOrBare()
+{
+    static TMorvianDB bare(QStringLiteral("NoDesk"));
+    return FSDM ? FSDM->DB : bare;
+}
+
+int moduleCode() { return CurrentSession().ModuleCode; }
+
+} // namespace
+
+// ------------------------------------------------------------ settings
+
+void ReadConfig(const QString& section, const QString& key, const QString& def, QString& value, const QString& program)
+{
+    if (FSDM)
+        ReadConfig(desk(), section, key, def, value, program);
+}
+
+QString ReadConfigStr(const QString& section, const QString& key, const QString& def, const QString& program)
+{
+    return FSDM ? ReadConfigStr(desk(), section, key, def, program) : def;
+}
+
+bool ReadConfigOn(const QString& section, const QString& key, bool def)
+{
+    return FSDM ? ReadConfigOn(desk(), section, key, def) : def;
+}
+
+int ReadConfigInt(const QString& section, const QString& key, int def)
+{
+    return FSDM ? ReadConfigInt(desk(), section, key, def) : def;
+}
+
+void WriteConfig(const QString& section, const QString& key, const QString& value, const QString& program)
+{
+    if (FSDM)
+        WriteConfig(desk(), section, key, value, program);
+}
+
+void ReadMachineConfig(const QString& section, const QString& key, const QString& def, QString& value)
+{
+    if (FSDM)
+        ReadMachineConfig(desk(), section, key, def, value);
+}
+
+QString ReadMachineConfigStr(const QString& section, const QString& key, const QString& def)
+{
+    return FSDM ? ReadMachineConfigStr(desk(), section, key, def) : def;
+}
+
+void WriteMachineConfig(const QString& section, const QString& key, const QString& value)
+{
+    if (FSDM)
+        WriteMachineConfig(desk(), section, key, value);
+}
+
+void ReadDatabaseIni(const QString& section, const QString& key, const QString& def, QString& value)
+{
+    ReadDatabaseIni(moduleCode(), section, key, def, value);
+}
+
+QString ReadDatabaseIniStr(const QString& section, const QString& key, const QString& def)
+{
+    return ReadDatabaseIniStr(moduleCode(), section, key, def);
+}
+
+bool WriteDatabaseIni(const QString& section, const QString& key, const QString& value)
+{
+    return WriteDatabaseIni(moduleCode(), section, key, value);
+}
+
+QString DatabaseIniPath() { return DatabaseIniPath(moduleCode()); }
+
+QString DatabaseIniProblem() { return DatabaseIniProblem(moduleCode()); }
+
+void ConfigCacheAdd(const QString& section, const QString& key, const QString& value)
+{
+    if (FSDM)
+        ConfigCacheAdd(desk(), section, key, value);
+}
+
+bool ConfigCacheLookup(const QString& section, const QString& key, QString& value)
+{
+    return FSDM && ConfigCacheLookup(desk(), section, key, value);
+}
+
+void ConfigCacheRemove(const QString& section, const QString& key)
+{
+    if (FSDM)
+        ConfigCacheRemove(desk(), section, key);
+}
+
+void ConfigCacheClear()
+{
+    if (FSDM)
+        ConfigCacheClear(desk());
+}
+
+// ------------------------------------------------------------ queries
+
+SqlResult OpenSql(const QString& text, const QVariantList& binds, TMorvianDB* conn)
+{
+    return OpenSql(on(conn), text, binds);
+}
+
+SqlResult OpenLookupSql(const QString& text, const QVariantList& binds, TMorvianDB* conn)
+{
+    return OpenLookupSql(on(conn), text, binds);
+}
+
+int ExecSql(const QString& text, const QVariantList& binds) { return ExecSql(desk(), text, binds); }
+
+SqlResult ExecSqlQuiet(const QString& text, const QVariantList& binds, TMorvianDB* conn)
+{
+    return ExecSqlQuiet(on(conn), text, binds);
+}
+
+bool OpenReportSql(SqlResult& out, const QString& text, const QVariantList& binds)
+{
+    return OpenReportSql(desk(), out, text, binds);
+}
+
+bool OpenReportSql2(SqlResult& out, const QString& text, const QVariantList& binds)
+{
+    return OpenReportSql2(desk(), out, text, binds);
+}
+
+bool OpenDateSql(SqlResult& out, const QString& text, const QVariantList& binds)
+{
+    return OpenDateSql(desk(), out, text, binds);
+}
+
+bool SqlExists(const QString& text, const QVariantList& binds) { return SqlExists(desk(), text, binds); }
+
+bool OpenSqlInto(SqlResult& out, const QString& text, const QVariantList& binds, TMorvianDB* conn)
+{
+    return OpenSqlInto(on(conn), out, text, binds);
+}
+
+SqlResult OpenSql2(const QString& text, const QVariantList& binds) { return OpenSql2(desk(), text, binds); }
+SqlResult OpenSql3(const QString& text, const QVariantList& binds) { return OpenSql3(desk(), text, binds); }
+SqlResult OpenSql5(const QString& text, const QVariantList& binds) { return OpenSql5(desk(), text, binds); }
+SqlResult OpenSql6(const QString& text, const QVariantList& binds) { return OpenSql6(desk(), text, binds); }
+
+QString SqlLookup(const QString& text, const QVariantList& binds, TMorvianDB* conn)
+{
+    return SqlLookup(on(conn), text, binds);
+}
+
+QDateTime SqlLookupDate(const QString& text, const QVariantList& binds, TMorvianDB* conn)
+{
+    return SqlLookupDate(on(conn), text, binds);
+}
+
+double SqlLookupFloat(const QString& text, const QVariantList& binds) { return SqlLookupFloat(desk(), text, binds); }
+
+int SqlLookupInt(const QString& text, const QVariantList& binds) { return SqlLookupInt(desk(), text, binds); }
+
+void ReportError(const QString& text)
+{
+    if (FSDM) {
+        ReportError(desk(), text);
+    } else {
+        ShowError(text);
+        WriteErrorLog(text, QString());
+    }
+}
+
+void WriteErrorLog(const QString& text) { WriteErrorLog(text, CurrentSession().UserCode); }
+
+QString SqlDate(const QDate& d, const TMorvianDB* conn) { return SqlDate(d, conn ? *conn : deskOrBare()); }
+
+QString SqlDateTime(const QDateTime& dt, const TMorvianDB* conn)
+{
+    return SqlDateTime(dt, conn ? *conn : deskOrBare());
+}
+
+QString SqlProgramDate() { return SqlProgramDate(deskOrBare()); }
+
+// ------------------------------------------------------------ counters and audit
+
+int NextCounter(const QString& name, TMorvianDB* conn) { return NextCounter(on(conn), name); }
+
+int SPREADID2(const QString& tableName, const QString& fieldName, TMorvianDB* conn)
+{
+    return SPREADID2(on(conn), tableName, fieldName);
+}
+
+void RepairCounter(const QString& table, const QString& field, const QString& table2, const QString& field2)
+{
+    RepairCounter(desk(), table, field, table2, field2);
+}
+
+void WriteLog(const QString& table, const QString& recordNo, const QString& operation, const QString& change)
+{
+    WriteLog(desk(), table, recordNo, operation, change);
+}
+
+QVariant CallProcedure(const QString& name, const QVariantList& args, TMorvianDB* conn)
+{
+    return CallProcedure(on(conn), name, args);
+}
+
+// ------------------------------------------------------------ schema
+
+bool TableExists(const QString& table, TMorvianDB* conn) { return TableExists(on(conn), table); }
+
+QString VersionComment(const QString& version, bool procedure)
+{
+    return VersionComment(deskOrBare(), version, procedure);
+}
+
+void GeneralMaintenance() { GeneralMaintenance(desk()); }
+
+bool CreateCompanyDatabase(const QString& name) { return CreateCompanyDatabase(*FSDM, name); }
+
+// ------------------------------------------------------------ rights and passwords
+
+void LoadRights(const QString& group, const QString& form) { LoadRights(deskOrBare(), group, form); }
+
+bool HasRight(const QString& group, const QString& form, QChar digit)
+{
+    return HasRight(deskOrBare(), group, form, digit);
+}
+
+QString RightsText(const QString& group, const QString& form) { return RightsText(deskOrBare(), group, form); }
+
+bool AskSystemPassword() { return AskSystemPassword(deskOrBare()); }
+
+bool AskNamedPassword(const QString& name, const QString& def) { return AskNamedPassword(deskOrBare(), name, def); }
+
+bool CheckStoredPassword(const QString& section, const QString& key, const QString& stored, const QString& entry)
+{
+    return CheckStoredPassword(deskOrBare(), section, key, stored, entry);
+}
+
+void SetStoredPassword(const QString& section, const QString& key, const QString& password)
+{
+    SetStoredPassword(deskOrBare(), section, key, password);
+}
+
+} // namespace morvian

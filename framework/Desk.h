@@ -1,0 +1,112 @@
+#pragma once
+// The process's one desk, for windows and the program shell: the running
+// data module (FSDM) and the short forms of the core services that windows
+// call without naming a connection. Each short form runs the core service on
+// the desk's company connection (or the one given) and its session. Code
+// below the framework never uses these: it is handed its connection.
+#include "core/Counters.h"
+#include "core/Passwords.h"
+#include "core/Procedures.h"
+#include "core/QueryOps.h"
+#include "core/Rights.h"
+#include "core/Schema.h"
+#include "core/CompanyDatabase.h"
+#include "core/SchemaMaintenance.h"
+#include "core/Settings.h"
+#include "core/TFSDM.h"
+
+namespace morvian {
+
+// The process's data module; null before start-up and after shut-down.
+extern TFSDM* FSDM;
+
+// Makes a data module the process's desk for the holder's lifetime.
+class CurrentDesk {
+public:
+    explicit CurrentDesk(TFSDM& desk);
+    ~CurrentDesk();
+    CurrentDesk(const CurrentDesk&) = delete;
+    CurrentDesk& operator=(const CurrentDesk&) = delete;
+
+private:
+    TFSDM* m_previous;
+};
+
+// The session of the running data module; defaults before it starts
+// (windows may be made before, e.g. at start-up or in tests).
+Session& CurrentSession();
+
+// ------------------------------------------------------------ settings
+void ReadConfig(const QString& section, const QString& key, const QString& def, QString& value,
+                const QString& program = QString());
+QString ReadConfigStr(const QString& section, const QString& key, const QString& def = QString(),
+                      const QString& program = QString());
+bool ReadConfigOn(const QString& section, const QString& key, bool def);
+int ReadConfigInt(const QString& section, const QString& key, int def);
+void WriteConfig(const QString& section, const QString& key, const QString& value, const QString& program = QString());
+void ReadMachineConfig(const QString& section, const QString& key, const QString& def, QString& value);
+QString ReadMachineConfigStr(const QString& section, const QString& key, const QString& def = QString());
+void WriteMachineConfig(const QString& section, const QString& key, const QString& value);
+void ReadDatabaseIni(const QString& section, const QString& key, const QString& def, QString& value);
+QString ReadDatabaseIniStr(const QString& section, const QString& key, const QString& def = QString());
+bool WriteDatabaseIni(const QString& section, const QString& key, const QString& value);
+QString DatabaseIniPath();
+QString DatabaseIniProblem();
+void ConfigCacheAdd(const QString& section, const QString& key, const QString& value);
+bool ConfigCacheLookup(const QString& section, const QString& key, QString& value);
+void ConfigCacheRemove(const QString& section, const QString& key);
+void ConfigCacheClear();
+
+// ------------------------------------------------------------ queries
+SqlResult OpenSql(const QString& text, const QVariantList& binds = {}, TMorvianDB* conn = nullptr);
+SqlResult OpenLookupSql(const QString& text, const QVariantList& binds = {}, TMorvianDB* conn = nullptr);
+int ExecSql(const QString& text, const QVariantList& binds = {});
+SqlResult ExecSqlQuiet(const QString& text, const QVariantList& binds = {}, TMorvianDB* conn = nullptr);
+bool OpenReportSql(SqlResult& out, const QString& text, const QVariantList& binds = {});
+bool OpenReportSql2(SqlResult& out, const QString& text, const QVariantList& binds = {});
+bool OpenDateSql(SqlResult& out, const QString& text, const QVariantList& binds = {});
+bool SqlExists(const QString& text, const QVariantList& binds = {});
+bool OpenSqlInto(SqlResult& out, const QString& text, const QVariantList& binds = {}, TMorvianDB* conn = nullptr);
+SqlResult OpenSql2(const QString& text, const QVariantList& binds = {});
+SqlResult OpenSql3(const QString& text, const QVariantList& binds = {});
+SqlResult OpenSql5(const QString& text, const QVariantList& binds = {});
+SqlResult OpenSql6(const QString& text, const QVariantList& binds = {});
+QString SqlLookup(const QString& text, const QVariantList& binds = {}, TMorvianDB* conn = nullptr);
+QDateTime SqlLookupDate(const QString& text, const QVariantList& binds = {}, TMorvianDB* conn = nullptr);
+double SqlLookupFloat(const QString& text, const QVariantList& binds = {});
+int SqlLookupInt(const QString& text, const QVariantList& binds = {});
+void ReportError(const QString& text);
+void WriteErrorLog(const QString& text);
+// Literals in the dialect of the connection given, else of the desk.
+QString SqlDate(const QDate& d, const TMorvianDB* conn = nullptr);
+QString SqlDateTime(const QDateTime& dt, const TMorvianDB* conn = nullptr);
+QString SqlProgramDate();
+
+// ------------------------------------------------------------ counters and audit
+int NextCounter(const QString& name, TMorvianDB* conn = nullptr);
+int SPREADID2(const QString& tableName, const QString& fieldName = QString(), TMorvianDB* conn = nullptr);
+void RepairCounter(const QString& table, const QString& field, const QString& table2 = QString(),
+                   const QString& field2 = QString());
+void WriteLog(const QString& table, const QString& recordNo, const QString& operation, const QString& change);
+QVariant CallProcedure(const QString& name, const QVariantList& args = {}, TMorvianDB* conn = nullptr);
+
+// ------------------------------------------------------------ schema
+bool TableExists(const QString& table, TMorvianDB* conn = nullptr);
+QString VersionComment(const QString& version, bool procedure = false);
+void GeneralMaintenance();
+bool CreateCompanyDatabase(const QString& name = QString());
+
+// ------------------------------------------------------------ rights and passwords
+void LoadRights(const QString& group, const QString& form);
+bool HasRight(const QString& group, const QString& form, QChar digit);
+QString RightsText(const QString& group, const QString& form);
+inline bool HasListRight(const QString& g, const QString& f) { return HasRight(g, f, QLatin1Char(RightList)); }
+inline bool HasEditRight(const QString& g, const QString& f) { return HasRight(g, f, QLatin1Char(RightChange)); }
+inline bool HasDeleteRight(const QString& g, const QString& f) { return HasRight(g, f, QLatin1Char(RightDelete)); }
+inline bool HasSelectRight(const QString& g, const QString& f) { return HasRight(g, f, QLatin1Char(RightSelect)); }
+bool AskSystemPassword();
+bool AskNamedPassword(const QString& name, const QString& def = QString());
+bool CheckStoredPassword(const QString& section, const QString& key, const QString& stored, const QString& entry);
+void SetStoredPassword(const QString& section, const QString& key, const QString& password);
+
+} // namespace morvian
