@@ -9,6 +9,7 @@
 #include "core/ReadOnlyQuery.h"
 #include "core/Schema.h"
 #include "core/Settings.h"
+#include "framework/TableListWindow.h"
 #include "framework/WindowOpener.h"
 #include "app/TFMain.h"
 #include "support/TestDatabase.h"
