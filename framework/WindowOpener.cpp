@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "BranchFilter.h"
+#include "SessionBranch.h"
 #include "OpenerWindows.h"
 #include "TFSimple.h"
 #include "TFormML.h"

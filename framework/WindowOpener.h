@@ -15,7 +15,7 @@
 // tabs, the branch condition set at each opening and the filling of
 // controls. (The table list, TableListWindow.h, is built on the standard
 // window and so sits above the opener.)
-#include "BranchFilter.h"
+#include "SessionBranch.h"
 #include "ControlFilling.h"
 #include "WindowTabs.h"
 

@@ -1,5 +1,5 @@
 // The branch condition of the signed-in user, bound and as text.
-#include "BranchFilter.h"
+#include "SessionBranch.h"
 
 #include "core/Session.h"
 
