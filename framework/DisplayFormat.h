@@ -4,6 +4,7 @@
 // turned into the process's formats (decimal ',', thousands '.', dates
 // "dd.MM.yyyy"). Grids, record pages and reports all show values through
 // here, so that a value looks the same wherever it appears.
+#include "core/Money.h"
 #include "core/TDDSet.h"
 
 #include <QDateTime>
@@ -23,6 +24,8 @@ public:
     //   value rounds to zero by the section it would otherwise take.
     // An empty format gives the shortest exact text ("1234,5").
     static QString number(double value, const QString& format);
+    // An amount by the same formats, from its exact digits (rounded half-up).
+    static QString amount(const Money& value, const QString& format);
 
     // A date and time by a format of the forms: d dd ddd dddd ddddd, m mm mmm
     // mmmm (minutes right after an hour), yy yyyy, h hh, n nn, s ss, z zzz,

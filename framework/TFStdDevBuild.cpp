@@ -183,7 +183,54 @@ void TFStdDev::buildUi()
 
 void TFStdDev::buildToolBars(QLayout* top)
 {
-    // Caption bar: window title, branch box.
+    top->addWidget(buildCaptionBar());
+    // Why the list is empty when the branch box refuses every code.
+    m_branchWarning = new QLabel(this);
+    m_branchWarning->setObjectName(QStringLiteral("LSubeUyari"));
+    m_branchWarning->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; padding: 2px; }"));
+    m_branchWarning->setWordWrap(true);
+    m_branchWarning->hide();
+    KeepUntranslated(m_branchWarning);
+    top->addWidget(m_branchWarning);
+
+    // The standard bar.
+    auto* bar = stddev::makeBar(QStringLiteral("BMBarSmlStd"), this);
+    bar->addAction(AEkle);
+    bar->addAction(AYenile);
+    bar->addAction(AGor);
+    bar->addAction(ASil);
+    bar->addSeparator();
+    bar->addAction(ASec);
+    bar->addSeparator();
+    bar->addAction(ACogalt);
+    bar->addAction(ADetay);
+    bar->addAction(AYazdir);
+    bar->addAction(AListele);
+    bar->addSeparator();
+    auto* tools = new QMenu(this);
+    tools->setObjectName(QStringLiteral("pMnuAraclar"));
+    AAraclar->setMenu(tools);
+    bar->addAction(AAraclar);
+    if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(AAraclar)))
+        b->setPopupMode(QToolButton::InstantPopup);
+    bar->addSeparator();
+    bar->addAction(AKaydet);
+    bar->addAction(AKapat);
+    top->addWidget(bar);
+    applyBarColour();
+
+    // The date bar: what it holds is made when the design row turns it on
+    // or its dates are used.
+    PStdT = new QWidget(this);
+    PStdT->setObjectName(QStringLiteral("PStdT"));
+    PStdT->hide();
+    top->addWidget(PStdT);
+}
+
+// The caption bar: the tools SQL, Yetkiler and Kayıt Geçmişi, the window's
+// own operations (İşlemler), its title and the branch box.
+QWidget* TFStdDev::buildCaptionBar()
+{
     auto* captionBar = new QWidget(this);
     captionBar->setObjectName(QStringLiteral("BMBarCaption"));
     auto* cl = new QHBoxLayout(captionBar);
@@ -250,48 +297,7 @@ void TFStdDev::buildToolBars(QLayout* top)
     cl->addWidget(subeButton);
     for (QWidget* w : std::initializer_list<QWidget*>{subeLabel, BESubeler, subeButton})
         w->setVisible(false);
-    top->addWidget(captionBar);
-    // Why the list is empty when the branch box refuses every code.
-    m_branchWarning = new QLabel(this);
-    m_branchWarning->setObjectName(QStringLiteral("LSubeUyari"));
-    m_branchWarning->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; padding: 2px; }"));
-    m_branchWarning->setWordWrap(true);
-    m_branchWarning->hide();
-    KeepUntranslated(m_branchWarning);
-    top->addWidget(m_branchWarning);
-
-    // The standard bar.
-    auto* bar = stddev::makeBar(QStringLiteral("BMBarSmlStd"), this);
-    bar->addAction(AEkle);
-    bar->addAction(AYenile);
-    bar->addAction(AGor);
-    bar->addAction(ASil);
-    bar->addSeparator();
-    bar->addAction(ASec);
-    bar->addSeparator();
-    bar->addAction(ACogalt);
-    bar->addAction(ADetay);
-    bar->addAction(AYazdir);
-    bar->addAction(AListele);
-    bar->addSeparator();
-    auto* tools = new QMenu(this);
-    tools->setObjectName(QStringLiteral("pMnuAraclar"));
-    AAraclar->setMenu(tools);
-    bar->addAction(AAraclar);
-    if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(AAraclar)))
-        b->setPopupMode(QToolButton::InstantPopup);
-    bar->addSeparator();
-    bar->addAction(AKaydet);
-    bar->addAction(AKapat);
-    top->addWidget(bar);
-    applyBarColour();
-
-    // The date bar: what it holds is made when the design row turns it on
-    // or its dates are used.
-    PStdT = new QWidget(this);
-    PStdT->setObjectName(QStringLiteral("PStdT"));
-    PStdT->hide();
-    top->addWidget(PStdT);
+    return captionBar;
 }
 
 void TFStdDev::ensureDateBar()
