@@ -2,7 +2,6 @@
 // and reading typed text (numbers by their format: DisplayNumbers.cpp).
 #include "DisplayFormat.h"
 
-#include "DisplayNumbers.h"
 #include "core/Dialect.h"
 #include "core/Formats.h"
 #include "core/TypedDate.h"
@@ -347,7 +346,7 @@ QString DisplayFormat::editText(const TField& field, const QVariant& value)
             return DisplayFormat::amount(*amount, QStringLiteral("0.00##"));
         return number(toDouble(value), QStringLiteral("0.00##"));
     case FieldKind::Float:
-        return display::generalNumber(toDouble(value));
+        return generalNumber(toDouble(value));
     case FieldKind::DateTime: {
         const QDateTime dt = toDateTime(value);
         if (!dt.isValid())

@@ -68,6 +68,10 @@ public:
     // Values from the engines: QPSQL gives NUMERIC as text, SQLite gives dates as text.
     static double toDouble(const QVariant& value, bool* ok = nullptr);
     static QDateTime toDateTime(const QVariant& value);
+
+private:
+    // The shortest exact text of a number, with the process's decimal mark ("1234,5").
+    static QString generalNumber(double value);
 };
 
 } // namespace morvian

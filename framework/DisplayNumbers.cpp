@@ -4,7 +4,6 @@
 // in the process's formats.
 #include "DisplayFormat.h"
 
-#include "DisplayNumbers.h"
 #include "core/Formats.h"
 
 #include <QHash>
@@ -16,18 +15,12 @@
 
 namespace morvian {
 
-namespace display {
-
-QString generalNumber(double value)
+QString DisplayFormat::generalNumber(double value)
 {
     QString s = QString::number(value, 'g', 15);
     s.replace(u'.', ProcessFormats::DecimalSeparator);
     return s;
 }
-
-} // namespace display
-
-using display::generalNumber;
 
 namespace {
 

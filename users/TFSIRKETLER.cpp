@@ -2,8 +2,6 @@
 
 #include "BranchService.h"
 #include "TFConnectionDialog.h"
-#include "TFLogin.h"
-#include "UsersWindows.h"
 #include "core/Messages.h"
 #include "core/TFSDM.h"
 #include "framework/WindowOpener.h"
@@ -83,14 +81,6 @@ void TFSIRKETLER::BeforeListPost(TDDSet& ds)
     const QString sealed = SealConnectionString(v.toString());
     if (sealed != v.toString())
         ds.setValue(QStringLiteral("SIRKETCS"), sealed);
-}
-
-void InstallCompanyListWindow()
-{
-    TFLogin2::companyListWindow() = [](QWidget* parent) {
-        QPointer<TFSIRKETLER> w;
-        OpenStdWindow(w, 0, {}, true, parent);
-    };
 }
 
 } // namespace morvian

@@ -19,7 +19,4 @@ protected:
     void BeforeListPost(TDDSet& ds) override;
 };
 
-// Lets the company choice of the login open this window.
-// InstallCompanyListWindow() is declared in UsersWindows.h.
-
 } // namespace morvian

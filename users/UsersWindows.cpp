@@ -33,6 +33,14 @@ void SetRightsWindowHook(bool on)
     formHooks().openRights = on ? OpenRightsWindow : nullptr;
 }
 
+void InstallCompanyListWindow()
+{
+    TFLogin2::companyListWindow() = [](QWidget* parent) {
+        QPointer<TFSIRKETLER> w;
+        OpenStdWindow(w, 0, {}, true, parent);
+    };
+}
+
 void ChooseDatabaseWhileConnecting(TFSDM& fsdm)
 {
     TFDYSec::chooseWhileConnecting(fsdm);
