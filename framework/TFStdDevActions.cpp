@@ -2,21 +2,10 @@
 // caption, and which buttons are enabled for the page and the record.
 #include "TFStdDev.h"
 
-#include "TFStdDevParts.h"
-
 #include "DDSetBinding.h"
 #include "DDSetModel.h"
 #include "StdFilterBox.h"
-#include "StdGridHeader.h"
-#include "StdGridProxy.h"
-#include "WindowOpener.h"
-#include "core/Clock.h"
-#include "core/DataFolder.h"
-#include "core/Dictionary.h"
-#include "core/Messages.h"
-#include "core/QueryOps.h"
-#include "core/Schema.h"
-#include "core/Settings.h"
+#include "core/Prompt.h"
 #include "core/TFSDM.h"
 #include "core/Rights.h"
 

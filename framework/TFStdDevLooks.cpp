@@ -3,20 +3,14 @@
 // the calculator and phone book keys and the combo box keys.
 #include "TFStdDev.h"
 
-#include "TFStdDevParts.h"
-
 #include "DDSetBinding.h"
 #include "DDSetModel.h"
 #include "StdFilterBox.h"
 #include "StdGridHeader.h"
 #include "StdGridProxy.h"
 #include "WindowOpener.h"
-#include "core/Clock.h"
 #include "core/DataFolder.h"
-#include "core/Dictionary.h"
 #include "core/Messages.h"
-#include "core/QueryOps.h"
-#include "core/Schema.h"
 #include "core/Settings.h"
 #include "core/TFSDM.h"
 #include "core/Rights.h"

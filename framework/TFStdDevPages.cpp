@@ -10,16 +10,10 @@
 #include "StdFilterBox.h"
 #include "StdGridHeader.h"
 #include "StdGridProxy.h"
-#include "WindowOpener.h"
+#include "core/Prompt.h"
 #include "core/Clock.h"
-#include "core/DataFolder.h"
-#include "core/Dictionary.h"
-#include "core/Messages.h"
-#include "core/QueryOps.h"
-#include "core/Schema.h"
 #include "core/Settings.h"
 #include "core/TFSDM.h"
-#include "core/Rights.h"
 
 #include <QAction>
 #include <QAbstractItemView>
