@@ -122,6 +122,12 @@ protected:
 
 private:
     void buildPages(QTabWidget* pages);
+    void buildHomePage(QTabWidget* pages);
+    void buildCheckInPage(QTabWidget* pages);
+    void buildVisitList();
+    void buildImportantDaysPage(QTabWidget* pages);
+    void buildSettingsPage(QTabWidget* pages);
+    void openListsWithTheirPages(QTabWidget* pages);
     void buildVisitGrid();
     void openMemberWindow(const QString& className, bool withFilter);
     void buildMenu();

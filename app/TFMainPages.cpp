@@ -143,7 +143,20 @@ void TFMain::LoadHomePicture()
 
 void TFMain::buildPages(QTabWidget* pages)
 {
-    // Home
+    buildHomePage(pages);
+    buildCheckInPage(pages);
+    buildImportantDaysPage(pages);
+    buildSettingsPage(pages);
+    // The SQL trace, shown by "SQL Göster".
+    TSSQL = m_trace;
+    pages->addTab(m_trace, QStringLiteral("SQL"));
+    pages->setTabVisible(pages->indexOf(m_trace), false);
+    openListsWithTheirPages(pages);
+}
+
+// The home page: the club's picture.
+void TFMain::buildHomePage(QTabWidget* pages)
+{
     TSAnaSayfa = new QLabel(pages);
     TSAnaSayfa->setObjectName(QStringLiteral("TSAnaSayfa"));
     auto* home = static_cast<QLabel*>(TSAnaSayfa);
@@ -151,8 +164,11 @@ void TFMain::buildPages(QTabWidget* pages)
     home->setMinimumSize(1, 1);
     LoadHomePicture();
     pages->addTab(TSAnaSayfa, QStringLiteral("Ana Sayfa"));
+}
 
-    // Check-in: the card box first, where a clerk looks.
+// Check-in: the card box first, where a clerk looks, then the visits of the day.
+void TFMain::buildCheckInPage(QTabWidget* pages)
+{
     TSGirisCikis = new QWidget(pages);
     TSGirisCikis->setObjectName(QStringLiteral("TSGirisCikis"));
     auto* gl = new QVBoxLayout(TSGirisCikis);
@@ -185,7 +201,14 @@ void TFMain::buildPages(QTabWidget* pages)
     connect(EKartNo, &QLineEdit::returnPressed, this, [this] { IgnoreAbort([this] { CardBoxEnter(); }); });
     connect(read, &QPushButton::clicked, this, [this] { IgnoreAbort([this] { CardBoxEnter(); }); });
     connect(again, &QPushButton::clicked, this, [this] { IgnoreAbort([this] { OpenVisits(); }); });
+    buildVisitList();
+    gl->addWidget(DBGGiris, 1);
+    pages->addTab(TSGirisCikis, QStringLiteral("Giriş Çıkış"));
+}
 
+// The list of the day's visits: its dataset, columns, balance texts and row colours.
+void TFMain::buildVisitList()
+{
     tDBG = new TDDSet(this, FSDM ? &FSDM->DB : nullptr);
     tDBG->setObjectName(QStringLiteral("tDBG"));
     tDBG->eAllowedUpdateKinds = 0;
@@ -238,10 +261,11 @@ void TFMain::buildPages(QTabWidget* pages)
     connect(DBGGiris, &QTableView::doubleClicked, this, [this, proxy](const QModelIndex& i) {
         IgnoreAbort([&] { VisitExit(proxy->mapToSource(i).row()); });
     });
-    gl->addWidget(DBGGiris, 1);
-    pages->addTab(TSGirisCikis, QStringLiteral("Giriş Çıkış"));
+}
 
-    // Important days
+// Important days: birthdays, anniversaries and ending memberships by the chosen list.
+void TFMain::buildImportantDaysPage(QTabWidget* pages)
+{
     TSOnemliGunler = new QWidget(pages);
     TSOnemliGunler->setObjectName(QStringLiteral("TSOnemliGunler"));
     auto* ol = new QVBoxLayout(TSOnemliGunler);
@@ -283,8 +307,11 @@ void TFMain::buildPages(QTabWidget* pages)
     DBGOnemli->setModel(proxy2);
     ol->addWidget(DBGOnemli, 1);
     pages->addTab(TSOnemliGunler, QStringLiteral("Önemli Günler"));
+}
 
-    // Settings
+// Settings: the skin, and fixing it as the user's own.
+void TFMain::buildSettingsPage(QTabWidget* pages)
+{
     TSAyarlar = new QWidget(pages);
     TSAyarlar->setObjectName(QStringLiteral("TSAyarlar"));
     auto* al = new QHBoxLayout(TSAyarlar);
@@ -308,13 +335,11 @@ void TFMain::buildPages(QTabWidget* pages)
         });
     });
     pages->addTab(TSAyarlar, QStringLiteral("Ayarlar"));
+}
 
-    // SQL trace (shown by "SQL Göster")
-    TSSQL = m_trace;
-    pages->addTab(m_trace, QStringLiteral("SQL"));
-    pages->setTabVisible(pages->indexOf(m_trace), false);
-
-    // Each list is open only while its page is in front.
+// Each list is open only while its page is in front.
+void TFMain::openListsWithTheirPages(QTabWidget* pages)
+{
     connect(pages, &QTabWidget::currentChanged, this, [this](int) {
         IgnoreAbort([this] {
             QWidget* w = PCMain->currentWidget();

@@ -3,6 +3,7 @@
 #include "DDSetModel.h"
 #include "DisplayFormat.h"
 #include "core/Formats.h"
+#include "core/Money.h"
 #include "core/Prompt.h"
 
 #include <QAbstractItemView>
@@ -25,6 +26,25 @@ namespace morvian {
 namespace {
 
 using schema::FieldKind;
+
+// A spin box's number for its field: an amount goes through the
+// fixed-point type (four places, from the number's decimal text).
+QVariant spinBoxValue(const TField* f, double v)
+{
+    if (f && f->kind == FieldKind::Money)
+        if (const std::optional<Money> amount = Money::fromDouble(v))
+            return amount->toDbValue();
+    return v;
+}
+
+// A field's value as a spin box shows it: an amount read as an amount.
+double spinBoxNumber(const TField* f, const QVariant& v)
+{
+    if (f && f->kind == FieldKind::Money)
+        if (const std::optional<Money> amount = Money::fromVariant(v))
+            return amount->toDouble();
+    return DisplayFormat::toDouble(v);
+}
 
 // A date edit cannot be empty; its lowest value stands for "no date" and
 // shows as a blank.
@@ -229,7 +249,10 @@ void DDSetBinding::connectControl(Bound& b)
         s->setLocale(processLocale());
         s->setGroupSeparatorShown(true);
         s->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        connect(s, &QDoubleSpinBox::valueChanged, this, [this, s](double v) { write(s, v); });
+        connect(s, &QDoubleSpinBox::valueChanged, this, [this, s](double v) {
+            const Bound* b = find(s);
+            write(s, spinBoxValue(b && m_ds ? m_ds->field(b->field) : nullptr, v));
+        });
         break;
     }
     case Kind::CheckBox: {
@@ -336,7 +359,7 @@ void DDSetBinding::load(Bound& b)
         static_cast<QSpinBox*>(w)->setValue(isNull || (f && f->secret) ? 0 : v.toInt());
         break;
     case Kind::DoubleSpinBox:
-        static_cast<QDoubleSpinBox*>(w)->setValue(isNull || (f && f->secret) ? 0.0 : DisplayFormat::toDouble(v));
+        static_cast<QDoubleSpinBox*>(w)->setValue(isNull || (f && f->secret) ? 0.0 : spinBoxNumber(f, v));
         break;
     case Kind::CheckBox:
         static_cast<QCheckBox*>(w)->setChecked(!isNull && DisplayFormat::toDouble(v) != 0);

@@ -1,375 +1,18 @@
+// How a field's value is shown and typed: field kinds, dates and times,
+// and reading typed text (numbers by their format: DisplayNumbers.cpp).
 #include "DisplayFormat.h"
 
 #include "core/Dialect.h"
 #include "core/Formats.h"
 #include "core/TypedDate.h"
 
-#include <QHash>
 #include <QUuid>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 
 namespace morvian {
 
 namespace {
 
 using schema::FieldKind;
-
-// ---- numbers
-
-// The digits of a non-negative value rounded half away from zero to the
-// given number of decimals. Starts from 15 significant digits: enough for
-// every amount the desk handles and free of the binary noise that would
-// otherwise round 2.675 down to 2.67. The integer part has no leading zeros
-// (empty for values below one).
-void roundedDigits(double a, int decimals, QString& intPart, QString& fracPart)
-{
-    // Worked in a byte buffer: a grid formats thousands of amounts a screen.
-    char e[40];
-    const auto written = std::to_chars(e, e + sizeof e - 1, a, std::chars_format::scientific, 14);
-    *written.ptr = 0; // "d.dddddddddddddde+XX"
-    const char* ePos = std::strchr(e, 'e');
-    int point = std::atoi(ePos + 1) + 1; // digits before the decimal point
-    std::string digits;
-    digits.reserve(48);
-    for (const char* c = e; c < ePos; ++c)
-        if (*c != '.')
-            digits += *c;
-    if (point <= 0) {
-        digits.insert(0, size_t(-point), '0');
-        point = 0;
-    }
-    if (point > int(digits.size()))
-        digits.append(size_t(point - int(digits.size())), '0');
-    const int want = point + decimals;
-    std::string whole = digits.substr(0, size_t(want));
-    if (int(whole.size()) < want)
-        whole.append(size_t(want - int(whole.size())), '0');
-    const bool up = int(digits.size()) > want && digits[size_t(want)] >= '5';
-    if (up) {
-        int i = int(whole.size()) - 1;
-        for (; i >= 0; --i) {
-            if (whole[size_t(i)] == '9') {
-                whole[size_t(i)] = '0';
-            } else {
-                ++whole[size_t(i)];
-                break;
-            }
-        }
-        if (i < 0) {
-            whole.insert(whole.begin(), '1');
-            ++point;
-        }
-    }
-    int lead = 0;
-    while (lead < point && whole[size_t(lead)] == '0')
-        ++lead;
-    intPart = QString::fromLatin1(whole.data() + lead, point - lead);
-    fracPart = QString::fromLatin1(whole.data() + point, int(whole.size()) - point);
-}
-
-// The same digits into a byte buffer of at least 128 bytes, for the formats
-// a grid shows in every row: begin points at the integer digits (intLen of
-// them, no leading zeros), the decimals follow. False when they would not
-// fit (very large values, very many decimals); roundedDigits then does it.
-bool roundedDigitsInto(double a, int decimals, char* buf, const char*& begin, int& intLen, int& fracLen)
-{
-    if (decimals > 40)
-        return false;
-    char e[40];
-    const auto written = std::to_chars(e, e + sizeof e - 1, a, std::chars_format::scientific, 14);
-    *written.ptr = 0;
-    const char* ePos = std::strchr(e, 'e');
-    if (!ePos)
-        return false;
-    int point = std::atoi(ePos + 1) + 1;
-    if (point > 40)
-        return false;
-    char digits[24];
-    int nd = 0;
-    for (const char* c = e; c < ePos && nd < int(sizeof digits); ++c)
-        if (*c != '.')
-            digits[nd++] = *c;
-    // Below one the digits stand behind that many zeros.
-    const int shift = point < 0 ? -point : 0;
-    if (point < 0)
-        point = 0;
-    auto digitAt = [&](int k) {
-        k -= shift;
-        return k >= 0 && k < nd ? digits[k] : '0';
-    };
-    int want = point + decimals;
-    char* whole = buf + 1; // room for a carry
-    for (int k = 0; k < want; ++k)
-        whole[k] = digitAt(k);
-    if (digitAt(want) >= '5') {
-        int i = want - 1;
-        for (; i >= 0; --i) {
-            if (whole[i] == '9') {
-                whole[i] = '0';
-            } else {
-                ++whole[i];
-                break;
-            }
-        }
-        if (i < 0) {
-            *--whole = '1';
-            ++point;
-            ++want;
-        }
-    }
-    int lead = 0;
-    while (lead < point && whole[lead] == '0')
-        ++lead;
-    begin = whole + lead;
-    intLen = point - lead;
-    fracLen = want - point;
-    return true;
-}
-
-bool allZero(const char* s, int n)
-{
-    for (int i = 0; i < n; ++i)
-        if (s[i] != '0')
-            return false;
-    return true;
-}
-
-bool allZero(const QString& s)
-{
-    for (QChar c : s)
-        if (c != u'0')
-            return false;
-    return true;
-}
-
-QString groupThousands(const QString& digits)
-{
-    QString out;
-    const int n = digits.size();
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += ProcessFormats::ThousandsSeparator;
-        out += digits[i];
-    }
-    return out;
-}
-
-// Splits at ';' outside quoted text.
-QStringList splitSections(const QString& format)
-{
-    QStringList out;
-    QString cur;
-    QChar quote;
-    for (QChar c : format) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'\'' || c == u'"') {
-            quote = c;
-        } else if (c == u';') {
-            out << cur;
-            cur.clear();
-            continue;
-        }
-        cur += c;
-    }
-    out << cur;
-    return out;
-}
-
-struct NumberSection {
-    enum Kind { Literal, Zero, Hash, Point };
-    struct Token {
-        Kind kind;
-        QString text;
-        bool fraction = false;
-    };
-    QList<Token> tokens;
-    bool thousands = false;
-    int intPlaces = 0;  // digit places before the decimal point
-    int minInt = 0;     // from the first '0' on they are always shown
-    int maxFrac = 0;
-    int minFrac = 0;
-    // Digit places, an optional point and decimals, nothing else: written
-    // straight from the digits.
-    bool plain = false;
-
-    bool hasDigits() const { return intPlaces + maxFrac > 0; }
-
-    static NumberSection parse(const QString& text)
-    {
-        NumberSection s;
-        bool inFraction = false;
-        int firstZero = -1;
-        for (int i = 0; i < text.size(); ++i) {
-            const QChar c = text[i];
-            if (c == u'\'' || c == u'"') {
-                const int close = text.indexOf(c, i + 1);
-                const int end = close < 0 ? text.size() : close;
-                s.tokens.append(Token{Literal, text.mid(i + 1, end - i - 1)});
-                i = end;
-            } else if (c == u'0' || c == u'#') {
-                s.tokens.append(Token{c == u'0' ? Zero : Hash, {}, inFraction});
-                if (inFraction) {
-                    ++s.maxFrac;
-                    if (c == u'0')
-                        s.minFrac = s.maxFrac;
-                } else {
-                    if (c == u'0' && firstZero < 0)
-                        firstZero = s.intPlaces;
-                    ++s.intPlaces;
-                }
-            } else if (c == u'.' && !inFraction) {
-                inFraction = true;
-                s.tokens.append(Token{Point, {}});
-            } else if (c == u',') {
-                s.thousands = true;
-            } else {
-                s.tokens.append(Token{Literal, QString(c)});
-            }
-        }
-        s.minInt = firstZero < 0 ? 0 : s.intPlaces - firstZero;
-        s.plain = s.intPlaces > 0;
-        for (const Token& t : s.tokens)
-            if (t.kind == Literal)
-                s.plain = false;
-        return s;
-    }
-
-    // renderDigits for a plain section: the sign, the integer digits
-    // (grouped when the format groups), the decimal separator and decimals.
-    QString renderPlain(const char* ip, int ipLen, const char* fp, int fpLen, bool negative) const
-    {
-        while (fpLen > minFrac && fp[fpLen - 1] == '0')
-            --fpLen;
-        const int pad = ipLen < minInt ? minInt - ipLen : 0;
-        const int digits = ipLen + pad;
-        const int groups = thousands && digits > 0 ? (digits - 1) / 3 : 0;
-        QString out((negative ? 1 : 0) + digits + groups + (fpLen > 0 ? 1 + fpLen : 0), Qt::Uninitialized);
-        QChar* o = out.data();
-        if (negative)
-            *o++ = u'-';
-        for (int i = 0; i < digits; ++i) {
-            if (thousands && i > 0 && (digits - i) % 3 == 0)
-                *o++ = ProcessFormats::ThousandsSeparator;
-            *o++ = QChar(char16_t(i < pad ? '0' : ip[i - pad]));
-        }
-        if (fpLen > 0) {
-            *o++ = ProcessFormats::DecimalSeparator;
-            for (int i = 0; i < fpLen; ++i)
-                *o++ = QChar(char16_t(fp[i]));
-        }
-        return out;
-    }
-
-    bool roundsToZero(double a) const
-    {
-        QString ip, fp;
-        roundedDigits(a, maxFrac, ip, fp);
-        return allZero(ip) && allZero(fp);
-    }
-
-    QString render(double a, bool negative) const
-    {
-        QString ip, fp;
-        roundedDigits(a, maxFrac, ip, fp);
-        return renderDigits(ip, fp, negative);
-    }
-
-    QString renderDigits(QString ip, QString fp, bool negative) const
-    {
-        while (fp.size() > minFrac && fp.endsWith(u'0'))
-            fp.chop(1);
-        if (ip.size() < minInt)
-            ip.prepend(QString(minInt - ip.size(), u'0'));
-        if (thousands)
-            ip = groupThousands(ip);
-
-        QString out;
-        bool signDone = !negative;
-        auto sign = [&] {
-            if (!signDone) {
-                out += u'-';
-                signDone = true;
-            }
-        };
-        int intIndex = 0;
-        int fracIndex = 0;
-        for (const Token& t : tokens) {
-            switch (t.kind) {
-            case Literal:
-                out += t.text;
-                break;
-            case Point:
-                if (!fp.isEmpty()) {
-                    sign();
-                    out += ProcessFormats::DecimalSeparator;
-                }
-                break;
-            case Zero:
-            case Hash:
-                if (t.fraction) {
-                    if (fracIndex < fp.size())
-                        out += fp[fracIndex];
-                    ++fracIndex;
-                    break;
-                }
-                sign();
-                if (thousands) {
-                    // Grouped digits go out as one block at the first place.
-                    if (intIndex == 0)
-                        out += ip;
-                } else if (intIndex == 0) {
-                    // The leftmost place takes every digit the others leave.
-                    const int surplus = ip.size() - (intPlaces - 1);
-                    if (surplus > 0)
-                        out += ip.left(surplus);
-                } else {
-                    const int pos = ip.size() - (intPlaces - intIndex);
-                    if (pos >= 0)
-                        out += ip[pos];
-                }
-                ++intIndex;
-                break;
-            }
-        }
-        return out;
-    }
-};
-
-// A format's sections, parsed once: a grid shows the same few formats in
-// every row.
-struct NumberFormat {
-    QStringList texts;
-    QList<NumberSection> sections;
-};
-
-const NumberFormat& numberFormat(const QString& format)
-{
-    static thread_local QHash<QString, NumberFormat> cache;
-    const auto it = cache.constFind(format);
-    if (it != cache.constEnd())
-        return *it;
-    if (cache.size() > 256)
-        cache.clear();
-    NumberFormat f;
-    f.texts = splitSections(format);
-    for (const QString& t : f.texts)
-        f.sections << NumberSection::parse(t);
-    return *cache.insert(format, f);
-}
-
-QString generalNumber(double value)
-{
-    QString s = QString::number(value, 'g', 15);
-    s.replace(u'.', ProcessFormats::DecimalSeparator);
-    return s;
-}
 
 // ---- dates
 
@@ -479,37 +122,6 @@ bool splitDateTime(const QVariant& v, QDate& d, QTime& t)
 QString dateTimeText(const QDate& d, const QTime& t, const QString& format);
 
 } // namespace
-
-QString DisplayFormat::number(double value, const QString& format)
-{
-    if (!std::isfinite(value))
-        return {};
-    if (format.trimmed().isEmpty())
-        return generalNumber(value);
-    const NumberFormat& nf = numberFormat(format);
-    const QStringList& sections = nf.texts;
-    const bool negative = value < 0;
-    const double a = std::fabs(value);
-    const bool ownNegative = negative && sections.size() > 1 && !sections[1].isEmpty();
-    const NumberSection& s = nf.sections[ownNegative ? 1 : 0];
-    if (s.tokens.isEmpty())
-        return generalNumber(value);
-    if (s.plain) {
-        char buf[128];
-        const char* digits = nullptr;
-        int intLen = 0, fracLen = 0;
-        if (roundedDigitsInto(a, s.maxFrac, buf, digits, intLen, fracLen) && !allZero(digits, intLen + fracLen))
-            return s.renderPlain(digits, intLen, digits + intLen, fracLen, negative && !ownNegative);
-    }
-    QString ip, fp;
-    roundedDigits(a, s.maxFrac, ip, fp);
-    if (allZero(ip) && allZero(fp)) {
-        if (sections.size() > 2 && !sections[2].isEmpty())
-            return nf.sections[2].render(0.0, false);
-        return s.render(0.0, false); // never "-0,00"
-    }
-    return s.renderDigits(ip, fp, negative && !ownNegative);
-}
 
 QString DisplayFormat::dateTime(const QDateTime& value, const QString& format)
 {
@@ -684,8 +296,13 @@ QString DisplayFormat::text(const TField& field, const QVariant& value)
         if (field.displayFormat.isEmpty())
             return QString::number(value.toLongLong());
         return number(toDouble(value), field.displayFormat);
-    case FieldKind::Float:
-    case FieldKind::Money: {
+    case FieldKind::Money:
+        // An amount shows its exact digits.
+        if (const std::optional<Money> amount = Money::fromVariant(value))
+            return DisplayFormat::amount(*amount, field.displayFormat.isEmpty() ? defaultNumberFormat(field)
+                                                                                 : field.displayFormat);
+        [[fallthrough]];
+    case FieldKind::Float: {
         bool ok = false;
         const double v = toDouble(value, &ok);
         if (!ok)
@@ -725,6 +342,8 @@ QString DisplayFormat::editText(const TField& field, const QVariant& value)
     case FieldKind::BigInt:
         return QString::number(value.toLongLong());
     case FieldKind::Money:
+        if (const std::optional<Money> amount = Money::fromVariant(value))
+            return DisplayFormat::amount(*amount, QStringLiteral("0.00##"));
         return number(toDouble(value), QStringLiteral("0.00##"));
     case FieldKind::Float:
         return generalNumber(toDouble(value));

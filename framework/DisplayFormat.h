@@ -4,6 +4,7 @@
 // turned into the process's formats (decimal ',', thousands '.', dates
 // "dd.MM.yyyy"). Grids, record pages and reports all show values through
 // here, so that a value looks the same wherever it appears.
+#include "core/Money.h"
 #include "core/TDDSet.h"
 
 #include <QDateTime>
@@ -23,6 +24,8 @@ public:
     //   value rounds to zero by the section it would otherwise take.
     // An empty format gives the shortest exact text ("1234,5").
     static QString number(double value, const QString& format);
+    // An amount by the same formats, from its exact digits (rounded half-up).
+    static QString amount(const Money& value, const QString& format);
 
     // A date and time by a format of the forms: d dd ddd dddd ddddd, m mm mmm
     // mmmm (minutes right after an hour), yy yyyy, h hh, n nn, s ss, z zzz,
@@ -65,6 +68,10 @@ public:
     // Values from the engines: QPSQL gives NUMERIC as text, SQLite gives dates as text.
     static double toDouble(const QVariant& value, bool* ok = nullptr);
     static QDateTime toDateTime(const QVariant& value);
+
+private:
+    // The shortest exact text of a number, with the process's decimal mark ("1234,5").
+    static QString generalNumber(double value);
 };
 
 } // namespace morvian

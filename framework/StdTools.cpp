@@ -2,6 +2,7 @@
 
 #include "StdGridProxy.h"
 #include "WindowOpener.h"
+#include "core/Money.h"
 #include "core/Clock.h"
 #include "core/Dialect.h"
 #include "core/Messages.h"
@@ -181,8 +182,14 @@ void TFLog::RestoreDeleted()
                     ? 0
                     : QString(value).replace(QLatin1Char(','), QLatin1Char('.')).toLongLong();
                 break;
-            case schema::FieldKind::Float:
-            case schema::FieldKind::Money: v = QString(value).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(); break;
+            case schema::FieldKind::Float: v = QString(value).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(); break;
+            case schema::FieldKind::Money:
+                // Read as decimal digits ("1.234,56" too), never through a float.
+                if (const std::optional<Money> amount = Money::parse(value))
+                    v = amount->toDbValue();
+                else
+                    v = QString(value).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+                break;
             case schema::FieldKind::DateTime: {
                 const QDateTime dt = ParseTypedDate(value);
                 if (!dt.isValid())

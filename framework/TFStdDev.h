@@ -121,29 +121,53 @@ public:
     QLabel* LDurum = nullptr;      // the dataset state (first panel of SBar)
 
     // ---- actions (by their names in the window)
-    QAction *AEkle, *AYenile, *AGor, *ASil, *ASec, *ACogalt, *ADetay, *AYazdir, *AListele, *AFilitre, *AKaydet,
-        *AKapat, *AIlkKayit, *AOnceki, *ASonraki, *ASonKayit, *AGruplama, *AAltBilgi, *AGrupAltBilgi, *AGFilitre,
-        *AHizliMod, *AAraclar;
+    QAction* AEkle;          // Ekle: a new record
+    QAction* AYenile;        // Yenile: change the current record
+    QAction* AGor;           // Göster: the current record, read-only
+    QAction* ASil;           // Sil: delete the selected rows
+    QAction* ASec;           // Seç: pick the current record (selection mode)
+    QAction* ACogalt;        // Çoğalt: a new record copied from the current one
+    QAction* ADetay;         // Detay: the detail page
+    QAction* AYazdir;        // Yazdır: print (through printHook)
+    QAction* AListele;       // Gönder: list output (through listOutputHook)
+    QAction* AFilitre;       // Filitrele: read the list again with its filters
+    QAction* AKaydet;        // Kaydet: post the record
+    QAction* AKapat;         // Kapat: close the window (object name "Kapat")
+    QAction* AIlkKayit;      // first record
+    QAction* AOnceki;        // previous record
+    QAction* ASonraki;       // next record
+    QAction* ASonKayit;      // last record
+    QAction* AGruplama;      // Gruplama: group the list by the current column
+    QAction* AAltBilgi;      // Liste Alt Bilgi: the footer totals
+    QAction* AGrupAltBilgi;  // Grup AltBilgi: the group footer grid
+    QAction* AGFilitre;      // Ek Filitre: the filter box
+    QAction* AHizliMod;      // Hızlı Mod: every row read at once
+    QAction* AAraclar;       // Araçlar: the tools menu
     QAction* action(const QString& name) const;
 
     // ---- window state
-    bool Browser = false;
-    bool KaydettenSonraKapatma = false;
+    bool Browser = false;                 // saving while moving between records: the window stays
+    bool KaydettenSonraKapatma = false;   // the next Kaydet keeps the record open (reset by it)
     StdRights rights() const { return m_rights; }
-    bool TasarimAktif = true;
-    bool KayitSayfasiAktif = false;
-    QString DETAYTABLO, DETAYKEY, MASTERKEY;
-    QString FormMaxKayitSayisi;
-    QString CTSG, CTSR, CTSD;
-    QString StdKayitFormCaption, StdDetayFormCaption;
-    bool TarihFiltresiAktif = false;
-    QString TarihFilitrelemeAlani;
-    BoundFilter TarihFilitresi;
-    QString FilitrelemeAlani;
-    BoundFilter TabFilitresi;
-    BoundFilter FGridFilter;
-    QString ZorunluAlan;
-    QStringList FIgnoreList;
+    bool TasarimAktif = true;             // the design row may be edited (its TASARIMAKTIF)
+    bool KayitSayfasiAktif = false;       // the design row turns the record page on
+    QString DETAYTABLO;                   // the detail page's table (design row)
+    QString DETAYKEY;                     // its column that holds the master's key
+    QString MASTERKEY;                    // the list's key column the detail follows
+    QString FormMaxKayitSayisi;           // the row limit of the list (design row)
+    QString CTSG;                         // the list page's title
+    QString CTSR;                         // the record page's title
+    QString CTSD;                         // the field whose value titles the record page
+    QString StdKayitFormCaption;          // default record page title for the design row
+    QString StdDetayFormCaption;          // default detail page title for the design row
+    bool TarihFiltresiAktif = false;      // the date bar filters the list
+    QString TarihFilitrelemeAlani;        // the column the date bar filters
+    BoundFilter TarihFilitresi;           // the date bar's condition
+    QString FilitrelemeAlani;             // the column the group tabs (TabG) filter
+    BoundFilter TabFilitresi;             // the group tab's condition
+    BoundFilter FGridFilter;              // the filter row's and filter box's condition
+    QString ZorunluAlan;                  // the required fields (design row)
+    QStringList FIgnoreList;              // fields Çoğalt leaves out (upper case)
     const FormDesign& design() const { return m_design; }
 
     // ---- operations for descendants and openers
@@ -244,6 +268,7 @@ protected:
 private:
     void buildUi();
     void buildToolBars(QLayout* top);
+    QWidget* buildCaptionBar();
     void applyBarColour();
     void placeUnderToolBar();
     void growToMainWindow();

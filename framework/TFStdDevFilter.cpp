@@ -4,6 +4,8 @@
 // the engine over the same conditions.
 #include "TFStdDev.h"
 
+#include "ListTotals.h"
+
 #include "BranchPicker.h"
 #include "DDSetModel.h"
 #include "StdFilterBox.h"
@@ -404,7 +406,7 @@ void TFStdDev::RefreshFooters()
     const QList<SumColumn> sums = sumColumns(m_model, tGrid);
     QStringList parts{QStringLiteral("COUNT(*)")};
     for (const SumColumn& s : sums)
-        parts << QStringLiteral("SUM(%1)").arg(db->dialect().id(s.field));
+        parts << TotalUnitsSql(db->dialect().id(s.field));
     QVariantList params;
     const QString inner = unlimitedSelect(tGrid, params);
     const SqlResult r = db->exec(QStringLiteral("SELECT %1 FROM (%2) F").arg(parts.join(QStringLiteral(", ")), inner),
@@ -415,9 +417,9 @@ void TFStdDev::RefreshFooters()
     m_footerSums.insert(QStringLiteral("COUNT"), r.value(0, 0));
     texts.insert(0, QString::number(r.value(0, 0).toLongLong()));
     for (int i = 0; i < sums.size(); ++i) {
-        const QVariant v = r.value(0, i + 1);
-        m_footerSums.insert(sums[i].field, v);
-        texts.insert(sums[i].logical, formatAmount(v.toDouble()));
+        const std::optional<Money> total = TotalFromUnits(r.value(0, i + 1));
+        m_footerSums.insert(sums[i].field, total ? total->toDbValue() : QVariant());
+        texts.insert(sums[i].logical, TotalText(total));
     }
     m_footer->setTexts(texts);
 }
@@ -440,7 +442,7 @@ void TFStdDev::SetGroupColumn(const QString& field)
     const QString g = db->dialect().id(m_groupColumn);
     QStringList parts{g, QStringLiteral("COUNT(*)")};
     for (const SumColumn& s : sums)
-        parts << QStringLiteral("SUM(%1)").arg(db->dialect().id(s.field));
+        parts << TotalUnitsSql(db->dialect().id(s.field));
     QVariantList params;
     const QString inner = unlimitedSelect(tGrid, params);
     const SqlResult r = db->exec(
@@ -448,7 +450,18 @@ void TFStdDev::SetGroupColumn(const QString& field)
         params);
     if (!r.ok())
         return;
+    // Group, count, then the totals as amounts.
     m_groupRows = r.rows;
+    QList<QStringList> texts;
+    for (QVariantList& row : m_groupRows) {
+        QStringList rowTexts{row.value(0).toString(), row.value(1).toString()};
+        for (int i = 2; i < row.size(); ++i) {
+            const std::optional<Money> total = TotalFromUnits(row[i]);
+            row[i] = total ? total->toDbValue() : QVariant();
+            rowTexts << TotalText(total);
+        }
+        texts << rowTexts;
+    }
     QTableView* view = groupView();
     auto* model = qobject_cast<QStandardItemModel*>(view->model());
     if (!model) {
@@ -461,11 +474,10 @@ void TFStdDev::SetGroupColumn(const QString& field)
     for (const SumColumn& s : sums)
         headers << (tGrid->field(s.field)->label.isEmpty() ? s.field : tGrid->field(s.field)->label);
     model->setHorizontalHeaderLabels(headers);
-    for (const QVariantList& row : r.rows) {
+    for (const QStringList& row : texts) {
         QList<QStandardItem*> items;
         for (int i = 0; i < row.size(); ++i) {
-            const QString text = i >= 2 ? formatAmount(row[i].toDouble()) : row[i].toString();
-            auto* item = new QStandardItem(text);
+            auto* item = new QStandardItem(row[i]);
             if (i >= 1)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             items << item;

@@ -1,41 +1,31 @@
 #include "WindowOpener.h"
 
-#include "core/SqlText.h"
-
 #include <functional>
 
-#include "DDSetModel.h"
+#include "SessionBranch.h"
+#include "OpenerWindows.h"
 #include "TFSimple.h"
-#include "TFStdDev.h"
 #include "TFormML.h"
-#include "core/Dialect.h"
+#include "WindowPresence.h"
+#include "WindowTabs.h"
+#include "core/UiHooks.h"
 #include "core/Messages.h"
 #include "framework/Desk.h"
 #include "core/ReadOnlyQuery.h"
 #include "core/TDDSet.h"
 #include "core/UiHooks.h"
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
-#include <QHBoxLayout>
 #include <QHash>
-#include <QHeaderView>
-#include <QKeySequence>
-#include <QPushButton>
-#include <QRegularExpression>
-#include <QShowEvent>
-#include <QTabBar>
 #include <QTabWidget>
-#include <QTableView>
-#include <QVBoxLayout>
 #include <map>
 #include <unordered_map>
 
 namespace morvian {
+
+using namespace opener;
 
 namespace {
 
@@ -52,11 +42,9 @@ void mark(const char* step) { TraceSql(QString::fromLatin1(step)); }
 // Marks on windows: closing (freed as soon as control returns to the event
 // loop), watched by the opener, and the list filter the window declared
 // itself, before any opener added to it.
-const char* const kClosing = "morvianClosing";
 const char* const kWatched = "morvianOpenerWatched";
 const char* const kOwnFilter = "morvianOwnFilter";
 const char* const kOwnFilterParams = "morvianOwnFilterParams";
-const char* const kShortcutApplied = "morvianShortcutApplied";
 
 struct Registry {
     // Upper-cased class name -> class. A map: the references handed out stay
@@ -64,11 +52,6 @@ struct Registry {
     std::map<QString, WindowClass> classes;
     std::unordered_map<std::type_index, QString> typeNames;
     QHash<QString, QPointer<QWidget>> windows;           // window name -> window
-    QPointer<QWidget> host;
-    std::function<void(QTabBar*)> placeTabs;
-    QPointer<QTabBar> tabs;
-    QHash<quintptr, QPointer<QWidget>> tabWindows;       // tab data -> window
-    BoundFilter branch{QStringLiteral(" 1=1 ")};
     QString openMessage;
     QString currentTable;
 };
@@ -79,14 +62,17 @@ Registry& reg()
     return r;
 }
 
-bool isClosing(const QWidget* w) { return !w || w->property(kClosing).toBool(); }
+
+} // namespace
+
+namespace {
 
 // The window the opener made under that name; windows created elsewhere are
 // not the opener's to reuse or free.
 QWidget* openerWindow(const QString& name)
 {
     QWidget* w = reg().windows.value(name.toUpper());
-    return isClosing(w) ? nullptr : w;
+    return isClosingWindow(w) ? nullptr : w;
 }
 
 void dropFromRegistry(const QWidget* w)
@@ -99,19 +85,8 @@ void dropFromRegistry(const QWidget* w)
     }
 }
 
-void removeTabOf(quintptr id)
-{
-    Registry& r = reg();
-    r.tabWindows.remove(id);
-    if (!r.tabs)
-        return;
-    for (int i = r.tabs->count() - 1; i >= 0; --i)
-        if (r.tabs->tabData(i).value<quintptr>() == id)
-            r.tabs->removeTab(i);
-}
-
-// Follows the opener's windows: their tab takes a new caption with the
-// window, and a window that closes to be freed leaves the tabs at once.
+// Follows the opener's windows: one that closes to be freed leaves the
+// tabs and the opener's list at once.
 class WindowWatcher : public QObject {
 public:
     using QObject::QObject;
@@ -122,24 +97,9 @@ protected:
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || !w->isWindow())
             return false;
-        switch (e->type()) {
-        case QEvent::WindowTitleChange:
-            if (WindowTabIndex(w) >= 0)
-                SetWindowTabCaption(w->windowTitle(), w);
-            break;
-        case QEvent::Hide:
-            // Minimizing hides spontaneously; closing does not.
-            if (!e->spontaneous() && w->testAttribute(Qt::WA_DeleteOnClose)) {
-                w->setProperty(kClosing, true);
-                RemoveWindowTab(w);
-                dropFromRegistry(w);
-            }
-            break;
-        case QEvent::Show:
-            w->setProperty(kClosing, QVariant());
-            break;
-        default:
-            break;
+        if (trackClosing(w, e)) {
+            RemoveWindowTab(w);
+            dropFromRegistry(w);
         }
         return false;
     }
@@ -153,18 +113,23 @@ WindowWatcher* watcher()
     return w;
 }
 
+} // namespace
+
+namespace opener {
+
 void watch(QWidget* w)
 {
     if (!w || w->property(kWatched).toBool())
         return;
     w->setProperty(kWatched, true);
     w->installEventFilter(watcher());
-    const quintptr id = quintptr(w);
-    QObject::connect(w, &QObject::destroyed, watcher(), [id] {
-        removeTabOf(id);
-        dropFromRegistry(nullptr);
-    });
+    // The tabs follow their windows themselves.
+    QObject::connect(w, &QObject::destroyed, watcher(), [] { dropFromRegistry(nullptr); });
 }
+
+} // namespace opener
+
+namespace {
 
 // Frees a window. One made by this very call is deleted at once; one that
 // existed before may be the caller itself, running one of its own handlers,
@@ -175,7 +140,7 @@ void freeWindow(QWidget* w, bool now)
         return;
     RemoveWindowTab(w);
     dropFromRegistry(w);
-    w->setProperty(kClosing, true);
+    setClosingWindow(w, true);
     w->hide();
     if (now)
         delete w;
@@ -186,7 +151,7 @@ void freeWindow(QWidget* w, bool now)
 QWidget* createWindow(const WindowClass& cls, const QString& name)
 {
     mark("FCSR_8.1");
-    QWidget* w = cls.create(reg().host);
+    QWidget* w = cls.create(windowHost());
     if (!w)
         return nullptr;
     if (!w->isWindow())
@@ -200,11 +165,19 @@ QWidget* createWindow(const WindowClass& cls, const QString& name)
 
 IStdWindow* asStd(QWidget* w) { return dynamic_cast<IStdWindow*>(w); }
 
+} // namespace
+
+namespace opener {
+
 void setFilterOf(TDDSet* ds, const BoundFilter& f)
 {
     ds->eFilter = f.condition;
     ds->eFilterParams = f.params;
 }
+
+} // namespace opener
+
+namespace {
 
 // The condition the window gave its list itself, taken the first time an
 // opener is about to change it.
@@ -238,6 +211,10 @@ bool canModify(const TDDSet* ds)
     return !readOnly && (ds->eAllowedUpdateKinds & ukModify);
 }
 
+} // namespace
+
+namespace opener {
+
 void setStartPage(QWidget* w, IStdWindow* std, int page)
 {
     QTabWidget* pc = std ? std->pageControl() : w->findChild<QTabWidget*>(QStringLiteral("PC"));
@@ -246,6 +223,10 @@ void setStartPage(QWidget* w, IStdWindow* std, int page)
     if (pc && page >= 0 && page < pc->count())
         pc->setCurrentIndex(page);
 }
+
+} // namespace opener
+
+namespace {
 
 void setModalFields(QWidget* w, IStdWindow* std, bool modal)
 {
@@ -266,6 +247,10 @@ bool rightsFree(const WindowClass& cls, const QWidget* w) { return cls.rightsFre
 // The module's windows are judged by their untranslated caption: a
 // translated one would find no USERD row, and the level alone would decide.
 QString rightsCaption(const QWidget* w) { return SourceCaption(w); }
+
+} // namespace
+
+namespace opener {
 
 // The refusal; the message names the untranslated caption, which is what the
 // rights window lists. The modal openers keep their older ASCII spelling.
@@ -325,15 +310,10 @@ int runModal(QWidget* w)
     return std ? std->ModalResult : 0;
 }
 
-void bringUp(QWidget* w)
-{
-    if (w->isMinimized())
-        w->showNormal();
-    else
-        w->show();
-    w->raise();
-    w->activateWindow();
-}
+
+} // namespace opener
+
+namespace {
 
 // A tab window opened again: its list follows the new filter.
 void refilterShown(QWidget* w, IStdWindow* std, int mode, const BoundFilter& filter)
@@ -362,7 +342,9 @@ void refilterShown(QWidget* w, IStdWindow* std, int mode, const BoundFilter& fil
         ds->edit();
 }
 
-// Step 11 for a standard window; false when the record to edit is missing.
+// A standard window's list made ready for listing (its own condition and
+// the filter), editing (the key alone) or a new record (an empty list);
+// false when the record to edit is missing.
 bool prepareList(QWidget* w, TDDSet* ds, int mode, const BoundFilter& filter)
 {
     const BoundFilter own = ownFilter(w, ds);
@@ -461,41 +443,193 @@ QWidget* FindWindow(const QString& windowName)
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName().compare(windowName, Qt::CaseInsensitive) == 0 && !isClosing(w))
+        if (w->objectName().compare(windowName, Qt::CaseInsensitive) == 0 && !isClosingWindow(w))
             return w;
     return nullptr;
 }
 
-// ====================================================================== session values
-
-const BoundFilter& BranchFilter() { return reg().branch; }
-
-void SetBranchCondition()
-{
-    Session& s = session();
-    bool ok = false;
-    const int branch = s.BranchId.trimmed().toInt(&ok);
-    if (!ok) {
-        s.BranchCondition = QStringLiteral(" 1=1 ");
-        reg().branch = BoundFilter(QStringLiteral(" 1=1 "));
-        return;
-    }
-    // The report texts have always read "SUBEID=0<branch>"; the number is
-    // checked, so the text holds nothing but digits.
-    s.BranchCondition = QStringLiteral(" (SUBEID=") + (branch >= 0 ? QStringLiteral("0") : QString())
-                      + QString::number(branch) + QStringLiteral(" OR SUBEID IS NULL OR SUBEID=0) ");
-    reg().branch = BoundFilter(QStringLiteral(" (SUBEID=? OR SUBEID IS NULL OR SUBEID=0) "), {branch});
-}
+// ====================================================================== opening values
 
 QString& OpenMessage() { return reg().openMessage; }
 QString& CurrentTableName() { return reg().currentTable; }
 
 // ====================================================================== OpenStdWindow
 
+namespace {
+
+// One call of OpenStdWindow, in the steps it takes. Each step leaves its
+// "FCSR_n" marker in the SQL trace.
+class StdOpening {
+public:
+    StdOpening(const WindowClass& cls, const WindowRef& ref, int mode, const BoundFilter& filter, bool modal)
+        : m_cls(cls), m_ref(ref), m_mode(mode), m_filter(filter), m_name(WindowNameOf(cls.className)),
+          m_runModally(modal || !session().MdiDefault)
+    {
+    }
+
+    // A tab window of that name already open is shown again, its list
+    // following the new filter; true when it was.
+    bool showOpenTabWindow()
+    {
+        if (m_runModally)
+            return false;
+        EnsureWindowTabs();
+        mark("FCSR_2");
+        QWidget* w = openerWindow(m_name);
+        if (!w)
+            return false;
+        setRef(m_ref, w);
+        if (IStdWindow* std = asStd(w))
+            refilterShown(w, std, m_mode, m_filter);
+        mark(w->isMinimized() ? "FCSR_5" : "FCSR_6");
+        bringUpWindow(w);
+        if (WindowTabIndex(w) < 0)
+            AddWindowTab(w->windowTitle(), w);
+        else
+            SelectWindowTab(w);
+        return true;
+    }
+
+    // A modal run starts from a new window; a tab window keeps the one it
+    // has. False when no window could be made.
+    bool obtainWindow()
+    {
+        mark("FCSR_7");
+        if (m_runModally)
+            if (QWidget* old = openerWindow(m_name))
+                freeWindow(old, false);
+        mark("FCSR_8");
+        m_window = openerWindow(m_name);
+        m_created = !m_window;
+        if (m_window)
+            m_window->hide();
+        else
+            m_window = createWindow(m_cls, m_name);
+        if (!m_window)
+            return false;
+        setRef(m_ref, m_window);
+        m_std = asStd(m_window);
+        m_ds = m_std ? m_std->gridDataSet() : nullptr;
+        return true;
+    }
+
+    // The filter, the opener, the branch condition, the start page and the
+    // modal flag, as the window reads them while it is shown.
+    void passOpeningValues(QObject* opener)
+    {
+        if (m_std) {
+            m_std->FCSRFilitre = m_filter;
+            if (!m_std->isQueryWindow())
+                m_std->OrgEFilter = m_filter;
+        }
+        if (FormML* ml = FormML::of(m_window))
+            ml->FCSRSender = opener;
+        mark("FCSR_10");
+        SetBranchCondition();
+        mark("FCSR_11");
+        setStartPage(m_window, m_std, std::abs(m_mode));
+        mark("FCSR_12");
+        setModalFields(m_window, m_std, m_runModally);
+        mark("FCSR_13");
+    }
+
+    // The group's right to open it by its untranslated caption: to list it,
+    // or to change or pick its records; refused with the message.
+    bool mayOpen()
+    {
+        mark("FCSR_14");
+        bool allowed = true;
+        const QString caption = rightsCaption(m_window);
+        if (!rightsFree(m_cls, m_window)) {
+            mark("FCSR_15");
+            const QString& group = session().GroupCode;
+            if (m_std)
+                allowed = m_mode == 0 ? HasListRight(group, caption)
+                                      : HasEditRight(group, caption) || HasSelectRight(group, caption);
+            else
+                allowed = HasEditRight(group, caption);
+        }
+        mark("FCSR_16");
+        if (!allowed) {
+            refuse(caption, false);
+            mark("FCSR_17");
+        }
+        return allowed;
+    }
+
+    // A standard window's list is made ready for listing, editing or a new
+    // record; false when the record to edit is missing.
+    bool prepareContent()
+    {
+        mark("FCSR_18");
+        session().PickedValue = QVariant();
+        mark("FCSR_19");
+        if (m_ds)
+            return prepareList(m_window, m_ds, m_mode, m_filter);
+        if (session().CaptionSaveMode)
+            AddCaptionToUsersCfg(rightsCaption(m_window));
+        return true;
+    }
+
+    // Runs the window modally, or shows it with its tab.
+    void present()
+    {
+        mark("FCSR_25");
+        if (m_runModally) {
+            runModal(m_window);
+            return;
+        }
+        // A window of ours without the base window's freeing rule is freed
+        // when closed too; standard windows decide for themselves.
+        if (!FormML::of(m_window) && !m_std)
+            m_window->setAttribute(Qt::WA_DeleteOnClose, true);
+        bringUpWindow(m_window);
+        m_shown = true;
+        mark("FCSR_26");
+        AddWindowTab(m_window->windowTitle(), m_window);
+        mark("FCSR_27");
+    }
+
+    // The window is freed unless it stays open in the tabs. A tab window
+    // that never showed is not kept either: it would come back through
+    // showOpenTabWindow without its rights ever having been checked.
+    bool keepsWindow() const { return !m_runModally && m_shown; }
+
+    // Gives the list its own condition back, frees the window and clears
+    // the caller's reference (once).
+    void cleanup()
+    {
+        if (m_cleanedUp)
+            return;
+        m_cleanedUp = true;
+        if (m_window && m_ds && m_window->property(kOwnFilter).isValid())
+            setFilterOf(m_ds, ownFilter(m_window, m_ds));
+        if (m_window)
+            freeWindow(m_window, m_created);
+        setRef(m_ref, nullptr);
+        mark("FCSR_29");
+    }
+
+private:
+    const WindowClass& m_cls;
+    const WindowRef& m_ref;
+    const int m_mode;
+    const BoundFilter& m_filter;
+    const QString m_name;
+    const bool m_runModally;
+    QPointer<QWidget> m_window;
+    IStdWindow* m_std = nullptr;
+    TDDSet* m_ds = nullptr;
+    bool m_created = false;
+    bool m_shown = false;
+    bool m_cleanedUp = false;
+};
+
+} // namespace
+
 void OpenStdWindow(const WindowClass& cls, const WindowRef& ref, int mode, const BoundFilter& filter, bool modal,
                    QObject* opener)
 {
-    // 1.
     mark("FCSR_1");
     if (!cls.isValid()) {
         TraceSql(QStringLiteral("Tanımsız pencere sınıfı"), true);
@@ -503,142 +637,18 @@ void OpenStdWindow(const WindowClass& cls, const WindowRef& ref, int mode, const
     }
     if (refuseBadFilter(filter))
         return;
-    const QString name = WindowNameOf(cls.className);
-    Session& s = session();
-    const bool tabMode = !modal && s.MdiDefault;
-    const bool runModally = !tabMode;
-
-    // 2. A tab window of that name is shown again.
-    if (tabMode) {
-        EnsureWindowTabs();
-        mark("FCSR_2");
-        if (QWidget* w = openerWindow(name)) {
-            setRef(ref, w);
-            if (IStdWindow* std = asStd(w))
-                refilterShown(w, std, mode, filter);
-            mark(w->isMinimized() ? "FCSR_5" : "FCSR_6");
-            bringUp(w);
-            if (WindowTabIndex(w) < 0)
-                AddWindowTab(w->windowTitle(), w);
-            else
-                SelectWindowTab(w);
-            return;
-        }
-    }
-
-    // 3.
-    mark("FCSR_7");
-    if (runModally)
-        if (QWidget* old = openerWindow(name))
-            freeWindow(old, false);
-
-    // 4.
-    mark("FCSR_8");
-    QPointer<QWidget> w = openerWindow(name);
-    const bool created = !w;
-    if (w)
-        w->hide();
-    else
-        w = createWindow(cls, name);
-    if (!w)
+    StdOpening opening(cls, ref, mode, filter, modal);
+    if (opening.showOpenTabWindow() || !opening.obtainWindow())
         return;
-    setRef(ref, w);
-    IStdWindow* std = asStd(w);
-    TDDSet* ds = std ? std->gridDataSet() : nullptr;
-    bool shown = false;
-    bool cleanedUp = false;
-
-    // 14.
-    auto cleanup = [&] {
-        if (cleanedUp)
-            return;
-        cleanedUp = true;
-        if (w && ds && w->property(kOwnFilter).isValid())
-            setFilterOf(ds, ownFilter(w, ds));
-        if (w)
-            freeWindow(w, created);
-        setRef(ref, nullptr);
-        mark("FCSR_29");
-    };
-
     try {
-        // 5.
-        if (std) {
-            std->FCSRFilitre = filter;
-            if (!std->isQueryWindow())
-                std->OrgEFilter = filter;
-        }
-        if (FormML* ml = FormML::of(w))
-            ml->FCSRSender = opener;
-        mark("FCSR_10");
-        // 6.
-        SetBranchCondition();
-        mark("FCSR_11");
-        // 7.
-        setStartPage(w, std, std::abs(mode));
-        mark("FCSR_12");
-        // 8.
-        setModalFields(w, std, runModally);
-        mark("FCSR_13");
-
-        // 9.
-        mark("FCSR_14");
-        bool allowed = true;
-        const QString caption = rightsCaption(w);
-        if (!rightsFree(cls, w)) {
-            mark("FCSR_15");
-            const QString& group = s.GroupCode;
-            if (std)
-                allowed = mode == 0 ? HasListRight(group, caption)
-                                    : HasEditRight(group, caption) || HasSelectRight(group, caption);
-            else
-                allowed = HasEditRight(group, caption);
-        }
-        mark("FCSR_16");
-
-        // 10.
-        if (!allowed) {
-            refuse(caption, false);
-            mark("FCSR_17");
-            cleanup();
-            return;
-        }
-
-        // 11.
-        mark("FCSR_18");
-        s.PickedValue = QVariant();
-        mark("FCSR_19");
-        if (ds) {
-            if (!prepareList(w, ds, mode, filter)) {
-                cleanup();
-                return;
-            }
-        } else if (s.CaptionSaveMode) {
-            AddCaptionToUsersCfg(caption);
-        }
-
-        // 12.
-        mark("FCSR_25");
-        if (runModally) {
-            runModal(w);
-            // 13.
-            cleanup();
-            return;
-        }
-        // A window of ours without the base window's freeing rule is freed
-        // when closed too; standard windows decide for themselves.
-        if (!FormML::of(w) && !std)
-            w->setAttribute(Qt::WA_DeleteOnClose, true);
-        bringUp(w);
-        shown = true;
-        mark("FCSR_26");
-        AddWindowTab(w->windowTitle(), w);
-        mark("FCSR_27");
+        opening.passOpeningValues(opener);
+        if (opening.mayOpen() && opening.prepareContent())
+            opening.present();
+        if (!opening.keepsWindow())
+            opening.cleanup();
     } catch (...) {
-        // A tab window that never showed is not kept either: it would come
-        // back through step 2 without its rights ever having been checked.
-        if (runModally || !shown)
-            cleanup();
+        if (!opening.keepsWindow())
+            opening.cleanup();
         throw;
     }
 }
@@ -748,157 +758,22 @@ int OpenFilteredWindowModal(const WindowClass& cls, const WindowRef& ref, const 
     });
 }
 
-// ====================================================================== table list
+// ====================================================================== host
 
-bool IsListableText(const QString& tableOrSelect)
+void setWindowHost(QWidget* mainWindow, std::function<void(QTabBar*)> placeTabs)
 {
-    const QString t = tableOrSelect.trimmed();
-    if (t.isEmpty())
-        return false;
-    if (!FSDM)
-        return false;
-    // A SELECT must also be one statement the engine accepts, over tables
-    // the user may list; it then runs held to reading.
-    if (IsSelectText(t))
-        return IsReadOnlySelect(t) && RefusalForTablesOf(FSDM->DB, t).isEmpty();
-    return Dialect::isPlainIdentifier(t) && FSDM->DB.tableExists(t) && MayListTable(t.toUpper());
+    setTabsHost(mainWindow, std::move(placeTabs));
+    uiHooks().isWindowOpen = [](const QString& name) { return FindWindow(name) != nullptr; };
+    formHooks().removeFromWindowList = [](QWidget* w) { RemoveWindowTab(w); };
 }
 
-int OpenTableList(const QString& tableOrSelect, const BoundFilter& filter, const QString& caption)
+void clearWindowHost(QWidget* mainWindow)
 {
-    const QString text = tableOrSelect.trimmed();
-    // 1.
-    CurrentTableName() = text.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
-    struct Forget {
-        ~Forget() { CurrentTableName().clear(); }
-    } forget;
-
-    // 2.
-    const QString rightsName = caption.isEmpty() ? text : caption;
-    if (!HasListRight(session().GroupCode, rightsName)) {
-        refuse(rightsName, false);
-        return 0;
-    }
-    if (refuseBadFilter(filter))
-        return 0;
-    if (!IsListableText(text)) {
-        TraceSql(QStringLiteral("Listelenemeyen tablo veya sorgu: ") + text, true);
-        ShowMsg(QStringLiteral("Tablo veya sorgu listelenemez : ") + text);
-        return 0;
-    }
-
-    // 3. A bare standard window: no declaration, the columns of the table
-    // or query as they come.
-    QPointer<TFStdDev> w = new TFStdDev(reg().host);
-    watch(w);
-    w->SecModu = true;
-    w->Modal = true;
-    setStartPage(w, w, 0);
-    TDDSet* ds = w->gridDataSet();
-
-    // 4.
-    if (IsSelectText(text)) {
-        // The SELECT runs as given, held to reading; the filter narrows its
-        // rows from outside.
-        ds->eReadOnlySql = true;
-        if (filter.isEmpty())
-            ds->setSqlText(text);
-        else
-            ds->setSqlText(QStringLiteral("SELECT * FROM (") + text + QStringLiteral(") LISTE WHERE ")
-                               + filter.condition,
-                           filter.params);
-        w->setObjectName(QStringLiteral("F") + ds->TableNameFind());
-    } else {
-        ds->eTableName = text;
-        setFilterOf(ds, filter);
-        w->setObjectName(text);
-    }
-
-    // 5. Few columns share the grid's width; many keep their own and scroll.
-    w->setWindowTitle(caption.isEmpty() ? text + QStringLiteral(" Listesi") : caption);
-    QObject::connect(ds, &TDDSet::opened, w, [view = QPointer<QTableView>(w->DBG)] {
-        if (view && view->model() && view->model()->columnCount() < 10)
-            view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    });
-
-    // 6.
-    session().PickedValue = QVariant();
-    int result = 0;
-    try {
-        result = runModal(w);
-    } catch (...) {
-        delete w.data();
-        throw;
-    }
-    if (w && w->Secildi)
-        result = 99;
-    delete w.data();
-    return result;
-}
-
-// ====================================================================== helpers
-
-namespace {
-
-QString shortcutSetting(const QString& caption)
-{
-    return ReadConfigStr(QStringLiteral("Sistem"), QStringLiteral("Standart Form ") + caption + QStringLiteral(" Kısayolu"),
-                         QString())
-        .trimmed();
-}
-
-QString plainCaption(QString text) { return text.remove(QLatin1Char('&')); }
-
-} // namespace
-
-void ApplyFormShortcut(QAction* action)
-{
-    if (!action || action->property(kShortcutApplied).toBool())
+    if (windowHost() && windowHost() != mainWindow)
         return;
-    const QString value = shortcutSetting(SourceText(action));
-    if (value.isEmpty())
-        return;
-    action->setProperty(kShortcutApplied, true);
-    action->setShortcut(QKeySequence::fromString(value, QKeySequence::PortableText));
-    action->setToolTip(action->toolTip() + QStringLiteral(" (") + value + QLatin1Char(')'));
-}
-
-void ApplyFormShortcut(QAbstractButton* button)
-{
-    if (!button || button->property(kShortcutApplied).toBool())
-        return;
-    const QString caption = SourceText(button);
-    const QString value = shortcutSetting(caption);
-    if (value.isEmpty())
-        return;
-    button->setProperty(kShortcutApplied, true);
-    button->setShortcut(QKeySequence::fromString(value, QKeySequence::PortableText));
-    const QString hint = button->toolTip().isEmpty() ? plainCaption(button->text()) : button->toolTip();
-    button->setToolTip(hint + QStringLiteral(" (") + value + QLatin1Char(')'));
-}
-
-bool FillComboFromSql(const QString& sql, const QVariantList& binds, QComboBox* combo)
-{
-    if (!combo || !FSDM)
-        return false;
-    if (!isResultSql(sql)) {
-        ShowMsg(QStringLiteral("Liste için bir SELECT gerekir : ") + sql);
-        return false;
-    }
-    const SqlResult r = FSDM->DB.exec(sql, binds);
-    if (!r.ok()) {
-        ShowMsg(r.error.message);
-        return false;
-    }
-    QStringList items;
-    items.reserve(r.rows.size());
-    for (const QVariantList& row : r.rows)
-        items << row.value(0).toString();
-    // The items are data: a translation must not touch them.
-    KeepUntranslated(combo);
-    combo->clear();
-    combo->addItems(items);
-    return true;
+    setTabsHost(nullptr, nullptr);
+    uiHooks().isWindowOpen = nullptr;
+    formHooks().removeFromWindowList = nullptr;
 }
 
 void ShowNavForm(QObject* sender)
@@ -908,165 +783,8 @@ void ShowNavForm(QObject* sender)
     QWidget* w = FindWindow(sender->objectName().mid(4));
     if (!w)
         return;
-    bringUp(w);
+    bringUpWindow(w);
     SelectWindowTab(w);
-}
-
-// ====================================================================== window tabs
-
-namespace {
-
-void activateTab(int index)
-{
-    Registry& r = reg();
-    if (!r.tabs)
-        return;
-    const quintptr id = r.tabs->tabData(index).value<quintptr>();
-    QWidget* w = r.tabWindows.value(id);
-    if (isClosing(w)) {
-        removeTabOf(id);
-        return;
-    }
-    bringUp(w);
-}
-
-void closeTab(int index)
-{
-    Registry& r = reg();
-    if (!r.tabs)
-        return;
-    const quintptr id = r.tabs->tabData(index).value<quintptr>();
-    QPointer<QWidget> w = r.tabWindows.value(id);
-    if (!w || w->close())
-        removeTabOf(id);
-}
-
-} // namespace
-
-void setWindowHost(QWidget* mainWindow, std::function<void(QTabBar*)> placeTabs)
-{
-    Registry& r = reg();
-    r.host = mainWindow;
-    r.placeTabs = std::move(placeTabs);
-    // A strip made before the main window existed moves into it.
-    if (r.tabs && mainWindow && r.tabs->parentWidget() != mainWindow) {
-        r.tabs->setParent(mainWindow);
-        if (r.placeTabs)
-            r.placeTabs(r.tabs);
-        r.tabs->show();
-    }
-    uiHooks().isWindowOpen = [](const QString& name) { return FindWindow(name) != nullptr; };
-    formHooks().removeFromWindowList = [](QWidget* w) { RemoveWindowTab(w); };
-}
-
-void clearWindowHost(QWidget* mainWindow)
-{
-    Registry& r = reg();
-    if (r.host && r.host != mainWindow)
-        return;
-    r.host = nullptr;
-    r.placeTabs = nullptr;
-    uiHooks().isWindowOpen = nullptr;
-    formHooks().removeFromWindowList = nullptr;
-}
-
-QWidget* windowHost() { return reg().host; }
-
-QTabBar* WindowTabs() { return reg().tabs; }
-
-QTabBar* EnsureWindowTabs()
-{
-    Registry& r = reg();
-    if (r.tabs)
-        return r.tabs;
-    auto* bar = new QTabBar(r.host);
-    bar->setObjectName(QStringLiteral("PCForms"));
-    bar->setShape(QTabBar::RoundedSouth);
-    bar->setTabsClosable(true);
-    bar->setFixedHeight(25);
-    bar->setExpanding(false);
-    bar->setDocumentMode(true);
-    bar->setUsesScrollButtons(true);
-    bar->setElideMode(Qt::ElideNone);
-    bar->setFocusPolicy(Qt::NoFocus);
-    bar->setIconSize(QSize(12, 12));
-    QObject::connect(bar, &QTabBar::tabBarClicked, bar, [](int i) { activateTab(i); });
-    QObject::connect(bar, &QTabBar::tabCloseRequested, bar, [](int i) { closeTab(i); });
-    r.tabs = bar;
-    if (r.host) {
-        if (r.placeTabs)
-            r.placeTabs(bar);
-        bar->show();
-    }
-    return bar;
-}
-
-QString WindowTabCaption(const QString& caption)
-{
-    const int dash = caption.indexOf(QLatin1Char('-'));
-    if (dash < 0)
-        return caption;
-    return caption.left(dash) + caption.mid(dash, 20);
-}
-
-int WindowTabIndex(const QWidget* window)
-{
-    const Registry& r = reg();
-    if (!r.tabs || !window)
-        return -1;
-    const quintptr id = quintptr(window);
-    for (int i = 0; i < r.tabs->count(); ++i)
-        if (r.tabs->tabData(i).value<quintptr>() == id)
-            return i;
-    return -1;
-}
-
-QWidget* WindowOfTab(int index)
-{
-    const Registry& r = reg();
-    if (!r.tabs || index < 0 || index >= r.tabs->count())
-        return nullptr;
-    return r.tabWindows.value(r.tabs->tabData(index).value<quintptr>());
-}
-
-void AddWindowTab(const QString& caption, QWidget* window)
-{
-    QTabBar* bar = EnsureWindowTabs();
-    if (!window)
-        return;
-    watch(window);
-    if (WindowTabIndex(window) < 0) {
-        const quintptr id = quintptr(window);
-        reg().tabWindows.insert(id, window);
-        bar->insertTab(0, QString());
-        bar->setTabData(0, QVariant::fromValue(id));
-    }
-    SetWindowTabCaption(caption, window);
-    bar->setCurrentIndex(0);
-}
-
-void SetWindowTabCaption(const QString& caption, QWidget* window)
-{
-    const int i = WindowTabIndex(window);
-    if (i < 0)
-        return;
-    QString shown = WindowTabCaption(caption);
-    reg().tabs->setTabText(i, shown.replace(QLatin1Char('&'), QLatin1String("&&")));
-    reg().tabs->setTabToolTip(i, caption);
-}
-
-void SelectWindowTab(QWidget* window)
-{
-    const int i = WindowTabIndex(window);
-    if (i >= 0 && i != reg().tabs->currentIndex())
-        reg().tabs->setCurrentIndex(i);
-}
-
-void RemoveWindowTab(QWidget* window)
-{
-    // Only the address is used: the window may be half destroyed.
-    if (window)
-        removeTabOf(quintptr(window));
 }
 
 } // namespace morvian

@@ -11,16 +11,18 @@
 // named after it without the first letter, upper-cased ("FUYEKART"), and at
 // most one window of a name exists. Filters carry bound values (BoundFilter).
 #include "StdWindow.h"
+// The opener's companions, so that a caller needs one header: the window
+// tabs, the branch condition set at each opening and the filling of
+// controls. (The table list, TableListWindow.h, is built on the standard
+// window and so sits above the opener.)
+#include "SessionBranch.h"
+#include "ControlFilling.h"
+#include "WindowTabs.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <typeindex>
-
-class QAbstractButton;
-class QAction;
-class QComboBox;
-class QTabBar;
 
 namespace morvian {
 
@@ -74,12 +76,6 @@ QWidget* FindWindow(const QString& windowName);
 
 // ---------------------------------------------------------------- session values
 
-// The bound form of the session's BranchCondition, set again by every
-// opening: " (SUBEID=? OR SUBEID IS NULL OR SUBEID=0) " with the user's
-// branch, or " 1=1 " without one. The text form in Session::BranchCondition
-// is kept for report texts, which show SQL rather than run it.
-const BoundFilter& BranchFilter();
-void SetBranchCondition();
 // The last message about a missing right to open a window.
 QString& OpenMessage();
 // The first word of the text an OpenTableList call is listing, while its
@@ -133,48 +129,15 @@ int OpenFilteredWindowModal(QPointer<T>& ref, const BoundFilter& filter = {})
     return OpenFilteredWindowModal(windowClass<T>(), detail::refTo(ref), filter);
 }
 
-// A list of any table (a plain name the catalog knows) or of a read-only
-// SELECT, in selection mode; returns the modal result (99 when a record was
-// picked, its first field in PickedValue).
-int OpenTableList(const QString& tableOrSelect, const BoundFilter& filter = {}, const QString& caption = {});
-// Whether OpenTableList accepts the text: a single SELECT that writes
-// nothing, or a plain identifier the catalog knows as a table or view.
-bool IsListableText(const QString& tableOrSelect);
-
-// ---------------------------------------------------------------- helpers
-
-// "Sistem"/"Standart Form " + caption + " Kısayolu": a keyboard shortcut for
-// a standard button, appended to its hint as " (" + shortcut + ")".
-void ApplyFormShortcut(QAction* action);
-void ApplyFormShortcut(QAbstractButton* button);
-// The first column of every row becomes the combo box's item list; a failure
-// shows the message and leaves the list as it was.
-bool FillComboFromSql(const QString& sql, const QVariantList& binds, QComboBox* combo);
-// Brings up the window named by the sender's object name from its fifth
-// character on ("mnu_FUYEKART" -> FUYEKART), restoring it when minimized.
-void ShowNavForm(QObject* sender);
-
-// ---------------------------------------------------------------- window tabs
+// ---------------------------------------------------------------- host
 
 // The main window registers itself: non-modal windows become its own
 // windows, and placeTabs puts the tab strip (created on first need) at its
 // bottom. Without a host the strip exists but is never shown.
 void setWindowHost(QWidget* mainWindow, std::function<void(QTabBar*)> placeTabs);
 void clearWindowHost(QWidget* mainWindow);
-QWidget* windowHost();
-
-// The strip "PCForms", null before its first need.
-QTabBar* WindowTabs();
-QTabBar* EnsureWindowTabs();
-// A caption as its tab shows it: up to the first "-", then the 20 characters
-// that start at it.
-QString WindowTabCaption(const QString& caption);
-void AddWindowTab(const QString& caption, QWidget* window);
-void SetWindowTabCaption(const QString& caption, QWidget* window);
-void SelectWindowTab(QWidget* window);
-void RemoveWindowTab(QWidget* window);
-// The tab of a window, -1 when it has none; the window of a tab.
-int WindowTabIndex(const QWidget* window);
-QWidget* WindowOfTab(int index);
+// Brings up the window named by the sender's object name from its fifth
+// character on ("mnu_FUYEKART" -> FUYEKART), restoring it when minimized.
+void ShowNavForm(QObject* sender);
 
 } // namespace morvian

@@ -5,6 +5,7 @@
 #include "core/TDDSet.h"
 #include "framework/DDSetBinding.h"
 #include "framework/DDSetModel.h"
+#include "core/Money.h"
 #include "framework/DisplayFormat.h"
 #include "framework/Skins.h"
 #include "support/TestDatabase.h"
@@ -210,6 +211,10 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, expected);
         QCOMPARE(DisplayFormat::number(value, format), expected);
+        // An amount of four places or fewer shows the same text from its exact digits.
+        const std::optional<Money> amount = Money::fromDouble(value);
+        QVERIFY(amount);
+        QCOMPARE(DisplayFormat::amount(*amount, format), expected);
     }
 
     void dateFormats_data()
@@ -253,6 +258,9 @@ private slots:
         QTest::newRow("money, default") << money << "" << false << QVariant(1234.5) << "1.234,50" << "1234,50";
         QTest::newRow("money, four decimals") << money << "" << false << QVariant(1.2345) << "1,2345" << "1,2345";
         QTest::newRow("money as PostgreSQL text") << money << "#,##0.00" << false << QVariant("1234.5000") << "1.234,50" << "1234,50";
+        // Sixteen digits: more than a double carries.
+        QTest::newRow("money beyond a double's digits") << money << "#,##0.0000" << false << QVariant("123456789012.3456")
+                                                        << "123.456.789.012,3456" << "123456789012,3456";
         QTest::newRow("float") << int(FieldKind::Float) << "" << false << QVariant(0.125) << "0,125" << "0,125";
         QTest::newRow("null") << money << "#,##0.00" << false << QVariant() << "" << "";
         QTest::newRow("date as SQLite text") << int(FieldKind::DateTime) << "" << false << QVariant("2024-03-05 00:00:00")

@@ -10,6 +10,7 @@
 #include "framework/DDSetModel.h"
 #include "framework/TFStdDev.h"
 #include "framework/TFormML.h"
+#include "framework/TableListWindow.h"
 #include "framework/WindowOpener.h"
 #include "app/TFMain.h"
 #include "support/TestDatabase.h"

@@ -8,6 +8,7 @@
 #include "core/FormDesign.h"
 #include "core/ReadOnlyQuery.h"
 #include "framework/Desk.h"
+#include "framework/TableListWindow.h"
 #include "framework/WindowOpener.h"
 #include "app/TFMain.h"
 #include "support/TestDatabase.h"

@@ -6,6 +6,7 @@
 #include "core/Clock.h"
 #include "core/Dictionary.h"
 #include "framework/Desk.h"
+#include "core/Money.h"
 #include "framework/DDSetBinding.h"
 #include "framework/DDSetModel.h"
 #include "framework/StdActions.h"
@@ -917,6 +918,41 @@ private slots:
         w->SetGroupColumn(QStringLiteral("AKTIF"));
         QCOMPARE(w->GroupFooterRows().size(), 2);
         QCOMPARE(w->GroupFooterRows().at(1).value(1).toInt(), 15);
+    }
+
+    void footerSumsAmountsExactly_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<double>("amount");     // of every row
+        QTest::addColumn<QVariant>("extra");    // one more row's amount; null: none
+        QTest::addColumn<QString>("total");     // as the footer shows it
+        QTest::addColumn<qint64>("units");      // the total in ten-thousandths
+        QTest::newRow("ten thousand cents") << 10000 << 0.01 << QVariant() << "100,00" << qint64(1000000);
+        // 1.005 as a double lies below the half cent and would show 1,00.
+        QTest::newRow("half a cent rounds up") << 1 << 1.0 << QVariant(0.005) << "1,01" << qint64(10050);
+        QTest::newRow("negative amounts") << 3 << -0.1 << QVariant(0.3) << "0,00" << qint64(0);
+    }
+    void footerSumsAmountsExactly()
+    {
+        QFETCH(int, rows);
+        QFETCH(double, amount);
+        QFETCH(QVariant, extra);
+        QFETCH(QString, total);
+        QFETCH(qint64, units);
+        const SqlResult r = t->db().exec(
+            QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < ?) "
+                           "INSERT INTO STDTEST (KAYITID, ADI, TUTAR, AKTIF) SELECT I, 'A', ?, 0 FROM N"),
+            {rows, amount});
+        QVERIFY2(r.ok(), qPrintable(r.error.message));
+        if (extra.isValid())
+            QVERIFY(t->db().exec("INSERT INTO STDTEST (KAYITID, ADI, TUTAR, AKTIF) VALUES (?, 'B', ?, 1)",
+                                 {rows + 1, extra}).ok());
+        auto w = open();
+        w->AAltBilgi->setChecked(true);
+        const std::optional<Money> sum = Money::fromVariant(w->FooterSums().value("TUTAR"));
+        QVERIFY(sum);
+        QCOMPARE(sum->units(), units);
+        QCOMPARE(w->footerBar()->text(3), total);
     }
 
     void duplicateKeyOffersToRepairTheCounter_data()

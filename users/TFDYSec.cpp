@@ -69,8 +69,25 @@ TFDYSec::TFDYSec(QWidget* parent)
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    buildFilePage(turkish);
+    buildServerPage(turkish);
+    outer->addWidget(PageControl1, 1);
+    buildCreateBox(turkish);
+    outer->addWidget(GBCreate);
+    outer->addLayout(buildButtons(turkish));
 
-    // Database files of this workstation
+    connect(BtnShowDBs, &QPushButton::clicked, this, &TFDYSec::BtnShowDBsClick);
+    connect(BtnSelect, &QPushButton::clicked, this, &TFDYSec::BtnSelectClick);
+    connect(BtnCreate, &QPushButton::clicked, this, &TFDYSec::BtnCreateClick);
+    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(FileList, &QListWidget::itemDoubleClicked, this, &TFDYSec::BtnSelectClick);
+    connect(DBGrid, &QTableWidget::cellDoubleClicked, this, &TFDYSec::BtnSelectClick);
+    resize(520, 470);
+}
+
+// The page of the database files of this workstation (SQLite).
+void TFDYSec::buildFilePage(bool turkish)
+{
     TSFile = new QWidget(PageControl1);
     TSFile->setObjectName(QStringLiteral("TSFile"));
     auto* filePage = new QVBoxLayout(TSFile);
@@ -92,8 +109,12 @@ TFDYSec::TFDYSec(QWidget* parent)
     filePage->addWidget(LblFolder);
     filePage->addWidget(FileList, 1);
     PageControl1->addTab(TSFile, QStringLiteral("SQLite"));
+}
 
-    // A database server shared by several desks
+// The page of a database server shared by several desks (PostgreSQL): where
+// it is, who signs in, and its company databases.
+void TFDYSec::buildServerPage(bool turkish)
+{
     TSServer = new QWidget(PageControl1);
     TSServer->setObjectName(QStringLiteral("TSServer"));
     auto* serverPage = new QVBoxLayout(TSServer);
@@ -137,8 +158,11 @@ TFDYSec::TFDYSec(QWidget* parent)
     DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     serverPage->addWidget(DBGrid, 1);
     PageControl1->addTab(TSServer, QStringLiteral("PostgreSQL"));
-    outer->addWidget(PageControl1, 1);
+}
 
+// The box that creates a new company database under a name.
+void TFDYSec::buildCreateBox(bool turkish)
+{
     GBCreate = new QGroupBox(turkish ? QStringLiteral("Yeni bir veritabanı yarat") : QStringLiteral("Create A New Database"),
                              this);
     GBCreate->setObjectName(QStringLiteral("GBCreate"));
@@ -158,8 +182,11 @@ TFDYSec::TFDYSec(QWidget* parent)
     createRow->addWidget(LblName);
     createRow->addWidget(ENewName, 1);
     createRow->addWidget(BtnCreate);
-    outer->addWidget(GBCreate);
+}
 
+// Seç and Vazgeç.
+QHBoxLayout* TFDYSec::buildButtons(bool turkish)
+{
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     BtnSelect = new QPushButton(turkish ? QStringLiteral("&Seç") : QStringLiteral("&Select"), this);
@@ -171,15 +198,7 @@ TFDYSec::TFDYSec(QWidget* parent)
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
-    outer->addLayout(buttons);
-
-    connect(BtnShowDBs, &QPushButton::clicked, this, &TFDYSec::BtnShowDBsClick);
-    connect(BtnSelect, &QPushButton::clicked, this, &TFDYSec::BtnSelectClick);
-    connect(BtnCreate, &QPushButton::clicked, this, &TFDYSec::BtnCreateClick);
-    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(FileList, &QListWidget::itemDoubleClicked, this, &TFDYSec::BtnSelectClick);
-    connect(DBGrid, &QTableWidget::cellDoubleClicked, this, &TFDYSec::BtnSelectClick);
-    resize(520, 470);
+    return buttons;
 }
 
 void TFDYSec::chooseWhileConnecting(TFSDM& fsdm)

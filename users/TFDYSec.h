@@ -7,6 +7,7 @@
 #include "framework/TFormML.h"
 
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -78,6 +79,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildFilePage(bool turkish);
+    void buildServerPage(bool turkish);
+    void buildCreateBox(bool turkish);
+    QHBoxLayout* buildButtons(bool turkish);
     bool listDatabases(bool quiet);
     ConnectionString serverConnection() const;
     void requireServerAndUser();

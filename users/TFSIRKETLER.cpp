@@ -2,7 +2,6 @@
 
 #include "BranchService.h"
 #include "TFConnectionDialog.h"
-#include "TFLogin.h"
 #include "core/Messages.h"
 #include "framework/Desk.h"
 #include "framework/WindowOpener.h"

@@ -19,8 +19,4 @@ protected:
     void BeforeListPost(TDDSet& ds) override;
 };
 
-// Lets the company choice of the login open this window.
-// The login window opens this list through InstallCompanyListWindow()
-// (UsersWindows.h).
-
 } // namespace morvian

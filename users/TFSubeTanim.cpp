@@ -161,65 +161,95 @@ TFSubeTanim::TFSubeTanim(QWidget* parent) : TFStdDev(parent)
     });
 }
 
+namespace {
+
+// An editor the base made for a declared column, taken out of the record
+// page's form (with its label) to be placed on a tab.
+QWidget* takeEditor(TFStdDev* window, QFormLayout* form, const QString& field, QLabel*& label)
+{
+    QWidget* editor = window->findChild<QWidget*>(QStringLiteral("ed") + field);
+    label = window->findChild<QLabel*>(QStringLiteral("lbl") + field);
+    if (!editor)
+        return nullptr;
+    int row = -1;
+    QFormLayout::ItemRole role;
+    form->getWidgetPosition(editor, &row, &role);
+    if (row >= 0) {
+        const QFormLayout::TakeRowResult taken = form->takeRow(row);
+        delete taken.labelItem;
+        delete taken.fieldItem;
+    }
+    return editor;
+}
+
+// Groups of editors side by side, each a label and an editor per row.
+void placeEditors(TFStdDev* window, QFormLayout* form, QGridLayout* grid, const QList<QList<Caption>>& groups)
+{
+    for (int g = 0; g < groups.size(); ++g) {
+        int row = 0;
+        for (const Caption& c : groups[g]) {
+            QLabel* label = nullptr;
+            QWidget* editor = takeEditor(window, form, str(c.field), label);
+            if (!editor)
+                continue;
+            if (label) {
+                label->setText(str(c.label) + QLatin1Char(':'));
+                grid->addWidget(label, row, g * 2, Qt::AlignRight | Qt::AlignVCenter);
+            }
+            grid->addWidget(editor, row, g * 2 + 1);
+            ++row;
+        }
+        grid->setColumnStretch(g * 2 + 1, 1);
+    }
+}
+
+QWidget* tabPage(QWidget* parent, const QString& name)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(name);
+    return w;
+}
+
+} // namespace
+
+// The record page's editors move onto the tabs Genel, Bağlantı and
+// E-Fatura / E-Arşiv.
 void TFSubeTanim::buildTabs()
 {
     auto* lc = findChild<QWidget*>(QStringLiteral("LC"));
     auto* form = lc ? qobject_cast<QFormLayout*>(lc->layout()) : nullptr;
     if (!form)
         return;
-    // The editors the base made for the declared columns move onto the tabs.
-    auto take = [form, this](const QString& field, QLabel*& label) -> QWidget* {
-        QWidget* editor = findChild<QWidget*>(QStringLiteral("ed") + field);
-        label = findChild<QLabel*>(QStringLiteral("lbl") + field);
-        if (!editor)
-            return nullptr;
-        int row = -1;
-        QFormLayout::ItemRole role;
-        form->getWidgetPosition(editor, &row, &role);
-        if (row >= 0) {
-            const QFormLayout::TakeRowResult taken = form->takeRow(row);
-            delete taken.labelItem;
-            delete taken.fieldItem;
-        }
-        return editor;
-    };
-    auto page = [this](const QString& name) {
-        auto* w = new QWidget(PCKayit);
-        w->setObjectName(name);
-        return w;
-    };
-    auto place = [&take](QGridLayout* grid, const QList<QList<Caption>>& groups) {
-        for (int g = 0; g < groups.size(); ++g) {
-            int row = 0;
-            for (const Caption& c : groups[g]) {
-                QLabel* label = nullptr;
-                QWidget* editor = take(str(c.field), label);
-                if (!editor)
-                    continue;
-                if (label) {
-                    label->setText(str(c.label) + QLatin1Char(':'));
-                    grid->addWidget(label, row, g * 2, Qt::AlignRight | Qt::AlignVCenter);
-                }
-                grid->addWidget(editor, row, g * 2 + 1);
-                ++row;
-            }
-            grid->setColumnStretch(g * 2 + 1, 1);
-        }
-    };
-
     PCKayit = new QTabWidget(lc);
     PCKayit->setObjectName(QStringLiteral("PCKayit"));
+    PCKayit->addTab(buildGeneralTab(form), QStringLiteral("Genel"));
+    PCKayit->addTab(buildConnectionTab(form), QStringLiteral("Bağlantı"));
+    PCKayit->addTab(buildInvoiceTab(form), QStringLiteral("E-Fatura / E-Arşiv"));
+    form->addRow(PCKayit);
+}
 
-    // Genel
-    QWidget* general = page(QStringLiteral("TSGenel"));
+// Genel: the branch's own data, its tax data and officers, and the logo.
+QWidget* TFSubeTanim::buildGeneralTab(QFormLayout* form)
+{
+    QWidget* general = tabPage(PCKayit, QStringLiteral("TSGenel"));
     auto* generalLayout = new QVBoxLayout(general);
     auto* generalGrid = new QGridLayout;
     generalGrid->setHorizontalSpacing(10);
     generalGrid->setVerticalSpacing(5);
-    place(generalGrid, generalColumns());
+    placeEditors(this, form, generalGrid, generalColumns());
     generalLayout->addLayout(generalGrid);
+    QGroupBox* logoBox = buildLogoBox(general);
+    // The logo sits under the third column (tax data), beside the officers.
+    generalGrid->addWidget(logoBox, generalColumns()[2].size(), 4, generalColumns()[0].size() - generalColumns()[2].size(), 2,
+                           Qt::AlignTop);
+    generalLayout->addStretch(1);
+    return general;
+}
 
-    auto* logoBox = new QGroupBox(QStringLiteral("Raporlarda Kullanılacak Logo"), general);
+// The logo used in reports, with its copy, paste, file and clear buttons.
+QGroupBox* TFSubeTanim::buildLogoBox(QWidget* parent)
+{
+    auto* logoBox = new QGroupBox(QStringLiteral("Raporlarda Kullanılacak Logo"), parent);
     logoBox->setObjectName(QStringLiteral("GBLogo"));
     auto* logoLayout = new QHBoxLayout(logoBox);
     logoLayout->setContentsMargins(6, 4, 6, 4);
@@ -245,14 +275,14 @@ void TFSubeTanim::buildTabs()
     logoButtons->addWidget(button(logoBox, QStringLiteral("BtnLogoTemizle"), QStringLiteral("Temizle"), &TFSubeTanim::LogoClear), 1, 1);
     logoLayout->addLayout(logoButtons);
     logoLayout->addStretch(1);
-    // The logo sits under the third column (tax data), beside the officers.
-    generalGrid->addWidget(logoBox, generalColumns()[2].size(), 4, generalColumns()[0].size() - generalColumns()[2].size(), 2,
-                           Qt::AlignTop);
-    generalLayout->addStretch(1);
-    PCKayit->addTab(general, QStringLiteral("Genel"));
+    return logoBox;
+}
 
-    // Bağlantı
-    QWidget* connections = page(QStringLiteral("TSBaglanti"));
+// Bağlantı: the connection strings, shown without their passwords and
+// changed through their dialog, and the branch's address with its test.
+QWidget* TFSubeTanim::buildConnectionTab(QFormLayout* form)
+{
+    QWidget* connections = tabPage(PCKayit, QStringLiteral("TSBaglanti"));
     auto* connGrid = new QGridLayout(connections);
     connGrid->setHorizontalSpacing(10);
     int row = 0;
@@ -276,7 +306,7 @@ void TFSubeTanim::buildTabs()
     }
     {
         QLabel* label = nullptr;
-        if (QWidget* ip = take(QStringLiteral("SUBEIPNO"), label)) {
+        if (QWidget* ip = takeEditor(this, form, QStringLiteral("SUBEIPNO"), label)) {
             if (label)
                 connGrid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
             auto* ipRow = new QHBoxLayout;
@@ -294,10 +324,13 @@ void TFSubeTanim::buildTabs()
     }
     connGrid->setColumnStretch(1, 1);
     connGrid->setRowStretch(row + 1, 1);
-    PCKayit->addTab(connections, QStringLiteral("Bağlantı"));
+    return connections;
+}
 
-    // E-Fatura / E-Arşiv
-    QWidget* invoice = page(QStringLiteral("TSEFatura"));
+// E-Fatura / E-Arşiv: the two services' settings side by side.
+QWidget* TFSubeTanim::buildInvoiceTab(QFormLayout* form)
+{
+    QWidget* invoice = tabPage(PCKayit, QStringLiteral("TSEFatura"));
     auto* invoiceOuter = new QVBoxLayout(invoice);
     auto* invoiceLayout = new QHBoxLayout;
     invoiceOuter->addLayout(invoiceLayout);
@@ -306,12 +339,10 @@ void TFSubeTanim::buildTabs()
     for (int g = 0; g < invoiceColumns().size(); ++g) {
         auto* box = new QGroupBox(titles[g], invoice);
         auto* grid = new QGridLayout(box);
-        place(grid, {invoiceColumns()[g]});
+        placeEditors(this, form, grid, {invoiceColumns()[g]});
         invoiceLayout->addWidget(box, 1);
     }
-    PCKayit->addTab(invoice, QStringLiteral("E-Fatura / E-Arşiv"));
-
-    form->addRow(PCKayit);
+    return invoice;
 }
 
 void TFSubeTanim::AfterShowList()

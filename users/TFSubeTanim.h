@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class QFormLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -48,6 +50,10 @@ protected:
 
 private:
     void buildTabs();
+    QWidget* buildGeneralTab(QFormLayout* form);
+    QGroupBox* buildLogoBox(QWidget* parent);
+    QWidget* buildConnectionTab(QFormLayout* form);
+    QWidget* buildInvoiceTab(QFormLayout* form);
     void fillFirms();
     void showConnections();
     void showLogo();

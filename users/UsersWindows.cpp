@@ -33,17 +33,17 @@ void SetRightsWindowHook(bool on)
     formHooks().openRights = on ? OpenRightsWindow : nullptr;
 }
 
-void ChooseDatabaseWhileConnecting(TFSDM& fsdm)
-{
-    TFDYSec::chooseWhileConnecting(fsdm);
-}
-
 void InstallCompanyListWindow()
 {
     TFLogin2::companyListWindow() = [](QWidget* parent) {
         QPointer<TFSIRKETLER> w;
         OpenStdWindow(w, 0, {}, true, parent);
     };
+}
+
+void ChooseDatabaseWhileConnecting(TFSDM& fsdm)
+{
+    TFDYSec::chooseWhileConnecting(fsdm);
 }
 
 } // namespace morvian
