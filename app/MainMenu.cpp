@@ -10,6 +10,7 @@
 #include "framework/StdTools.h"
 #include "framework/WindowOpener.h"
 #include "core/Passwords.h"
+#include "currency/CurrencyWindows.h"
 #include "users/UsersWindows.h"
 
 #include <QAction>
@@ -106,6 +107,7 @@ void TFMain::buildMenu()
     // The windows of this build that the menu opens by name.
     registerWindowClass<TFLog>(QStringLiteral("TFLog"));
     registerUsersWindows();
+    registerCurrencyWindows();
     QHash<QString, QMenu*> menus;
     std::function<QMenu*(const QString&)> menuOf = [&](const QString& path) -> QMenu* {
         if (QMenu* m = menus.value(path))
