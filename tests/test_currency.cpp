@@ -9,6 +9,7 @@
 #include "currency/BulletinChoice.h"
 #include "currency/BulletinParser.h"
 #include "currency/BulletinReader.h"
+#include "currency/CurrencyWindows.h"
 #include "currency/CurrencyList.h"
 #include "currency/DecimalFigure.h"
 #include "currency/HttpClient.h"
@@ -20,6 +21,7 @@
 #include "currency/TFWebKurOku.h"
 #include "currency/TFWebKurOkuKKTC.h"
 #include "currency/TFYTLCevir.h"
+#include "framework/WindowOpener.h"
 #include "support/TestDatabase.h"
 
 #include <QAction>
@@ -609,6 +611,47 @@ private slots:
         const QString file = QDir::temp().filePath(QStringLiteral("TFKurGir2-%1.png").arg(testEngine()));
         QVERIFY(w->grab().save(file));
         qInfo() << "picture:" << file;
+    }
+
+    // F3 opens the reader of the bank the settings name, which reads and
+    // writes the day's rates; the list then shows them.
+    void readFromTheBank_data()
+    {
+        QTest::addColumn<QString>("northernCyprus");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("TCMB") << "0" << QStringList({"EURO", "SAR", "USD"});
+        QTest::newRow("KKTC") << "1" << QStringList({"GBP", "USD"});
+    }
+    void readFromTheBank()
+    {
+        QFETCH(QString, northernCyprus);
+        QFETCH(QStringList, codes);
+        registerCurrencyWindows();
+        for (const char* cls : {"TFDoviz", "TFKurGir2", "TFWebKurOku", "TFWebKurOkuKKTC", "TFYTLCevir"})
+            QVERIFY(findWindowClass(QString::fromLatin1(cls)));
+        formHooks().hasRight = [](const QString&, const QString&, QChar) { return true; };
+        WriteConfig(QStringLiteral("Kur Oku"), QStringLiteral("Kurlar KKTC Merkez Bankasina Gore"), northernCyprus);
+        auto w = std::make_unique<TFKurGir2>();
+        w->show();
+        QCoreApplication::processEvents();
+        if (northernCyprus == u"1") {
+            // The Northern Cyprus reader stays open until closed.
+            QTimer::singleShot(0, [] {
+                QTRY_VERIFY(qobject_cast<TFWebKurOkuKKTC*>(QApplication::activeModalWidget()));
+                auto* reader = qobject_cast<TFWebKurOkuKKTC*>(QApplication::activeModalWidget());
+                QTRY_COMPARE(reader->DBGrid->rowCount(), 2);
+                reader->BtnKurAktar->click();
+                reader->close();
+            });
+        }
+        QTest::keyClick(w.get(), Qt::Key_F3);
+        formHooks().hasRight = nullptr;
+        QStringList listed;
+        w->tDBG->fetchAll();
+        for (int i = 0; i < w->tDBG->recordCount(); ++i)
+            listed << w->tDBG->value(i, w->tDBG->fieldIndex(QStringLiteral("KODU"))).toString();
+        listed.sort();
+        QCOMPARE(listed, codes);
     }
 
     void liraConverter_data()
