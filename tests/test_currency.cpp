@@ -256,6 +256,23 @@ private slots:
         QCOMPARE(r.first().isNull() ? QStringLiteral("null") : money(r.first()), function);
     }
 
+    // The function keeps the local currency while a statement runs; a
+    // change of the setting counts from the next statement on.
+    void theFunctionSeesANewLocalCurrency()
+    {
+        addRate(QDate(2026, 1, 2), QStringLiteral("USD"), 30.1, 30.2, 30.3, 30.4);
+        const QString sql = QStringLiteral("SELECT FNGET_KUR(?, ?, 1)");
+        const QVariantList binds = {Dialect::toDb(QDate(2026, 1, 2)), QStringLiteral("USD")};
+        QCOMPARE(money(db().exec(sql, binds).first()), QStringLiteral("30.1000"));
+        WriteConfig(QStringLiteral("SPA"), QStringLiteral("Yerel Para Birimi"), QStringLiteral("USD"));
+        QCOMPARE(money(db().exec(sql, binds).first()), QStringLiteral("1.0000"));
+        // Another connection's change is seen too.
+        TMorvianDB other(QStringLiteral("other"));
+        other.setConnectionString(t->connectionString());
+        QVERIFY(other.exec(QStringLiteral("UPDATE CONFIG SET VALUESTR = 'TL' WHERE SECTIONSTR = 'SPA' AND KEYNAME = 'Yerel Para Birimi'")).ok());
+        QCOMPARE(money(db().exec(sql, binds).first()), QStringLiteral("30.1000"));
+    }
+
     void aKindThatNamesNoRateIsRefused_data()
     {
         QTest::addColumn<QString>("kind");
