@@ -7,6 +7,7 @@
 #include "framework/Desk.h"
 #include "framework/StdTools.h"
 #include "framework/WindowOpener.h"
+#include "currency/CurrencyWindows.h"
 #include "users/UsersWindows.h"
 
 #include <QAction>
@@ -103,6 +104,7 @@ void TFMain::buildMenu()
     // The windows of this build that the menu opens by name.
     registerWindowClass<TFLog>(QStringLiteral("TFLog"));
     registerUsersWindows();
+    registerCurrencyWindows();
     QHash<QString, QMenu*> menus;
     std::function<QMenu*(const QString&)> menuOf = [&](const QString& path) -> QMenu* {
         if (QMenu* m = menus.value(path))

@@ -24,16 +24,38 @@ void installRateLookup(TMorvianDB& c)
     // ("SPA"/"Yerel Para Birimi" of any program, 'TL' by default) and for an
     // empty one; else that rate of the currency's latest DOVIZISL row on or
     // before the day; null when there is none.
+    //
+    // SQL texts call it once per row, so the local currency is read once per
+    // statement (kept in two transaction-local settings keyed by the
+    // statement's start) and each rate number has its own fixed lookup that
+    // walks the DOVIZISL(KODU, TARIH) index backwards.
     InstallFunction(
-        QStringLiteral("2"), QStringLiteral("FNGET_KUR"),
+        QStringLiteral("3"), QStringLiteral("FNGET_KUR"),
         QStringLiteral(
-            "(P_TARIH TIMESTAMP, P_DOVIZ VARCHAR, P_KURNO INTEGER) RETURNS NUMERIC "
-            "LANGUAGE sql STABLE AS $$ SELECT CAST(CASE "
-            "WHEN P_DOVIZ IS NULL OR P_DOVIZ = '' OR P_DOVIZ = COALESCE((SELECT NULLIF(VALUESTR, '') FROM CONFIG "
-            "WHERE SECTIONSTR = 'SPA' AND KEYNAME = 'Yerel Para Birimi' ORDER BY CONFIGID LIMIT 1), 'TL') THEN 1 "
-            "ELSE (SELECT CASE P_KURNO WHEN 1 THEN KUR1 WHEN 2 THEN KUR2 WHEN 3 THEN KUR3 WHEN 4 THEN KUR4 END "
-            "FROM DOVIZISL WHERE KODU = P_DOVIZ AND TARIH <= P_TARIH ORDER BY TARIH DESC, ID DESC LIMIT 1) "
-            "END AS NUMERIC(18,4)) $$"),
+            "(P_TARIH TIMESTAMP, P_DOVIZ VARCHAR, P_KURNO INTEGER) RETURNS NUMERIC LANGUAGE plpgsql STABLE AS $$\n"
+            "DECLARE V_LOCAL VARCHAR; V_RATE DOUBLE PRECISION; V_AT TEXT := statement_timestamp()::text;\n"
+            "BEGIN\n"
+            "  IF P_DOVIZ IS NULL OR LTRIM(P_DOVIZ) = '' THEN RETURN 1; END IF;\n"
+            "  IF current_setting('morvian.fnget_kur_at', true) IS DISTINCT FROM V_AT THEN\n"
+            "    SELECT NULLIF(VALUESTR, '') INTO V_LOCAL FROM CONFIG WHERE SECTIONSTR = 'SPA' "
+            "AND KEYNAME = 'Yerel Para Birimi' ORDER BY CONFIGID LIMIT 1;\n"
+            "    V_LOCAL := COALESCE(V_LOCAL, 'TL');\n"
+            "    PERFORM set_config('morvian.fnget_kur_local', V_LOCAL, true), set_config('morvian.fnget_kur_at', V_AT, true);\n"
+            "  ELSE\n"
+            "    V_LOCAL := current_setting('morvian.fnget_kur_local');\n"
+            "  END IF;\n"
+            "  IF P_DOVIZ = V_LOCAL THEN RETURN 1; END IF;\n"
+            "  IF P_KURNO = 1 THEN SELECT KUR1 INTO V_RATE FROM DOVIZISL WHERE KODU = P_DOVIZ AND TARIH <= P_TARIH "
+            "ORDER BY TARIH DESC, ID DESC LIMIT 1;\n"
+            "  ELSIF P_KURNO = 2 THEN SELECT KUR2 INTO V_RATE FROM DOVIZISL WHERE KODU = P_DOVIZ AND TARIH <= P_TARIH "
+            "ORDER BY TARIH DESC, ID DESC LIMIT 1;\n"
+            "  ELSIF P_KURNO = 3 THEN SELECT KUR3 INTO V_RATE FROM DOVIZISL WHERE KODU = P_DOVIZ AND TARIH <= P_TARIH "
+            "ORDER BY TARIH DESC, ID DESC LIMIT 1;\n"
+            "  ELSIF P_KURNO = 4 THEN SELECT KUR4 INTO V_RATE FROM DOVIZISL WHERE KODU = P_DOVIZ AND TARIH <= P_TARIH "
+            "ORDER BY TARIH DESC, ID DESC LIMIT 1;\n"
+            "  END IF;\n"
+            "  RETURN CAST(V_RATE AS NUMERIC(18,4));\n"
+            "END $$"),
         c, true);
 }
 

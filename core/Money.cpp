@@ -199,6 +199,11 @@ std::optional<T> readAs(Reader reader, const Input& input, Rounding mode)
 
 } // namespace
 
+__int128 DivideRounded(__int128 num, __int128 den, Rounding mode)
+{
+    return divideRounded(num, den, mode);
+}
+
 Money Money::fromInt(qint64 whole) { return Money(checked(Wide(whole) * Scale)); }
 
 std::optional<Money> Money::parse(QStringView text, Rounding mode)

@@ -27,6 +27,11 @@ struct MoneyOverflow : std::overflow_error {
 
 class Rate;
 
+// num / den rounded to a whole number by the mode (den != 0): the one
+// rounding step of every fixed-point quotient, also for scales other than
+// four places.
+__int128 DivideRounded(__int128 num, __int128 den, Rounding mode);
+
 class Money {
 public:
     static constexpr int Decimals = 4;

@@ -2,9 +2,12 @@
 #include "Dialect.h"
 #include "TurkishText.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QSqlDriver>
 #include <QVariant>
 #include <sqlite3.h>
+#include <cctype>
 #include <cmath>
 
 namespace morvian {
@@ -58,20 +61,6 @@ static void readExeIni(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_finalize(st);
 }
 
-// Runs a one-row query on the function's own connection; false when it
-// could not be prepared (the error is left on the context).
-static bool firstRow(sqlite3_context* ctx, sqlite3_stmt*& st, const char* sql)
-{
-    sqlite3* h = sqlite3_context_db_handle(ctx);
-    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK) {
-        sqlite3_result_error(ctx, sqlite3_errmsg(h), -1);
-        sqlite3_finalize(st);
-        st = nullptr;
-        return false;
-    }
-    return true;
-}
-
 static QString textOf(sqlite3_value* v)
 {
     if (sqlite3_value_type(v) == SQLITE_NULL)
@@ -83,35 +72,113 @@ static QString textOf(sqlite3_value* v)
 // ("SPA"/"Yerel Para Birimi" of any program, 'TL' by default) and for an
 // empty one; else that rate of the currency's latest DOVIZISL row on or
 // before the day, to four decimals; null when there is none.
-static void rateOfDay(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+//
+// It runs once per row of the SELECT that calls it, so its statements are
+// prepared once per connection and kept until the connection closes, and
+// the local currency is read again only after the database changed.
+namespace {
+
+struct RateLookupStatements {
+    sqlite3_stmt* local = nullptr;
+    sqlite3_stmt* rate[4] = {};
+    QString localCode;
+    bool localRead = false;
+    sqlite3_int64 changesSeen = -1;
+    sqlite3_stmt* version = nullptr;
+    sqlite3_int64 versionSeen = -1;
+
+    ~RateLookupStatements()
+    {
+        sqlite3_finalize(local);
+        sqlite3_finalize(version);
+        for (sqlite3_stmt* st : rate)
+            sqlite3_finalize(st);
+    }
+};
+
+QMutex g_rateLookupMutex;
+QHash<sqlite3*, RateLookupStatements*> g_rateLookups;
+
+// A kept statement, prepared on first use; null (error on the context) when
+// it cannot be prepared.
+sqlite3_stmt* kept(sqlite3_context* ctx, sqlite3_stmt*& st, const char* sql)
 {
-    if (argc != 3) {
-        sqlite3_result_null(ctx);
-        return;
+    if (!st) {
+        sqlite3* h = sqlite3_context_db_handle(ctx);
+        if (sqlite3_prepare_v3(h, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+            sqlite3_result_error(ctx, sqlite3_errmsg(h), -1);
+            sqlite3_finalize(st);
+            st = nullptr;
+        }
     }
-    const QString currency = textOf(argv[1]);
-    if (currency.isEmpty()) {
-        sqlite3_result_double(ctx, 1.0);
-        return;
+    return st;
+}
+
+QString localCurrency(sqlite3_context* ctx, RateLookupStatements& c)
+{
+    sqlite3* h = sqlite3_context_db_handle(ctx);
+    // Writes of this connection move the change count; commits of others
+    // move the data version.
+    sqlite3_int64 version = -1;
+    if (sqlite3_stmt* st = kept(ctx, c.version, "PRAGMA data_version")) {
+        if (sqlite3_step(st) == SQLITE_ROW)
+            version = sqlite3_column_int64(st, 0);
+        sqlite3_reset(st);
     }
-    sqlite3_stmt* st = nullptr;
+    const sqlite3_int64 changes = sqlite3_total_changes64(h);
+    if (c.localRead && changes == c.changesSeen && version == c.versionSeen)
+        return c.localCode;
     QString local = QStringLiteral("TL");
     // Without the settings table the default stands.
-    if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx),
-                           "SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR = 'SPA' AND KEYNAME = 'Yerel Para Birimi' "
-                           "ORDER BY CONFIGID LIMIT 1",
-                           -1, &st, nullptr)
-        == SQLITE_OK) {
+    if (sqlite3_stmt* st = kept(ctx, c.local,
+                                "SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR = 'SPA' AND KEYNAME = 'Yerel Para Birimi' "
+                                "ORDER BY CONFIGID LIMIT 1")) {
         if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL) {
             const QString v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
                                                 sqlite3_column_bytes(st, 0));
             if (!v.isEmpty())
                 local = v;
         }
+        sqlite3_reset(st);
     }
-    sqlite3_finalize(st);
-    st = nullptr;
-    if (currency == local) {
+    c.localCode = local;
+    c.localRead = true;
+    c.changesSeen = changes;
+    c.versionSeen = version;
+    return local;
+}
+
+} // namespace
+
+// The day argument in the stored "yyyy-MM-dd HH:mm:ss" form.
+static QByteArray dayKeyOf(sqlite3_value* v)
+{
+    const QByteArray raw(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    auto plain = [&](int length) {
+        static const char pattern[] = "dddd-dd-dd dd:dd:dd";
+        for (int i = 0; i < length; ++i)
+            if (pattern[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(raw[i])) : raw[i] != pattern[i])
+                return false;
+        return true;
+    };
+    if (raw.size() == 19 && plain(19))
+        return raw;
+    if (raw.size() == 10 && plain(10))
+        return raw + " 00:00:00";
+    const QString text = QString::fromUtf8(raw);
+    const QDateTime day = Dialect::dateTimeFromDb(text);
+    return (day.isValid() ? Dialect::toDb(day).toString() : text).toUtf8();
+}
+
+static void rateOfDay(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    auto* cache = static_cast<RateLookupStatements*>(sqlite3_user_data(ctx));
+    if (argc != 3 || !cache) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString currency = textOf(argv[1]);
+    if (currency.trimmed().isEmpty() || currency == localCurrency(ctx, *cache)) {
         sqlite3_result_double(ctx, 1.0);
         return;
     }
@@ -127,11 +194,12 @@ static void rateOfDay(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
     // Days are stored as "yyyy-MM-dd HH:mm:ss" text; the argument is brought
     // to the same form so that a plain date compares as midnight.
-    const QString dayText = textOf(argv[0]);
-    const QDateTime day = Dialect::dateTimeFromDb(dayText);
-    const QByteArray dayKey = (day.isValid() ? Dialect::toDb(day).toString() : dayText).toUtf8();
+    // Stored days, the usual argument, are taken as they are: parsing a
+    // date text costs more than the lookup itself.
+    const QByteArray dayKey = dayKeyOf(argv[0]);
     const QByteArray code = currency.toUtf8();
-    if (!firstRow(ctx, st, queries[kind - 1]))
+    sqlite3_stmt* st = kept(ctx, cache->rate[kind - 1], queries[kind - 1]);
+    if (!st)
         return;
     sqlite3_bind_text(st, 1, code.constData(), code.size(), SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 2, dayKey.constData(), dayKey.size(), SQLITE_TRANSIENT);
@@ -142,15 +210,30 @@ static void rateOfDay(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_null(ctx);
     else
         sqlite3_result_error(ctx, sqlite3_errmsg(sqlite3_context_db_handle(ctx)), -1);
-    sqlite3_finalize(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+}
+
+static sqlite3* handleOf(QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.data());
+}
+
+void releaseSqliteFunctions(QSqlDatabase& db)
+{
+    sqlite3* h = db.isValid() && db.isOpen() ? handleOf(db) : nullptr;
+    if (!h)
+        return;
+    QMutexLocker lock(&g_rateLookupMutex);
+    delete g_rateLookups.take(h);
 }
 
 bool registerSqliteFunctions(QSqlDatabase& db)
 {
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return false;
-    auto* h = *static_cast<sqlite3* const*>(v.data());
+    sqlite3* h = handleOf(db);
     if (!h)
         return false;
     sqlite3_extended_result_codes(h, 1);
@@ -158,7 +241,13 @@ bool registerSqliteFunctions(QSqlDatabase& db)
     bool ok = sqlite3_create_function_v2(h, "TRUPPER", 1, flags, nullptr, trUpper, nullptr, nullptr, nullptr) == SQLITE_OK;
     ok = ok && sqlite3_create_function_v2(h, "TRLOWER", 1, flags, nullptr, trLower, nullptr, nullptr, nullptr) == SQLITE_OK;
     ok = ok && sqlite3_create_function_v2(h, "FN_READEXEINI", 3, SQLITE_UTF8, nullptr, readExeIni, nullptr, nullptr, nullptr) == SQLITE_OK;
-    ok = ok && sqlite3_create_function_v2(h, "FNGET_KUR", 3, SQLITE_UTF8, nullptr, rateOfDay, nullptr, nullptr, nullptr) == SQLITE_OK;
+    auto* rates = new RateLookupStatements;
+    {
+        QMutexLocker lock(&g_rateLookupMutex);
+        delete g_rateLookups.take(h);
+        g_rateLookups.insert(h, rates);
+    }
+    ok = ok && sqlite3_create_function_v2(h, "FNGET_KUR", 3, SQLITE_UTF8, rates, rateOfDay, nullptr, nullptr, nullptr) == SQLITE_OK;
     ok = ok && sqlite3_create_collation_v2(h, "TRNOCASE", SQLITE_UTF8, nullptr, trNoCase, nullptr) == SQLITE_OK;
     return ok;
 }

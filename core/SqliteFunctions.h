@@ -6,4 +6,7 @@ namespace morvian {
 // Turkish case rules need (TRUPPER, TRLOWER, collation TRNOCASE) and turns
 // on extended result codes.
 bool registerSqliteFunctions(QSqlDatabase& db);
+// Lets go of the statements the functions keep on the connection; called
+// before it closes (a connection with statements left cannot close).
+void releaseSqliteFunctions(QSqlDatabase& db);
 }

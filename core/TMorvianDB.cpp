@@ -193,6 +193,7 @@ void TMorvianDB::close()
     m_drains.clear();
     releaseSqliteCursors();
     clearStatements();
+    releaseSqliteFunctions(m_db);
     if (m_db.isValid() && m_db.isOpen())
         m_db.close();
     // Closed inside a transaction, the connection has lost its work: the

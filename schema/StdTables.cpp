@@ -38,8 +38,9 @@ const QList<TableDecl>& stdTables()
         {"DOVIZISL",
          {idKey("ID"), dateF("TARIH"), textF("KODU", 5), floatF("KUR1"), floatF("KUR2"), floatF("KUR3"),
           floatF("KUR4"), floatF("MBDOVSATIS"), floatF("MBEFALIS"), floatF("MBEFSATIS")},
-         // The rate lookups read the latest row of a currency on or before a day.
-         {{"DOVIZISL_KODU_TARIH_IX", {"KODU", "TARIH"}, false}, {"DOVIZISL_TARIH_IX", {"TARIH"}, false}}},
+         // The rate lookups read the latest row of a currency on or before a
+         // day, the last entered first when a day has two: one backward walk.
+         {{"DOVIZISL_KODU_TARIH_ID_IX", {"KODU", "TARIH", "ID"}, false}, {"DOVIZISL_TARIH_IX", {"TARIH"}, false}}},
         // One design row per list window, keyed by the window's name.
         {"FORMLAR",
          {idKey("FORMID"), notNullF(textF("FORMADI", 50)), textF("CAPTION", 100), intF("TASARIMAKTIF"),

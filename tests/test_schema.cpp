@@ -130,7 +130,7 @@ private slots:
         for (const QString& table : stdTableNames())
             QVERIFY2(db().tableExists(table), qPrintable(table));
         QVERIFY(db().viewExists("LOGLISTESI"));
-        for (const char* key : {"FN_READEXEINI 2 Olusturuldu", "FNGET_KUR 2 Olusturuldu", "LOGLISTESI 3 Olusturuldu",
+        for (const char* key : {"FN_READEXEINI 2 Olusturuldu", "FNGET_KUR 3 Olusturuldu", "LOGLISTESI 3 Olusturuldu",
                                 "SPREADID 1 Olusturuldu", "SP_SAYAC_BUL 1 Olusturuldu", "SPREADID2 2 DB Olusturuldu",
                                 "log_table_user_lenght 1.Kez Yapildi"})
             QVERIFY2(flag(key) == "1", key);
@@ -190,7 +190,7 @@ private slots:
             QCOMPARE(counter.startingWith("CREATE OR REPLACE FUNCTION FNGET_KUR"), 2);
             QCOMPARE(counter.startingWith("CREATE OR REPLACE FUNCTION FN_READEXEINI"), 2);
         }
-        for (const char* key : {"FN_READEXEINI 2 Olusturuldu", "FNGET_KUR 2 Olusturuldu", "LOGLISTESI 3 Olusturuldu",
+        for (const char* key : {"FN_READEXEINI 2 Olusturuldu", "FNGET_KUR 3 Olusturuldu", "LOGLISTESI 3 Olusturuldu",
                                 "SPREADID2 2 DB Olusturuldu", "log_table_user_lenght 1.Kez Yapildi"})
             QVERIFY2(flag(key) == "1", key);
         // The month ends are written once.

@@ -1,0 +1,2 @@
+morvian_test(test_currency test_currency.cpp DB)
+target_compile_definitions(test_currency PRIVATE MORVIAN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
