@@ -1,0 +1,2 @@
+morvian_test(test_reports test_reports.cpp)
+target_link_libraries(test_reports PRIVATE morvian_reports)
