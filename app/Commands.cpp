@@ -1,13 +1,15 @@
 // The jobs and commands of the program, registered at start. Each one lives
 // beside the services it drives and has a registration function called here.
 #include "CommandLine.h"
+#include "reports/ReportsRegistration.h"
 
 namespace morvian {
 
 void RegisterProgramCommands()
 {
-    // None yet: the scheduled jobs (rates, accruals, claims, passivation,
-    // reports) and the door command register here as they are built.
+    // The scheduled jobs (rates, accruals, claims, passivation) and the door
+    // command register here as they are built.
+    registerReportCommands();
 }
 
 } // namespace morvian

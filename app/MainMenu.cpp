@@ -11,6 +11,7 @@
 #include "framework/WindowOpener.h"
 #include "core/Passwords.h"
 #include "users/UsersWindows.h"
+#include "reports/ReportsRegistration.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -106,6 +107,7 @@ void TFMain::buildMenu()
     // The windows of this build that the menu opens by name.
     registerWindowClass<TFLog>(QStringLiteral("TFLog"));
     registerUsersWindows();
+    registerReportsWindows();
     QHash<QString, QMenu*> menus;
     std::function<QMenu*(const QString&)> menuOf = [&](const QString& path) -> QMenu* {
         if (QMenu* m = menus.value(path))

@@ -71,8 +71,8 @@ QString DDSetDataSource::caption(int c) const
 
 // ---- CursorDataSource
 
-CursorDataSource::CursorDataSource(TMorvianDB& db, QString sql, QVariantList binds)
-    : m_db(db), m_sql(std::move(sql)), m_binds(std::move(binds))
+CursorDataSource::CursorDataSource(TMorvianDB& db, QString sql, QVariantList binds, bool checkTables)
+    : m_db(db), m_sql(std::move(sql)), m_binds(std::move(binds)), m_checkTables(checkTables)
 {
 }
 
@@ -83,7 +83,7 @@ bool CursorDataSource::rewind()
     m_cursor.reset();
     m_scope.reset();
     m_error.clear();
-    const QString refusal = RefusalForTablesOf(m_db, m_sql);
+    const QString refusal = m_checkTables ? RefusalForTablesOf(m_db, m_sql) : QString();
     if (!refusal.isEmpty()) {
         m_error = refusal;
         return false;

@@ -71,7 +71,9 @@ private:
 // grow with its rows.
 class CursorDataSource : public ReportDataSource {
 public:
-    CursorDataSource(TMorvianDB& db, QString sql, QVariantList binds = {});
+    // checkTables: the statement may read only tables the signed-in user
+    // may list (off for commands, which run as the data folder's owner).
+    CursorDataSource(TMorvianDB& db, QString sql, QVariantList binds = {}, bool checkTables = true);
     ~CursorDataSource() override;
     QStringList columns() const override { return m_columns; }
     bool rewind() override;
@@ -83,6 +85,7 @@ private:
     TMorvianDB& m_db;
     QString m_sql;
     QVariantList m_binds;
+    bool m_checkTables;
     QStringList m_columns;
     std::unique_ptr<ReadOnlyScope> m_scope;   // outlives the cursor
     std::unique_ptr<SqlCursor> m_cursor;

@@ -128,6 +128,7 @@ private:
     bool m_inPageFooter = false;
     QList<QPair<int, int>> m_deferred;   // (page, item) texts waiting for the page count
     QHash<QString, QImage> m_fileImages;
+    QSet<ReportDataSource*> m_fresh;     // rewound before the first page, not read yet
     ReportPage* m_page = nullptr;
 };
 
@@ -426,9 +427,16 @@ void Run::renderFieldColumns(const CompiledBand& b, const ReportObject& o, doubl
     ReportDataSource* src = sourceOf(srcName);
     if (!src)
         return;
-    const QStringList cols = src->columns();
+    QStringList cols = src->columns();
     if (cols.isEmpty())
         return;
+    // Columns narrower than this could not be read: those that do not fit are left out.
+    const double minWidth = 18;
+    const int fit = qMax(1, int(o.w / minWidth));
+    if (cols.size() > fit) {
+        note(QStringLiteral("Sayfaya sığmayan %1 kolon basılmadı.").arg(cols.size() - fit));
+        cols = cols.mid(0, fit);
+    }
     const bool values = b.band->type == BandType::MasterData || b.band->type == BandType::DetailData;
     const double w = o.w / cols.size();
     const QVariantList row = m_rows.value(srcName.toLower());
@@ -681,7 +689,7 @@ void Run::runSection(const Section& s)
         printDetails(s);
         return;
     }
-    if (!src->rewind()) {
+    if (!m_fresh.remove(src) && !src->rewind()) {
         note(src->error().isEmpty() ? QStringLiteral("Veri okunamadı: ") + srcName : src->error());
         return;
     }
@@ -747,6 +755,27 @@ PreparedReport Run::prepare(const QString& reportName)
     compile();
     for (Accumulator& a : m_accs)
         a.reset();
+    // Sources no data band walks show their current (first) row wherever
+    // the design names their fields: a form over one record.
+    QSet<QString> walked;
+    for (const CompiledBand& b : m_bands)
+        if (b.band->type == BandType::MasterData || b.band->type == BandType::DetailData)
+            walked.insert(sourceNameOf(*b.band).toLower());
+    for (auto it = m_sources.begin(); it != m_sources.end(); ++it) {
+        if (dynamic_cast<DetailQuerySource*>(it.value()))
+            continue;
+        if (walked.contains(it.key().toLower())) {
+            // A query names its columns once it runs; headings on the first
+            // page need them before the first row.
+            if (it.value()->columns().isEmpty() && it.value()->rewind())
+                m_fresh.insert(it.value());
+            continue;
+        }
+        if (it.value()->rewind()) {
+            bindColumns(it.key(), it.value()->columns());
+            readRow(it.value(), it.key());
+        }
+    }
     newPage();
     for (const Section& s : m_sections)
         runSection(s);

@@ -118,13 +118,19 @@ void paintReportPage(QPainter& painter, const ReportPage& page, double k, const 
             // One line: placed by its metrics, which is what a list has
             // thousands of; drawText with a rectangle lays out every time.
             const QFontMetricsF& fm = *fonts.metrics;
+            const double room = r.width() - 2 * pad;
+            double w = fm.horizontalAdvance(p.text);
+            // A text never runs into its neighbour: cut with an ellipsis.
+            const QString shown = w > room ? fm.elidedText(p.text, Qt::ElideRight, room) : p.text;
+            if (w > room)
+                w = fm.horizontalAdvance(shown);
             double x = r.left() + pad;
-            if (p.align & (Qt::AlignRight | Qt::AlignHCenter)) {
-                const double w = fm.horizontalAdvance(p.text);
-                x = (p.align & Qt::AlignRight) ? r.right() - pad - w : r.left() + (r.width() - w) / 2;
-            }
+            if (p.align & Qt::AlignRight)
+                x = r.right() - pad - w;
+            else if (p.align & Qt::AlignHCenter)
+                x = r.left() + (r.width() - w) / 2;
             const double y = r.top() + (r.height() + fm.ascent() - fm.descent()) / 2;
-            painter.drawText(QPointF(x, y), p.text);
+            painter.drawText(QPointF(x, y), shown);
             break;
         }
         case PagePrimitive::Line:
