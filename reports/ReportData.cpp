@@ -1,6 +1,8 @@
 #include "ReportData.h"
 
+#include "ReportExpression.h"
 #include "core/ReadOnlyQuery.h"
+#include "framework/DisplayFormat.h"
 #include "core/TDDSet.h"
 #include "core/TMorvianDB.h"
 
@@ -19,6 +21,21 @@ bool parseFieldList(const QString& text, QStringList& out)
         out << name.toUpper();
     }
     return !out.isEmpty();
+}
+
+QString ReportDataSource::displayText(int column) const
+{
+    return formatReportValue(value(column), QString());
+}
+
+bool ReportDataSource::isNumeric(int column) const
+{
+    switch (value(column).typeId()) {
+    case QMetaType::Double: case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // ---- DDSetDataSource
@@ -59,6 +76,18 @@ QVariant DDSetDataSource::value(int c) const
         return {};
     const int row = m_rows.isEmpty() ? m_pos : m_rows.value(m_pos, -1);
     return m_ds->value(row, m_fieldIndex[c]);
+}
+
+QString DDSetDataSource::displayText(int c) const
+{
+    if (!m_ds || c < 0 || c >= m_fieldIndex.size())
+        return {};
+    return DisplayFormat::text(m_ds->fields()[m_fieldIndex[c]], value(c));
+}
+
+bool DDSetDataSource::isNumeric(int c) const
+{
+    return m_ds && c >= 0 && c < m_fieldIndex.size() && m_ds->fields()[m_fieldIndex[c]].isNumeric();
 }
 
 QString DDSetDataSource::caption(int c) const

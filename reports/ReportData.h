@@ -27,6 +27,10 @@ public:
     virtual QString error() const { return QString(); }
     // The caption of a column for list headings.
     virtual QString caption(int column) const { return columns().value(column); }
+    // The current row's value as a list shows it, and whether it is a number
+    // (set right).
+    virtual QString displayText(int column) const;
+    virtual bool isNumeric(int column) const;
     // The master's current values changed: a detail source reads again.
     virtual void masterMoved(const QVariantList& /*masterValues*/) {}
     int columnIndex(const QString& name) const { return columns().indexOf(name.toUpper()); }
@@ -58,6 +62,8 @@ public:
     bool next() override;
     QVariant value(int c) const override;
     QString caption(int c) const override;
+    QString displayText(int c) const override;
+    bool isNumeric(int c) const override;
 
 private:
     TDDSet* m_ds;

@@ -439,15 +439,12 @@ void Run::renderFieldColumns(const CompiledBand& b, const ReportObject& o, doubl
     }
     const bool values = b.band->type == BandType::MasterData || b.band->type == BandType::DetailData;
     const double w = o.w / cols.size();
-    const QVariantList row = m_rows.value(srcName.toLower());
     for (int c = 0; c < cols.size(); ++c) {
         PagePrimitive p;
         p.kind = PagePrimitive::Text;
         p.rect = QRectF(x0 + o.x + c * w, y0 + o.y, w, o.h);
-        const QVariant v = values ? row.value(c) : QVariant();
-        p.text = values ? formatReportValue(v, QString()) : src->caption(c);
-        const bool number = values && (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int
-                                       || v.typeId() == QMetaType::LongLong);
+        p.text = values ? src->displayText(c) : src->caption(c);
+        const bool number = values && src->isNumeric(c);
         p.align = number ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
         p.fontFamily = o.fontFamily;
         p.fontSize = o.fontSize;

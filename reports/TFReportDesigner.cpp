@@ -292,18 +292,18 @@ bool TFReportDesigner::setDesignProperty(const QString& name, const QString& val
     bool ok = true;
     if (m_band < 0) {
         ReportPageSetup& p = m_design.page;
-        if (name == QLatin1String("Kağıt")) {
+        if (name == QStringLiteral("Kağıt")) {
             p.paper = value;
             paperSize(value, p.width, p.height);
-        } else if (name == QLatin1String("Genişlik")) ok = number(p.width), p.paper = QStringLiteral("Custom");
-        else if (name == QLatin1String("Yükseklik")) ok = number(p.height), p.paper = QStringLiteral("Custom");
-        else if (name == QLatin1String("Yatay")) ok = flag(p.landscape);
-        else if (name == QLatin1String("Sol Kenar")) ok = number(p.marginLeft);
-        else if (name == QLatin1String("Üst Kenar")) ok = number(p.marginTop);
-        else if (name == QLatin1String("Sağ Kenar")) ok = number(p.marginRight);
-        else if (name == QLatin1String("Alt Kenar")) ok = number(p.marginBottom);
-        else if (name == QLatin1String("Başlık")) m_design.title = value;
-        else if (name == QLatin1String("Sorgu")) m_design.query = value;
+        } else if (name == QStringLiteral("Genişlik")) ok = number(p.width), p.paper = QStringLiteral("Custom");
+        else if (name == QStringLiteral("Yükseklik")) ok = number(p.height), p.paper = QStringLiteral("Custom");
+        else if (name == QStringLiteral("Yatay")) ok = flag(p.landscape);
+        else if (name == QStringLiteral("Sol Kenar")) ok = number(p.marginLeft);
+        else if (name == QStringLiteral("Üst Kenar")) ok = number(p.marginTop);
+        else if (name == QStringLiteral("Sağ Kenar")) ok = number(p.marginRight);
+        else if (name == QStringLiteral("Alt Kenar")) ok = number(p.marginBottom);
+        else if (name == QStringLiteral("Başlık")) m_design.title = value;
+        else if (name == QStringLiteral("Sorgu")) m_design.query = value;
         else if (QStringList{"SQLD", "MFIELD", "DFIELD", "SQLD2", "MFIELD2", "DFIELD2"}.contains(name)) {
             if (value.isEmpty())
                 m_design.variables.remove(name);
@@ -312,32 +312,32 @@ bool TFReportDesigner::setDesignProperty(const QString& name, const QString& val
         } else ok = false;
     } else if (m_object < 0) {
         ReportBand& b = m_design.bands[m_band];
-        if (name == QLatin1String("Ad")) b.name = value;
-        else if (name == QLatin1String("Yükseklik")) ok = number(b.height);
-        else if (name == QLatin1String("Veri")) b.dataSource = value;
-        else if (name == QLatin1String("Koşul")) b.condition = value;
-        else if (name == QLatin1String("Kolon Sayısı")) b.columns = qMax(1, value.toInt());
-        else if (name == QLatin1String("Kolon Genişliği")) ok = number(b.columnWidth);
-        else if (name == QLatin1String("Kolon Arası")) ok = number(b.columnGap);
-        else if (name == QLatin1String("Görünür")) ok = flag(b.visible);
-        else if (name == QLatin1String("Yeni Sayfada")) ok = flag(b.startNewPage);
+        if (name == QStringLiteral("Ad")) b.name = value;
+        else if (name == QStringLiteral("Yükseklik")) ok = number(b.height);
+        else if (name == QStringLiteral("Veri")) b.dataSource = value;
+        else if (name == QStringLiteral("Koşul")) b.condition = value;
+        else if (name == QStringLiteral("Kolon Sayısı")) b.columns = qMax(1, value.toInt());
+        else if (name == QStringLiteral("Kolon Genişliği")) ok = number(b.columnWidth);
+        else if (name == QStringLiteral("Kolon Arası")) ok = number(b.columnGap);
+        else if (name == QStringLiteral("Görünür")) ok = flag(b.visible);
+        else if (name == QStringLiteral("Yeni Sayfada")) ok = flag(b.startNewPage);
         else ok = false;
     } else {
         ReportObject& o = m_design.bands[m_band].objects[m_object];
-        if (name == QLatin1String("Ad")) o.name = value;
-        else if (name == QLatin1String("X")) ok = number(o.x);
-        else if (name == QLatin1String("Y")) ok = number(o.y);
-        else if (name == QLatin1String("Genişlik")) ok = number(o.w);
-        else if (name == QLatin1String("Yükseklik")) ok = number(o.h);
-        else if (name == QLatin1String("Metin")) o.text = value;
-        else if (name == QLatin1String("Biçim")) o.format = value;
-        else if (name == QLatin1String("Hizalama")) o.align = value;
-        else if (name == QLatin1String("Yazı Boyu")) ok = number(o.fontSize);
-        else if (name == QLatin1String("Kalın")) ok = flag(o.bold);
-        else if (name == QLatin1String("Çerçeve")) ok = flag(o.frame);
-        else if (name == QLatin1String("Dosya")) o.pictureFile = value;
-        else if (name == QLatin1String("Alan")) o.pictureField = value;
-        else if (name == QLatin1String("Barkod")) o.barcodeKind = value;
+        if (name == QStringLiteral("Ad")) o.name = value;
+        else if (name == QStringLiteral("X")) ok = number(o.x);
+        else if (name == QStringLiteral("Y")) ok = number(o.y);
+        else if (name == QStringLiteral("Genişlik")) ok = number(o.w);
+        else if (name == QStringLiteral("Yükseklik")) ok = number(o.h);
+        else if (name == QStringLiteral("Metin")) o.text = value;
+        else if (name == QStringLiteral("Biçim")) o.format = value;
+        else if (name == QStringLiteral("Hizalama")) o.align = value;
+        else if (name == QStringLiteral("Yazı Boyu")) ok = number(o.fontSize);
+        else if (name == QStringLiteral("Kalın")) ok = flag(o.bold);
+        else if (name == QStringLiteral("Çerçeve")) ok = flag(o.frame);
+        else if (name == QStringLiteral("Dosya")) o.pictureFile = value;
+        else if (name == QStringLiteral("Alan")) o.pictureField = value;
+        else if (name == QStringLiteral("Barkod")) o.barcodeKind = value;
         else ok = false;
     }
     if (ok)
