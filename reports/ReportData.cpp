@@ -172,7 +172,24 @@ QStringList DetailQuerySource::columns() const
 void DetailQuerySource::masterMoved(const QVariantList& masterValues)
 {
     m_row = -1;
-    m_result = ExecReadOnlySelect(m_db, statement(), masterValues);
+    // The design's own statement is checked once (one statement, tables the
+    // user may list); the wrapped one then runs with the master's values
+    // bound, on a connection held to reading.
+    if (!m_checked) {
+        m_refusal = RefusalForTablesOf(m_db, m_sql);
+        m_checked = true;
+    }
+    m_result = SqlResult();
+    if (!m_refusal.isEmpty()) {
+        m_result.error = {SqlErrorClass::Other, {}, m_refusal};
+        return;
+    }
+    ReadOnlyScope scope(m_db);
+    if (!scope.active()) {
+        m_result.error = scope.error();
+        return;
+    }
+    m_result = m_db.exec(statement(), masterValues);
 }
 
 } // namespace morvian

@@ -120,6 +120,8 @@ private:
     TMorvianDB& m_db;
     QString m_sql;
     QStringList m_masterFields, m_detailFields;
+    bool m_checked = false;
+    QString m_refusal;
     SqlResult m_result;
     int m_row = -1;
 };

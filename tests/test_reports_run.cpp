@@ -225,8 +225,8 @@ private slots:
         DetailQuerySource detail(t->db(), QStringLiteral("SELECT UYEID, ACIKLAMA FROM RPTHAREKET"), {"UYEID"}, {"UYEID"});
         QVERIFY(!detail.statement().contains(QLatin1String("1 OR 1=1")));
         detail.masterMoved({QStringLiteral("1 OR 1=1")});
-        QVERIFY(detail.rewind());
-        QVERIFY(!detail.next());
+        // (PostgreSQL refuses the text for a number; SQLite finds no row.)
+        QVERIFY(!detail.rewind() || !detail.next());
         detail.masterMoved({2});
         QVERIFY(detail.rewind());
         int n = 0;
