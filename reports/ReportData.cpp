@@ -40,12 +40,20 @@ bool ReportDataSource::isNumeric(int column) const
 
 // ---- DDSetDataSource
 
-DDSetDataSource::DDSetDataSource(TDDSet* ds, QList<int> rows) : m_ds(ds), m_rows(std::move(rows))
+DDSetDataSource::DDSetDataSource(TDDSet* ds, QList<int> rows, const QStringList& only) : m_ds(ds), m_rows(std::move(rows))
 {
     if (!m_ds)
         return;
     const QList<TField>& fields = m_ds->fields();
-    for (int i = 0; i < fields.size(); ++i) {
+    QList<int> wanted;
+    if (only.isEmpty())
+        for (int i = 0; i < fields.size(); ++i)
+            wanted << i;
+    else
+        for (const QString& name : only)
+            if (const int i = m_ds->fieldIndex(name); i >= 0)
+                wanted << i;
+    for (int i : wanted) {
         // Secrets never reach a printout.
         if (fields[i].secret)
             continue;

@@ -53,10 +53,11 @@ private:
 };
 
 // Some rows of a table dataset (all rows when the list is empty): what the
-// list window shows, with its captions.
+// list window shows, with its captions. fields: the fields in their order
+// (a list's shown columns); empty: every field but secrets.
 class DDSetDataSource : public ReportDataSource {
 public:
-    DDSetDataSource(TDDSet* ds, QList<int> rows = {});
+    DDSetDataSource(TDDSet* ds, QList<int> rows = {}, const QStringList& fields = {});
     QStringList columns() const override { return m_columns; }
     bool rewind() override;
     bool next() override;

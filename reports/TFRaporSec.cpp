@@ -7,6 +7,8 @@
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "core/TDDSet.h"
+#include "framework/DDSetModel.h"
+#include "framework/StdGridHeader.h"
 #include "framework/TFStdDev.h"
 
 #include <QComboBox>
@@ -20,6 +22,25 @@
 #include <QVBoxLayout>
 
 namespace morvian {
+
+namespace {
+
+// The fields of the list's shown columns, in the order they are shown.
+QStringList shownFields(TFStdDev* w)
+{
+    QList<QPair<int, QString>> shown;
+    for (int c = 0; c < w->listModel()->columnCount(); ++c)
+        if (!w->listHeader()->isSectionHidden(c))
+            if (const TField* f = w->listModel()->fieldOf(c))
+                shown << qMakePair(w->listHeader()->visualIndex(c), f->name);
+    std::sort(shown.begin(), shown.end());
+    QStringList names;
+    for (const auto& s : shown)
+        names << s.second;
+    return names;
+}
+
+} // namespace
 
 TFRaporSec::TFRaporSec(TFStdDev* window, QWidget* parent, const QString& folderRelative)
     : TFSimple(parent ? parent : window), m_window(window)
@@ -155,7 +176,7 @@ void TFRaporSec::produce(ReportChoice choice)
         rows << -1;
     // The whole list and the detail page's rows stay bound; frDB is each
     // selected row in turn.
-    DDSetDataSource all(list);
+    DDSetDataSource all(list, {}, m_window ? shownFields(m_window) : QStringList());
     std::unique_ptr<DDSetDataSource> detail;
     if (m_window && m_window->TDBD && m_window->TDBD->isActive())
         detail = std::make_unique<DDSetDataSource>(m_window->TDBD);

@@ -18,12 +18,14 @@
 #include "reports/ReportRunner.h"
 #include "reports/ReportsRegistration.h"
 #include "reports/TFPreview.h"
+#include "reports/TFRSor.h"
 #include "reports/TFRaporSec.h"
 #include "reports/TFReportDesigner.h"
 #include "support/TestDatabase.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -465,6 +467,77 @@ private slots:
         QVERIFY(checkedReportName(QStringLiteral(".."), &reason).isEmpty());
         QVERIFY(checkedReportName(QStringLiteral("a\\b"), &reason).isEmpty());
         QCOMPARE(checkedReportName(QStringLiteral("Zarf BZarf.FR3")), QStringLiteral("Zarf BZarf.FR3"));
+    }
+
+    void outputQuestionWindow()
+    {
+        const QList<QPair<const char*, ReportChoice>> buttons = {{"BtnEkran", ReportChoice::Screen},
+                                                                {"BtnYazdir", ReportChoice::Printer},
+                                                                {"BtnMail", ReportChoice::Mail},
+                                                                {"BtnDizayn", ReportChoice::Design},
+                                                                {"BtnVazgec", ReportChoice::Cancel}};
+        for (const auto& [name, choice] : buttons) {
+            TFRSor question;
+            question.show();
+            auto* button = question.findChild<QPushButton*>(QLatin1String(name));
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(question.result(), int(QDialog::Accepted));
+            QVERIFY(question.choice() == choice);
+        }
+        TFRSor question;
+        question.show();
+        QVERIFY(question.BtnEkran->isDefault());
+    }
+
+    void filledObjectsLanguageCopiesAndHiddenBands()
+    {
+        QImage logo(40, 20, QImage::Format_RGB32);
+        logo.fill(Qt::red);
+        QVERIFY(logo.save(DataFolder::ensureFolder(QStringLiteral("LOGO")) + QStringLiteral("/LOGO.JPG"), "JPG"));
+        s().UserName = QStringLiteral("Ali Veli");
+        ReportDesign d;
+        ReportBand sube;
+        sube.type = BandType::PageHeader;
+        sube.name = QStringLiteral("SubeHeader");
+        sube.objects << text(QStringLiteral("Sube"), 0, 40, QStringLiteral("Şube başlığı"));
+        ReportBand title;
+        title.type = BandType::ReportTitle;
+        title.name = QStringLiteral("Title");
+        title.height = 12;
+        ReportObject pic;
+        pic.type = ObjectType::Picture;
+        pic.name = QStringLiteral("LOGO");
+        pic.w = 20;
+        pic.h = 10;
+        title.objects << pic << text(QStringLiteral("Baslik"), 30, 80, QStringLiteral("tasarımdaki"))
+                      << text(QStringLiteral("Yetkili"), 120, 60, QString()) << text(QStringLiteral("Diger"), 0, 20, QStringLiteral("aynen"));
+        d.bands << sube << title;
+        // A German session takes a missing design from the English folder.
+        writeDesign(DataFolder::ensureFolder(QStringLiteral("FR3")), QStringLiteral("FORM.FR3"), ReportDesign());
+        writeDesign(DataFolder::ensureFolder(QStringLiteral("FR3_en")), QStringLiteral("FORM.FR3"), d);
+        s().IsForeignLanguage = true;
+        s().SessionLanguage = QStringLiteral("de");
+        WriteConfig(QStringLiteral("Raporlar"), QStringLiteral("Raporlarda Sube Grup/Master/Footer Gorunmesin"), QStringLiteral("1"));
+        ConfigCacheClear();
+        reportSession().titleText = QStringLiteral("Aylık Liste");
+        RunReport(QStringLiteral("FORM.FR3"), nullptr);
+        s().IsForeignLanguage = false;
+        s().SessionLanguage = QStringLiteral("tr");
+        QVERIFY(QFile::exists(DataFolder::path(QStringLiteral("FR3_de/FORM.FR3"))));
+        QCOMPARE(previews.size(), 1);
+        const PreparedReport& r = previews[0];
+        QCOMPARE(textsOf(r, QStringLiteral("Baslik")), QStringList({"Aylık Liste"}));
+        QCOMPARE(textsOf(r, QStringLiteral("Yetkili")), QStringList({"Ali Veli"}));
+        QCOMPARE(textsOf(r, QStringLiteral("Diger")), QStringList({"aynen"}));
+        QVERIFY(textsOf(r, QStringLiteral("Sube")).isEmpty());
+        int pictures = 0;
+        for (const PagePrimitive& p : r.pages[0].items)
+            if (p.kind == PagePrimitive::Image && p.objectName == QLatin1String("LOGO"))
+                ++pictures;
+        QCOMPARE(pictures, 1);
+        // The session's title is cleared after the run.
+        QVERIFY(reportSession().titleText.isEmpty());
     }
 
     void previewAndDesignerRender()
