@@ -9,6 +9,7 @@
 #include "framework/WindowOpener.h"
 #include "currency/CurrencyWindows.h"
 #include "users/UsersWindows.h"
+#include "reports/ReportsRegistration.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -105,6 +106,7 @@ void TFMain::buildMenu()
     registerWindowClass<TFLog>(QStringLiteral("TFLog"));
     registerUsersWindows();
     registerCurrencyWindows();
+    registerReportsWindows();
     QHash<QString, QMenu*> menus;
     std::function<QMenu*(const QString&)> menuOf = [&](const QString& path) -> QMenu* {
         if (QMenu* m = menus.value(path))

@@ -5,8 +5,10 @@
 #include "HeadlessDisplay.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QString>
 #include <cstdio>
+#include <memory>
 
 using namespace morvian;
 
@@ -35,7 +37,15 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", ":/etc/localtime");
     if (commandLine.action == CommandLine::Action::Command) {
-        QCoreApplication app(argc, argv);
+        // A command that draws pages (reports) gets fonts and painting.
+        std::unique_ptr<QCoreApplication> app;
+        if (commandLine.command && commandLine.command->drawsPages) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            app = std::make_unique<QGuiApplication>(argc, argv);
+        } else {
+            app = std::make_unique<QCoreApplication>(argc, argv);
+        }
         QCoreApplication::setApplicationName(QStringLiteral("Morvian SPA"));
         QCoreApplication::setApplicationVersion(QStringLiteral(MORVIAN_VERSION));
         return RunCommand(commandLine);

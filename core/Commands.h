@@ -57,6 +57,9 @@ struct CommandSpec {
     // The data module is started (data folder, Database.ini, connection)
     // before run; the acting user is the command's name.
     bool usesDatabase = true;
+    // Draws pages (fonts, painting): runs under a GUI application on the
+    // offscreen platform instead of a console one.
+    bool drawsPages = false;
     std::function<int(CommandContext&)> run;
 };
 

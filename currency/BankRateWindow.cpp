@@ -78,7 +78,7 @@ void BankRateWindow::showEvent(QShowEvent* e)
     if (m_started)
         return;
     m_started = true;
-    m_settings = ReadRateSettings();
+    m_settings = ReadRateSettings(FSDM->DB);
     prepare();
     QTimer::singleShot(0, this, [this] {
         if (isVisible())

@@ -1,6 +1,7 @@
 #include "CurrencyList.h"
 
-#include "core/TFSDM.h"
+#include "core/Session.h"
+#include "core/TMorvianDB.h"
 #include "core/TMorvianDB.h"
 
 namespace morvian {
@@ -9,7 +10,7 @@ bool SeedCurrencyList(TMorvianDB& db)
 {
     // Start-up adds the local currency before any window opens the list, so
     // a list holding that row alone counts as empty.
-    const QString local = FSDM ? FSDM->session.LocalCurrencyCode : QStringLiteral("TL");
+    const QString local = SessionOf(db).LocalCurrencyCode;
     const SqlResult r = db.exec(QStringLiteral("SELECT KODU FROM DOVIZ"));
     if (!r.ok())
         return false;

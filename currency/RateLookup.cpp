@@ -2,7 +2,9 @@
 
 #include "core/Messages.h"
 #include "core/Settings.h"
-#include "core/TFSDM.h"
+#include "core/Session.h"
+#include "core/Settings.h"
+#include "core/TMorvianDB.h"
 #include "core/TMorvianDB.h"
 
 namespace morvian {
@@ -11,15 +13,12 @@ namespace {
 
 const QString kDayFormat = QStringLiteral("dd.MM.yyyy");
 
-QString standardKind()
+QString standardKind(TMorvianDB& db)
 {
-    return ReadConfigStr(QStringLiteral("Sistem"), QStringLiteral("Standart Kur Tipi"), QStringLiteral("KUR3"));
+    return ReadConfigStr(db, QStringLiteral("Sistem"), QStringLiteral("Standart Kur Tipi"), QStringLiteral("KUR3"));
 }
 
-QString localCurrency()
-{
-    return FSDM ? FSDM->session.LocalCurrencyCode : QStringLiteral("TL");
-}
+QString localCurrency(const TMorvianDB& db) { return SessionOf(db).LocalCurrencyCode; }
 
 QString badKindMessage(const QString& kind)
 {
@@ -70,9 +69,9 @@ QString RateColumnOfKind(const QString& kind, const QString& standardKind)
 
 RateAnswer CheckedRate(TMorvianDB& db, const QString& code, const QString& kind, const QDate& day)
 {
-    if (code.trimmed().isEmpty() || code.compare(localCurrency(), Qt::CaseInsensitive) == 0)
+    if (code.trimmed().isEmpty() || code.compare(localCurrency(db), Qt::CaseInsensitive) == 0)
         return {Rate::fromUnits(Money::Scale), {}};
-    const QString column = RateColumnOfKind(kind, standardKind());
+    const QString column = RateColumnOfKind(kind, standardKind(db));
     if (column.isEmpty())
         return {std::nullopt, badKindMessage(kind)};
     Rate rate;
@@ -87,7 +86,7 @@ Rate GetRate(TMorvianDB& db, const QString& code, const QString& kind, const QDa
     const Rate one = Rate::fromUnits(Money::Scale);
     if (code.isEmpty())
         return one;
-    const QString column = RateColumnOfKind(kind, standardKind());
+    const QString column = RateColumnOfKind(kind, standardKind(db));
     if (column.isEmpty())
         ShowError(badKindMessage(kind));
     Rate rate;

@@ -4,6 +4,10 @@
 #include <QString>
 
 namespace morvian {
+class TMorvianDB;
+}
+
+namespace morvian {
 
 struct RateSettings {
     bool northernCyprus = false;   // "Kur Oku"/"Kurlar KKTC Merkez Bankasina Gore"
@@ -25,6 +29,6 @@ struct RateSettings {
     QString kur3Source;
 };
 
-RateSettings ReadRateSettings();
+RateSettings ReadRateSettings(TMorvianDB& db);
 
 } // namespace morvian

@@ -4,7 +4,8 @@
 #include "DecimalFigure.h"
 #include "RateSettings.h"
 #include "core/Messages.h"
-#include "core/TFSDM.h"
+#include "core/Session.h"
+#include "core/TMorvianDB.h"
 #include "core/TMorvianDB.h"
 
 namespace morvian {
@@ -32,10 +33,7 @@ const QStringList& copyableColumns()
     return c;
 }
 
-QString localCurrency()
-{
-    return FSDM ? FSDM->session.LocalCurrencyCode : QStringLiteral("TL");
-}
+QString localCurrency(const TMorvianDB& db) { return SessionOf(db).LocalCurrencyCode; }
 
 QVariantList dayRange(const QDate& day) { return {Dialect::toDb(day), Dialect::toDb(day.addDays(1))}; }
 
@@ -121,7 +119,7 @@ TransferResult fault(TMorvianDB& db)
 bool DayHasForeignRates(TMorvianDB& db, const QDate& day)
 {
     return db.exec(QStringLiteral("SELECT COUNT(*) FROM DOVIZISL WHERE TARIH >= ? AND TARIH < ? AND KODU <> ?"),
-                   dayRange(day) << localCurrency())
+                   dayRange(day) << localCurrency(db))
                .first()
                .toInt()
            > 0;
@@ -193,7 +191,7 @@ TransferResult TransferKktcRates(TMorvianDB& db, const QDate& day, const QList<C
     QList<WrittenRate> rows;
     QList<const CurrencyFigures*> sources;
     for (const CurrencyFigures& f : figures) {
-        if (f.code.isEmpty() || f.code.compare(localCurrency(), Qt::CaseInsensitive) == 0)
+        if (f.code.isEmpty() || f.code.compare(localCurrency(db), Qt::CaseInsensitive) == 0)
             continue;
         bool has = false;
         if (!hasRowOfDay(db, day, f.code, has))

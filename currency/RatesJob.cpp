@@ -22,7 +22,7 @@ int runRates(CommandContext& ctx)
             return CommandFault;
         }
     }
-    const RateSettings settings = ReadRateSettings();
+    const RateSettings settings = ReadRateSettings(ctx.fsdm()->DB);
     NetworkHttpClient http;
     ctx.progress(QStringLiteral("rates: reading the bulletin for %1").arg(day.toString(Qt::ISODate)));
     const BulletinRead read = ReadBulletin(http, settings, day, appClock().now());

@@ -1,7 +1,7 @@
 #include "TFDoviz.h"
 
 #include "CurrencyList.h"
-#include "core/TFSDM.h"
+#include "framework/Desk.h"
 
 namespace morvian {
 

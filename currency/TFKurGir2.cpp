@@ -7,7 +7,7 @@
 #include "TFWebKurOkuKKTC.h"
 #include "core/Clock.h"
 #include "core/Messages.h"
-#include "core/TFSDM.h"
+#include "framework/Desk.h"
 #include "framework/WindowOpener.h"
 
 #include <QAction>
@@ -101,7 +101,7 @@ void TFKurGir2::CopyToToday()
 
 void TFKurGir2::ReadFromBank()
 {
-    if (ReadRateSettings().northernCyprus) {
+    if (ReadRateSettings(FSDM->DB).northernCyprus) {
         QPointer<TFWebKurOkuKKTC> w;
         OpenWindowModal(w, 0, this);
     } else {

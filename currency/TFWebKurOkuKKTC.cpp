@@ -4,7 +4,7 @@
 #include "RateTransfer.h"
 #include "core/Clock.h"
 #include "core/Messages.h"
-#include "core/TFSDM.h"
+#include "framework/Desk.h"
 
 #include <QDateEdit>
 #include <QHeaderView>

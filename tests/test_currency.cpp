@@ -5,7 +5,7 @@
 // rates job. Both engines; windows offscreen.
 #include "core/Clock.h"
 #include "core/Commands.h"
-#include "core/Settings.h"
+#include "framework/Desk.h"
 #include "currency/BulletinChoice.h"
 #include "currency/BulletinParser.h"
 #include "currency/BulletinReader.h"
@@ -321,7 +321,7 @@ private slots:
         const BulletinChoice c = ChooseBulletin(wanted, now);
         QCOMPARE(c.day, bulletin);
         QCOMPARE(c.current, current);
-        RateSettings st = ReadRateSettings();
+        RateSettings st = ReadRateSettings(FSDM->DB);
         if (!current) {
             QCOMPARE(TcmbAddress(st, c), server->base() + "/kurlar/" + bulletin.toString("yyyyMM") + "/"
                                              + bulletin.toString("ddMMyyyy") + ".xml");
@@ -371,7 +371,7 @@ private slots:
         QCOMPARE(xml.currencies[0].banknoteSelling, QStringLiteral("10.11515"));
         QVERIFY(xml.currencies[2].banknoteBuying.isEmpty());
 
-        RateSettings st = ReadRateSettings();
+        RateSettings st = ReadRateSettings(FSDM->DB);
         const QString page = QStringLiteral("<html><head><title>Kurlar</title></head><body><pre>\n"
                                             "Tarih: 14.12.2026  Bülten No: 2026/236\n")
                              + pageLine("USD", {"10.0000", "10.1000", "9.9930", "10.1152"}) + "\n"
@@ -422,7 +422,7 @@ private slots:
         QFETCH(QStringList, banknotes);
         QFETCH(QString, kur1);
         QFETCH(QString, kur2);
-        RateSettings st = ReadRateSettings();
+        RateSettings st = ReadRateSettings(FSDM->DB);
         st.commission = commission;
         st.commissionIncluded = included;
         st.commissionOnBanknotes = onBanknotes;
@@ -540,7 +540,7 @@ private slots:
         const int before = rateRows();
         const QDateTime now(kTuesday, QTime(16, 0));
         NetworkHttpClient http;
-        const BulletinRead read = ReadBulletin(http, ReadRateSettings(), kTuesday, now);
+        const BulletinRead read = ReadBulletin(http, ReadRateSettings(FSDM->DB), kTuesday, now);
         if (!reason.isEmpty() && !read.ok())
             QVERIFY2(read.message.contains(reason), qPrintable(read.message));
 

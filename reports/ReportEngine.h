@@ -1,0 +1,58 @@
+#pragma once
+// The banded report engine: lays a design out over its data into pages of
+// positioned primitives (PageModel.h). It knows no window and no database;
+// the runner binds the data and fills the environment.
+#include "PageModel.h"
+#include "ReportDesign.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QImage>
+#include <QSet>
+#include <functional>
+
+namespace morvian {
+
+class ReportDataSource;
+
+struct ReportEnvironment {
+    QString userCode;        // the variable USER
+    int userId = 0;          // AktifUserID
+    QString branchId;        // AktifSubeID
+    int recordId = 0;        // GetRecordId
+    QDateTime now;           // [Date], [Time]; from the desk's clock
+    // Objects the module fills by name: texts (Unvan1, Unvan2, Kosullar,
+    // Baslik, Yetkili...) and pictures (LOGO, Picture1...).
+    QHash<QString, QString> filledTexts;
+    QHash<QString, QImage> pictures;
+    // Bands left out by name (SubeHeader, SubeMaster, SubeFooter under their setting).
+    QSet<QString> hiddenBands;
+    // Relative picture files are read below this folder.
+    QString pictureFolder;
+    // SetMailExportInfo(recipient, subject, text, unused).
+    std::function<void(const QString&, const QString&, const QString&)> setMailInfo;
+};
+
+class ReportEngine {
+public:
+    ReportEngine(ReportDesign design, ReportEnvironment env);
+    ~ReportEngine();
+    // Binds a source under frDB ... frDB6 (not owned; must outlive prepare()).
+    void bind(const QString& name, ReportDataSource* source);
+    ReportDataSource* source(const QString& name) const;
+    const ReportDesign& design() const { return m_design; }
+    ReportEnvironment& environment() { return m_env; }
+    // Lays the report out. Faults of the design or the data are in the
+    // prepared report's notes; the pages made so far are kept.
+    PreparedReport prepare(const QString& reportName = QString());
+
+private:
+    ReportDesign m_design;
+    ReportEnvironment m_env;
+    QHash<QString, ReportDataSource*> m_sources;
+};
+
+// The names the data sources are bound under, in the order names are looked up.
+const QStringList& reportSourceNames();
+
+} // namespace morvian

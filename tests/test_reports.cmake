@@ -1,0 +1,7 @@
+morvian_test(test_reports test_reports.cpp)
+target_link_libraries(test_reports PRIVATE morvian_reports)
+morvian_test(test_reports_run test_reports_run.cpp DB)
+target_link_libraries(test_reports_run PRIVATE morvian_reports)
+morvian_test(test_reports_job test_reports_job.cpp)
+target_compile_definitions(test_reports_job PRIVATE MORVIAN_EXE="$<TARGET_FILE:morvian-spa>")
+add_dependencies(test_reports_job morvian-spa)
