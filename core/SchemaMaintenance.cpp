@@ -8,6 +8,7 @@
 #include "SchemaMigrations.h"
 #include "QueryOps.h"
 #include "Secrets.h"
+#include "Session.h"
 #include "Settings.h"
 
 #include <QFile>

@@ -2,6 +2,7 @@
 #include "Clock.h"
 #include "Messages.h"
 #include "QueryOps.h"
+#include "Schema.h"
 #include "TableCheck.h"
 
 #include <QSet>

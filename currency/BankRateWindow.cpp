@@ -1,4 +1,5 @@
 #include "BankRateWindow.h"
+#include "framework/Desk.h"
 
 #include "BulletinReader.h"
 #include "core/Clock.h"

@@ -1,5 +1,6 @@
 // The branch condition of the signed-in user, bound and as text.
 #include "SessionBranch.h"
+#include "Desk.h"
 
 #include "core/Session.h"
 
