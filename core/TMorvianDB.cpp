@@ -261,6 +261,22 @@ SqlResult TMorvianDB::exec(const QString& sql, const QVariantList& binds) { retu
 
 SqlResult TMorvianDB::run(const QString& sql, const QVariantList& binds, bool notify)
 {
+    SqlResult r = runOnce(sql, binds, notify);
+    // An SQLite cursor left open holds a read lock. A write outside a
+    // transaction (or the begin of one) that needs the write lock while
+    // another desk writes could deadlock, so the engine refuses at once
+    // instead of waiting its turn: the open cursors are read in (their rows
+    // stay with their datasets) and the statement then waits like any other.
+    if (!r.ok() && r.error.kind == SqlErrorClass::Busy && m_engine == Engine::Sqlite && m_depth == 0
+        && !m_drains.isEmpty()) {
+        drainCursors();
+        r = runOnce(sql, binds, notify);
+    }
+    return r;
+}
+
+SqlResult TMorvianDB::runOnce(const QString& sql, const QVariantList& binds, bool notify)
+{
     s_statementsRun.fetch_add(1, std::memory_order_relaxed);
     SqlResult r;
     if (!usable()) {
@@ -876,16 +892,7 @@ bool TMorvianDB::beginTransaction()
         return false;
     }
     if (m_depth == 0) {
-        SqlResult r = run(dialect().beginWriteSql(), {}, false);
-        // An SQLite cursor left open holds a read lock. Asking for the write
-        // lock while holding it, with another desk writing, could deadlock,
-        // so the engine refuses at once instead of waiting its turn: the open
-        // cursors are read in (their rows stay with their datasets) and the
-        // begin then waits like any other.
-        if (!r.ok() && r.error.kind == SqlErrorClass::Busy && !m_drains.isEmpty()) {
-            drainCursors();
-            r = run(dialect().beginWriteSql(), {}, false);
-        }
+        const SqlResult r = run(dialect().beginWriteSql(), {}, false);
         if (!r.ok())
             return false;
         m_depth = 1;

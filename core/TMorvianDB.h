@@ -110,8 +110,8 @@ public:
     // and lets the cursor go; it must run no statement itself. Where cursors
     // hold the connection, every registered drain runs, once, right before
     // the next other statement (or cursor) goes to the engine, and before the
-    // connection closes. On SQLite the drains run only when a write
-    // transaction cannot begin while the cursors hold their read lock.
+    // connection closes. On SQLite the drains run only when a writing
+    // statement cannot get its write lock while they hold their read lock.
     int addCursorDrain(std::function<void()> drain);
     void removeCursorDrain(int id);
     // The row id the last insert on this SQLite connection was given (-1 on
@@ -167,6 +167,7 @@ private:
     SettingsCache* m_settingsCache = nullptr;
     TMorvianDB* m_settingsHome = nullptr;
     SqlResult run(const QString& sql, const QVariantList& binds, bool notify);
+    SqlResult runOnce(const QString& sql, const QVariantList& binds, bool notify);
     bool runSqlite(const QString& sql, const QVariantList& binds, SqlResult& r);
     void drainCursors();
     void clearStatements();

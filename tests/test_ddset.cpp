@@ -96,7 +96,7 @@ private slots:
         db().exec("CREATE TABLE DETAY (DETAYID INTEGER, ANAID INTEGER, TUTAR NUMERIC(19,4))");
         db().exec("INSERT INTO ANA VALUES (1, 'Bir'), (2, 'İki')");
         db().exec("INSERT INTO DETAY VALUES (10, 1, 5), (11, 1, 50), (12, 2, 70), (13, 2, 7)");
-        TDDSet master, detail;
+        TDDSet master(nullptr, &FSDM->DB), detail(nullptr, &FSDM->DB);
         master.eTableName = "ANA";
         master.eOrder = "ANAID";
         detail.eTableName = "DETAY";
@@ -502,7 +502,7 @@ private slots:
         db().exec("CREATE TABLE ANA2 (ANAID INTEGER PRIMARY KEY, ADI VARCHAR(20))");
         db().exec("CREATE TABLE DETAY2 (DETAYID INTEGER PRIMARY KEY, ANAID INTEGER NOT NULL REFERENCES ANA2(ANAID))");
         TDDTransaction group;
-        TDDSet master, detail;
+        TDDSet master(nullptr, &FSDM->DB), detail(nullptr, &FSDM->DB);
         master.eTableName = "ANA2";
         detail.eTableName = "DETAY2";
         detail.eMasterDetayFilter = "ANAID=:ANAID";
