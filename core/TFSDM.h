@@ -1,6 +1,6 @@
 #pragma once
 // The central data module: owns the connections, the settings cache and the
-// session values. One instance per process (FSDM).
+// session values. The framework makes the running one the process's desk.
 #include "Session.h"
 #include "TMorvianDB.h"
 
