@@ -274,7 +274,7 @@ struct Screen {
 // to it; what they read is kept by the caller and released untimed.
 [[gnu::noinline]] bool coreScreen(Fixture& f, Screen& s)
 {
-    s.ds = std::make_unique<TDDSet>();
+    s.ds = std::make_unique<TDDSet>(nullptr, &FSDM->DB);
     s.ds->eTableName = kListTable;
     s.ds->declareFields(f.listDecl);
     s.model = std::make_unique<DDSetModel>(s.ds.get());
@@ -491,7 +491,7 @@ bool openEntry(Fixture& f, const InsertTopic& t, EntryWindow& w)
 {
     w.group = std::make_unique<TDDTransaction>();
     w.group->CachedUpdates = true;
-    w.ds = std::make_unique<TDDSet>();
+    w.ds = std::make_unique<TDDSet>(nullptr, &FSDM->DB);
     w.ds->eTableName = t.coreTable;
     w.ds->declareFields(t.counterKey ? f.counterDecl : f.identityDecl);
     w.group->AddDataSet(w.ds.get());
