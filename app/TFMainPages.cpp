@@ -431,23 +431,20 @@ void TFMain::StartUp()
 {
     if (!FSDM)
         return;
-    // 1., 4.
     ReadConfigStr(QStringLiteral("SPA"), QStringLiteral("Pesin Hesap Oda No"), QStringLiteral("T9999"));
     WriteConfig(QStringLiteral("Sistem"), QStringLiteral("Use Google Translation"), QStringLiteral("0"));
-    // 2.
     ShowSqlPage(mnuSQLGoster && mnuSQLGoster->isChecked());
-    // 6., 7.
     SeedStartTables(FSDM->DB);
-    // 5. the tool bar
+    // The tool bar
     ApplyToolBarSettings();
-    // 11. the colour theme: the user's own, else the skin of the day
+    // The colour theme: the user's own, else the skin of the day
     const QString own = ReadConfigStr(QStringLiteral("Gorunum"), session().UserCode + QStringLiteral(" Tema"), QString());
     ApplyTheme(own.isEmpty() ? TFSDM::skinOfTheDay(appClock().today()) : own);
     if (PCMain->currentWidget() == TSGirisCikis) {
         OpenVisits();
         EKartNo->setFocus();
     }
-    // 11. The desk works on the whole screen: the window is maximised, and
+    // The desk works on the whole screen: the window is maximised, and
     // its normal size is the screen too, for a display without a window
     // manager, where nothing would maximise it.
     if (QScreen* scr = screen())
@@ -455,14 +452,14 @@ void TFMain::StartUp()
     setWindowState(windowState() | Qt::WindowMaximized);
     if (FDM)
         FDM->MorvianDB1.setConnectionString(OtelConStr());
-    // 12. the spa agenda at once for the users who want it
+    // The spa agenda at once for the users who want it
     if (ReadConfigStr(QStringLiteral("SPA"), session().UserCode + QStringLiteral(" - Acilista SPA ekrani gelsin"),
                       QStringLiteral("0"))
         == QLatin1String("1")) {
         if (QAction* spa = findChild<QAction*>(QStringLiteral("tbSPA")); spa && spa->isEnabled())
             spa->trigger();
     }
-    // 13. cards whose contracts ended are offered for passivation
+    // Cards whose contracts ended are offered for passivation
     if (ReadConfigStr(QStringLiteral("SPA"), QStringLiteral("Baslangicda otomatik uye pasife alma sistemi devrede"),
                       QStringLiteral("0"))
             == QLatin1String("1")

@@ -144,16 +144,15 @@ void seedTypePrices(TMorvianDB& conn)
 // Steps 2 to 9 of the general maintenance.
 void runMaintenanceSteps(TMorvianDB& db)
 {
-    // 2. (the settings' and counters' unique indexes first: a duplicate would
-    // keep CheckTable from making them)
+    // The settings' and counters' unique indexes first: a duplicate would
+    // keep CheckTable from making them.
     EnsureKeyIndexes(db);
     CheckDataModule(schema::stdTables(), db);
     CheckDataModule(schema::spaTables(), db);
-    // 3. (with step 5, UYEISLEM.FATURALANAN, which is one of the objects)
+    // The views, functions and procedures of the start-up, UYEISLEM.FATURALANAN among them.
     InstallSchemaObjects(db);
-    // 4.
     FillMonthEnds(db);
-    // 6.-9. belong to tables that come with later windows; each waits for its table.
+    // The rest belongs to tables that come with later windows; each waits for its table.
     replaceComputedColumns(db);
     if (db.tableExists(QStringLiteral("KRUYEUYELIK"))) {
         try {
@@ -261,7 +260,7 @@ void FillMonthEnds(TMorvianDB& conn)
 void GeneralMaintenance(TMorvianDB& db)
 {
     ShowWait(QStringLiteral("Genel Bakım"));
-    // 1. Every once-only flag of the program is due again.
+    // Every once-only flag of the program is due again.
     const SqlResult r = db.exec(QStringLiteral("DELETE FROM CONFIG WHERE PROGNAME = ? AND SECTIONSTR LIKE 'Guncelle%'"),
                                 {SessionOf(db).ModuleName});
     if (!r.ok())

@@ -1,5 +1,7 @@
 #pragma once
 // Process-wide session values read by many windows.
+#include "Money.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -54,7 +56,7 @@ struct Session {
     QString CurrencyString = QStringLiteral("TL");
     QString LocalCurrencyCode = QStringLiteral("TL");
     QString MainCurrencyCode = QStringLiteral("TL");
-    double MainCurrencyRate = 1.0;
+    Rate MainCurrencyRate = Rate::fromUnits(Money::Scale);   // today's rate of MainCurrencyCode
     int LocalDecimals = 2;
     int AmountDecimals = 2;
     QString AmountMask = QStringLiteral("###,###.00");

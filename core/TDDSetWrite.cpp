@@ -1,6 +1,6 @@
 // Inserting, editing, posting and deleting rows of a table dataset, with the
 // house rules: key numbering, branch and audit columns, null and zero rules,
-// declared sizes and kinds, and the change log.
+// declared sizes and kinds.
 #include "AuditLog.h"
 #include "Clock.h"
 #include "Counters.h"
@@ -384,7 +384,7 @@ void TDDSet::checkPostRules(const Row& r)
 void TDDSet::applyBeforePostRules(Row& r, bool inserting)
 {
     const TMorvianDB* conn = connection();
-    // 1. the master's key
+    // The master's key
     if (!eMasterDetayFilter.isEmpty() && m_master) {
         QString t = eMasterDetayFilter;
         t.remove(QLatin1Char('(')).remove(QLatin1Char(')')).remove(QLatin1Char(' '));
@@ -396,11 +396,11 @@ void TDDSet::applyBeforePostRules(Row& r, bool inserting)
                 r.values[fi] = m_master->value(masterField);
         }
     }
-    // 2. branch
+    // Branch
     const int sube = fieldIndex(QStringLiteral("SUBEID"));
     if (eSubeZorunlu && sube >= 0 && r.values[sube].isNull() && conn && !conn->eSUBEID.isEmpty())
         r.values[sube] = conn->eSUBEID.toInt();
-    // 3. audit columns
+    // Audit columns
     if (conn && conn->eUserID != 0) {
         const int user = fieldIndex(inserting ? QStringLiteral("ADD_USERID") : QStringLiteral("EDIT_USERID"));
         const int date = fieldIndex(inserting ? QStringLiteral("ADD_DATE") : QStringLiteral("EDIT_DATE"));
@@ -410,7 +410,7 @@ void TDDSet::applyBeforePostRules(Row& r, bool inserting)
         if (date >= 0)
             r.values[date] = Dialect::toDb(appClock().now());
     }
-    // 5. null rules
+    // Null rules
     if (!eNotSetNumFZero) {
         for (int i = 0; i < m_fields.size(); ++i) {
             const TField& f = m_fields[i];
@@ -642,85 +642,6 @@ void TDDSet::reReadRow(Row& r)
     }
 }
 
-// ------------------------------------------------------------------ change log
-
-static QString padName(const QString& n) { return n.leftJustified(12, QLatin1Char(' ')); }
-
-static QString clean(QString s)
-{
-    s.replace(QLatin1Char('\''), QLatin1Char(' '));
-    s.replace(QLatin1Char('"'), QLatin1Char(' '));
-    return s;
-}
-
-void TDDSet::writeLogRow(TMorvianDB& db, const QString& op, const QString& table, const QString& key,
-                         const QString& change, const QString& contents)
-{
-    // The audit row may fail without undoing the change it describes.
-    const SqlError e = WriteAuditRow(db, {db.eUserCode.left(15), op, table, key, change, contents});
-    if (!e.isError())
-        return;
-    try {
-        ShowMsg(QStringLiteral("Log Kaydedilemedi; ") + e.message);
-    } catch (const AbortFlowException&) {
-    }
-}
-
-static bool loggable(const TField& f, const QString& table)
-{
-    return f.isData && !f.isBlobOrMemo() && !f.secret && f.name != QLatin1String("SIFRESI")
-        && table.compare(QLatin1String("QFO4_REZKREDIKARTI"), Qt::CaseInsensitive) != 0;
-}
-
-void TDDSet::writeChangeLog(TMorvianDB& db, const Row& r, const QStringList& changed)
-{
-    if (db.eUserCode.isEmpty() || changed.isEmpty())
-        return;
-    const QString table = TableNameFind();
-    QString contents;
-    QString change = QStringLiteral("BP : ");
-    bool any = false;
-    for (int i = 0; i < m_fields.size(); ++i) {
-        const TField& f = m_fields[i];
-        if (f.kind == FieldKind::Blob)
-            continue;
-        const bool isChanged = changed.contains(f.name);
-        any = any || isChanged;
-        if (!loggable(f, table))
-            continue;
-        QString line = padName(f.name) + QLatin1Char(':');
-        if (isChanged)
-            line += QLatin1Char(' ') + valueAsText(r.original.value(i)) + QStringLiteral("\t-->");
-        line += QLatin1Char(' ') + valueAsText(r.values.value(i));
-        if (line.size() < 1000)
-            contents += line + QLatin1Char('\r');
-        if (isChanged)
-            change += f.name + QLatin1Char(':') + valueAsText(r.original.value(i)) + QStringLiteral("->")
-                + valueAsText(r.values.value(i)) + QStringLiteral(" / ");
-    }
-    if (!any)
-        return;
-    writeLogRow(db, QStringLiteral("YENILE"), table.left(15), valueAsText(r.values.value(0)).left(25),
-                clean(change.left(100)), clean(contents));
-}
-
-void TDDSet::writeDeleteLog(TMorvianDB& db, const Row& r)
-{
-    if (db.eUserCode.isEmpty())
-        return;
-    const QString table = TableNameFind();
-    QString contents;
-    for (int i = 0; i < m_fields.size(); ++i) {
-        const TField& f = m_fields[i];
-        if (!loggable(f, table))
-            continue;
-        contents += padName(f.name) + QStringLiteral(": ") + valueAsText(r.values.value(i)) + QLatin1Char('\r');
-    }
-    contents.replace(QLatin1Char('\''), QLatin1Char(' '));
-    writeLogRow(db, QStringLiteral("SIL"), table.left(50), valueAsText(r.values.value(0)).left(25), QStringLiteral("BD"),
-                clean(contents));
-}
-
 // ------------------------------------------------------------------ delete
 
 void TDDSet::remove()
@@ -789,73 +710,6 @@ bool TDDSet::Clone()
     }
     emit rowChanged(m_current);
     return true;
-}
-
-// ------------------------------------------------------------------ cached group
-
-SqlError TDDSet::applyPending(TMorvianDB& db)
-{
-    while (!m_pending.deletedKeys.isEmpty()) {
-        const QVariant key = m_pending.deletedKeys.first();
-        const Row r = m_pending.deletedRows.first();
-        const SqlError e = deleteRow(db, key);
-        if (e.isError())
-            return e;
-        writeDeleteLog(db, r);
-        m_applied.deletedKeys << m_pending.deletedKeys.takeFirst();
-        m_applied.deletedRows << m_pending.deletedRows.takeFirst();
-    }
-    while (!m_pending.inserted.isEmpty()) {
-        const quint64 serial = m_pending.inserted.first();
-        const int row = rowOfSerial(serial);
-        if (row >= 0) {
-            const SqlError e = writeRow(db, m_rows[row], true, {});
-            if (e.isError())
-                return e;
-        }
-        m_applied.inserted << m_pending.inserted.takeFirst();
-    }
-    // Every insert is written: none is pending any more (one by one would
-    // cost a hash removal per row).
-    m_pending.insertedSet.clear();
-    while (!m_pending.updated.isEmpty()) {
-        const quint64 serial = m_pending.updated.first();
-        const int row = rowOfSerial(serial);
-        const QStringList fields = m_pending.modifiedFields.value(serial);
-        if (row >= 0 && !fields.isEmpty()) {
-            const SqlError e = writeRow(db, m_rows[row], false, fields);
-            if (e.isError())
-                return e;
-            writeChangeLog(db, m_rows[row], fields);
-        }
-        m_applied.updated << m_pending.updated.takeFirst();
-    }
-    return {};
-}
-
-void TDDSet::restorePending()
-{
-    // Everything applied in the failed transaction is pending again.
-    for (quint64 s : m_applied.inserted) {
-        const int row = rowOfSerial(s);
-        if (row >= 0) {
-            m_rows[row].fresh = false;
-            if (!m_fields.isEmpty() && m_fields.first().identity)
-                m_rows[row].values[0] = QVariant();
-        }
-        m_pending.insertedSet.insert(s);
-    }
-    m_pending.deletedKeys = m_applied.deletedKeys + m_pending.deletedKeys;
-    m_pending.deletedRows = m_applied.deletedRows + m_pending.deletedRows;
-    m_pending.inserted = m_applied.inserted + m_pending.inserted;
-    m_pending.updated = m_applied.updated + m_pending.updated;
-    m_applied = Pending();
-}
-
-void TDDSet::clearPending()
-{
-    m_pending = Pending();
-    m_applied = Pending();
 }
 
 } // namespace morvian

@@ -6,6 +6,7 @@
 #include "IniFile.h"
 #include "Messages.h"
 #include "QueryOps.h"
+#include "RateLookup.h"
 #include "Schema.h"
 #include "SchemaMaintenance.h"
 #include "SchemaMigrations.h"
@@ -350,13 +351,13 @@ void TFSDM::ensureStartupObjects()
 
 bool TFSDM::DataModuleCreate()
 {
-    // 1. Session constants (the explicit connection string and the chosen
+    // Session constants (the explicit connection string and the chosen
     // database name start empty with the module; a caller may set them first)
     session.StdListRecordCount = QStringLiteral("1000");
     session.UserLevel = 0;
     settings.on = true;
 
-    // 2. Connection parameters; a damaged settings file is reported and
+    // Connection parameters; a damaged settings file is reported and
     // left alone rather than read as a new one.
     if (const QString problem = DatabaseIniProblem(session.ModuleCode); !problem.isEmpty()) {
         ShowMsg(problem);
@@ -383,13 +384,12 @@ bool TFSDM::DataModuleCreate()
         }
     }
 
-    // 3. Schema objects of the start-up
+    // Schema objects of the start-up
     ensureStartupObjects();
 
-    // 4.
     CloseWait();
 
-    // 5. Machine and user names; failures leave them empty.
+    // Machine and user names; failures leave them empty.
     session.WindowsUserName = qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME")).left(30);
     session.HostName = QHostInfo::localHostName();
     session.ComputerName = ComputerName();
@@ -403,57 +403,74 @@ bool TFSDM::DataModuleCreate()
     return true;
 }
 
-void TFSDM::readSessionSettings()
+namespace {
+
+// How lists go out: spreadsheet colours, the output kind of this machine, the menu file of the user or machine.
+void readListOutput(TMorvianDB& DB, Session& s)
 {
-    Session& s = session;
-    // 6.
     s.ExcelBackgroundColours = ReadConfigStr(DB, QStringLiteral("Excel"), QStringLiteral("Excelde Background Renkleri Kullan"),
                                              QStringLiteral("1"))
         == QLatin1String("1");
-    // 7.
     s.ListOutputKind = ReadMachineConfigStr(DB, QStringLiteral("Printer"),
                                             QStringLiteral("Listeden Çıktı Türü (0:EkranI 1:EkranII 2:Excel 3:Dosya 5:XML 9:Yazici)"),
                                             QStringLiteral("0"))
                            .toInt();
-    // 8.
     const bool byUser = ReadConfigStr(DB, QStringLiteral("Menu"), QStringLiteral("Kullanıcı Tanımlı Raporlar Network User Name Gore"),
                                       QStringLiteral("0"))
         == QLatin1String("1");
     const QString menuName = safeName(byUser ? s.WindowsUserName : s.ComputerName);
     s.MenuFile = DataFolder::ensureFolder(QStringLiteral("MNU")) + QLatin1Char('/') + menuName + QStringLiteral(".MNU");
-    // 9.
+}
+
+// Bold grid rows and the on-screen trace of the settings read.
+void readGridLooks(TMorvianDB& DB, Session& s)
+{
     s.BoldGridRows = ReadConfigStr(DB, QStringLiteral("Gorunum"), QStringLiteral("Std Formda Yazi Koyu "), QStringLiteral("0"))
         == QLatin1String("1");
-    // 10.
     s.ShowSettingTrace = ReadConfigStr(DB, QStringLiteral("Sistem"),
                                        QStringLiteral("Kullanılan konfigurasyon parametreleri ekranda gorunsun"),
                                        QStringLiteral("0"))
         == QLatin1String("1");
-    // 11. The program date of this module is the system date.
-    s.ProgramDate = appClock().today();
-    // 12. Currencies; failures are swallowed.
+}
+
+// The local and main currencies, the local one made sure of in DOVIZ, and today's rate of the main one; failures are swallowed.
+void readCurrencies(TMorvianDB& DB, Session& s)
+{
     try {
         s.LocalCurrencyCode = ReadConfigStr(DB, QStringLiteral("TL"), QStringLiteral("TL Kodu"), QStringLiteral("TL")).toUpper();
         s.MainCurrencyCode = ReadConfigStr(DB, QStringLiteral("TL"), QStringLiteral("Ana Para Birimi"), QStringLiteral("TL"));
-        s.MainCurrencyRate = 1.0;
         const SqlResult r = DB.exec(QStringLiteral("SELECT KODU FROM DOVIZ WHERE KODU = ?"), {s.LocalCurrencyCode});
         if (r.ok() && r.isEmpty())
             DB.exec(QStringLiteral("INSERT INTO DOVIZ (KODU, ADI) VALUES (?, ?) ON CONFLICT (KODU) DO NOTHING"),
                     {s.LocalCurrencyCode, QStringLiteral("TURK LIRASI")});
+        // The lenient lookup: 1 when today has no rate of the main currency.
+        s.MainCurrencyRate = GetRate(DB, s.MainCurrencyCode, QString(), s.ProgramDate);
     } catch (const AbortFlowException&) {
     }
-    // 13.
+}
+
+// The session language (Turkish unless set).
+void readLanguage(Session& s)
+{
     if (s.SessionLanguage.isEmpty())
         s.SessionLanguage = QStringLiteral("tr");
     s.IsForeignLanguage = s.SessionLanguage.compare(QLatin1String("tr"), Qt::CaseInsensitive) != 0;
-    // 14.
+}
+
+// The report folders of the data folder and the user's own folder.
+void ensureUserFolders(Session& s)
+{
     DataFolder::ensureFolder(QStringLiteral("RPR"));
     DataFolder::ensureFolder(QStringLiteral("TSR"));
     if (!s.UserCode.isEmpty())
         s.UserFolder = DataFolder::ensureFolder(QStringLiteral("Users/") + safeName(s.UserCode)) + QLatin1Char('/');
     else
         s.UserFolder = DataFolder::ensureFolder(QStringLiteral("Users")) + QLatin1Char('/');
-    // 15.
+}
+
+// How reports show their SQL, whether their screen output may be edited, the standard second title, the no-right message.
+void readReportSettings(TMorvianDB& DB, Session& s)
+{
     s.ReportShowSqlWithFilters = ReadConfigStr(DB, QStringLiteral("Rapor Tasarım"),
                                                QStringLiteral("Raporlarken SQL i Filitreleri ile Birlikte Göster"),
                                                QStringLiteral("0"))
@@ -461,14 +478,14 @@ void TFSDM::readSessionSettings()
     s.ReportScreenLocked = ReadConfigStr(DB, QStringLiteral("Rapor Tasarim"), QStringLiteral("Ekran Ciktisina Mudahale Edilemesin"),
                                          QStringLiteral("1"))
         == QLatin1String("1");
-    s.ReportStandardTitle2 = ReadDatabaseIniStr(session.ModuleCode, QStringLiteral("Rapor Tasarim"), QStringLiteral("Raporda Standart Unvan2"),
+    s.ReportStandardTitle2 = ReadDatabaseIniStr(s.ModuleCode, QStringLiteral("Rapor Tasarim"), QStringLiteral("Raporda Standart Unvan2"),
                                                 QString());
     s.NoRightMessage = ReadConfigStr(DB, QStringLiteral("Sistem"), QStringLiteral("Ozel Yetkiniz Yok Mesajı"), QString());
-    // 16. The cache stays on while the start-up reads.
-    const bool cacheSwitch = ReadConfigStr(DB, QStringLiteral("Sistem"), QStringLiteral("Parametreleri Hafızada Tut"),
-                                           QStringLiteral("1"))
-        == QLatin1String("1");
-    // 17.
+}
+
+// List size, the two audit switches, caption saving, balances, decimals and masks, debit and credit marks, the MDI default.
+void readListAndAmountSettings(TMorvianDB& DB, Session& s)
+{
     s.StdListRecordCount = ReadConfigStr(DB, QStringLiteral("DataSet"), QStringLiteral("Listelerde Std Kayit Sayisi"),
                                          QStringLiteral("1000"));
     const bool changeLogOn = ReadConfigStr(DB, QStringLiteral("Log"), QStringLiteral("Database LogTut Aktif"), QStringLiteral("1"))
@@ -490,34 +507,27 @@ void TFSDM::readSessionSettings()
     s.CreditMark = ReadConfigStr(DB, QStringLiteral("TL"), QStringLiteral("Alacak Gosterim Simgesi"), QStringLiteral("A"));
     s.MdiDefault = ReadConfigStr(DB, QStringLiteral("Sistem"), QStringLiteral("MDI Sistem Std Olarak Aktif"), QStringLiteral("1"))
         == QLatin1String("1");
-    // 18. Tables of the session and of the setup database.
-    for (const char* name : {"ERISIM", "OTEL", "TDMENU", "TDCONNSTR"})
-        CreateTableIfMissing(*schema::findTable(schema::coreTables(), QString::fromLatin1(name)), DB);
-    if (DBSetup.open()) {
-        EnsureTables(schema::setupTables(), DBSetup);
-        PrepareDictionaryTables();
-    }
-    // 19.
+}
+
+// The slow-statement log, bold list contents, the foreign-key fix window.
+void readDiagnostics(TMorvianDB& DB, Session& s)
+{
     s.SlowSqlLogOn = ReadConfigStr(DB, QStringLiteral("Sistem"), QStringLiteral("UZUNSQL Log tutma aktif"), QStringLiteral("0"))
         == QLatin1String("1");
     s.SlowSqlLimit = ReadConfigInt(DB, QStringLiteral("Sistem"), QStringLiteral("UZUNSQL logu icin alt limit (3 sn.)"), 3);
-    // 20.
     s.BoldGridContent = ReadConfigStr(DB, QStringLiteral("Sistem"), QStringLiteral("Ekranda Listeler Koyu Formatta Gorunsun"),
                                       QStringLiteral("0"))
         == QLatin1String("1");
-    // 21.
     s.ForeignKeyFixWindow = ReadConfigStr(DB, QStringLiteral("Onburo Indexleri"),
                                           QStringLiteral("Iliskisel veritabani (Foreign Key) hatalarinin tumunde Duzeltme "
                                                          "Ekrani Gelsin"),
                                           QStringLiteral("0"))
         == QLatin1String("1");
-    // 22. Turkish texts of the toolkit's own dialogs.
-    s.TurkishTextsLoaded = !s.IsForeignLanguage
-        && ReadConfigStr(DB, QStringLiteral("Genel"), QStringLiteral("Formlarda Turkce Aktif"), QStringLiteral("1"))
-            == QLatin1String("1");
-    // 23.
-    GorunumuAyarla();
-    // 24.
+}
+
+// The e-invoice mode, the query operations' settings (read so that they are listed from the first start) and the currency sign.
+void readInvoiceAndQuerySettings(TMorvianDB& DB, Session& s)
+{
     const QString integrator = ReadConfigStr(DB, QStringLiteral("EFaturaEnt"), QStringLiteral("Entegrator Kullaniliyor"),
                                              QStringLiteral("0"));
     s.EInvoiceMode = ReadConfigStr(DB, QStringLiteral("EFatura"),
@@ -530,6 +540,40 @@ void TFSDM::readSessionSettings()
     ReadConfigStr(DB, QStringLiteral("Error Handling"), QStringLiteral("Error Mesajlarini Kaydet"), QStringLiteral("1"));
     ReadConfigStr(DB, QStringLiteral("TransLog"), QStringLiteral("Transaction Log Aktif"), QStringLiteral("0"));
     s.CurrencyString = ReadConfigStr(DB, QStringLiteral("SPA"), QStringLiteral("Yerel Para Birimi"), QStringLiteral("TL"));
+}
+
+} // namespace
+
+void TFSDM::readSessionSettings()
+{
+    Session& s = session;
+    readListOutput(DB, s);
+    readGridLooks(DB, s);
+    // The program date of this module is the system date.
+    s.ProgramDate = appClock().today();
+    readCurrencies(DB, s);
+    readLanguage(s);
+    ensureUserFolders(s);
+    readReportSettings(DB, s);
+    // The settings cache stays on while the start-up reads; the switch is applied at the end.
+    const bool cacheSwitch = ReadConfigStr(DB, QStringLiteral("Sistem"), QStringLiteral("Parametreleri Hafızada Tut"),
+                                           QStringLiteral("1"))
+        == QLatin1String("1");
+    readListAndAmountSettings(DB, s);
+    // Tables of the session and of the setup database.
+    for (const char* name : {"ERISIM", "OTEL", "TDMENU", "TDCONNSTR"})
+        CreateTableIfMissing(*schema::findTable(schema::coreTables(), QString::fromLatin1(name)), DB);
+    if (DBSetup.open()) {
+        EnsureTables(schema::setupTables(), DBSetup);
+        PrepareDictionaryTables();
+    }
+    readDiagnostics(DB, s);
+    // Turkish texts of the toolkit's own dialogs.
+    s.TurkishTextsLoaded = !s.IsForeignLanguage
+        && ReadConfigStr(DB, QStringLiteral("Genel"), QStringLiteral("Formlarda Turkce Aktif"), QStringLiteral("1"))
+            == QLatin1String("1");
+    GorunumuAyarla();
+    readInvoiceAndQuerySettings(DB, s);
     settings.on = cacheSwitch;
 }
 

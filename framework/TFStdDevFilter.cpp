@@ -240,22 +240,26 @@ opened:
 
 void TFStdDev::keepCurrentRow(const QString& keyName, const QVariant& key, int formerRow)
 {
-    // Rows were read a page at a time; the row is looked for a little past
-    // where it was, so that a row gone meanwhile does not read the whole table.
+    // Rows are read a page at a time. The rows already read are searched
+    // first; more pages are read only while the row is not found and only a
+    // little past where it was, so that a row gone meanwhile does not read
+    // the whole table.
     const int fi = tGrid->fieldIndex(keyName);
     if (fi < 0)
         return;
     const int reach = formerRow + 256;
-    while (tGrid->recordCount() <= reach && tGrid->canFetchMore())
-        if (tGrid->fetchMore() <= 0)
-            break;
     const QString want = valueAsText(key);
-    for (int row = 0; row < tGrid->recordCount(); ++row)
-        if (valueAsText(tGrid->value(row, fi)) == want) {
-            if (row != tGrid->recNo())
-                tGrid->moveTo(row);
+    int row = 0;
+    for (;;) {
+        for (; row < tGrid->recordCount(); ++row)
+            if (valueAsText(tGrid->value(row, fi)) == want) {
+                if (row != tGrid->recNo())
+                    tGrid->moveTo(row);
+                return;
+            }
+        if (tGrid->recordCount() > reach || !tGrid->canFetchMore() || tGrid->fetchMore() <= 0)
             return;
-        }
+    }
 }
 
 void TFStdDev::showBranchRefusal()

@@ -13,7 +13,7 @@
 #include "currency/CurrencyList.h"
 #include "currency/DecimalFigure.h"
 #include "currency/HttpClient.h"
-#include "currency/RateLookup.h"
+#include "core/RateLookup.h"
 #include "currency/RateSettings.h"
 #include "currency/RateTransfer.h"
 #include "currency/RatesJob.h"

@@ -229,7 +229,11 @@ private slots:
         WriteConfig("TL", "TL Kodu", "try");
         WriteConfig("SPA", "Yerel Para Birimi", "₺");
         WriteConfig("EFaturaEnt", "Entegrator Kullaniliyor", "1");
+        WriteConfig("TL", "Ana Para Birimi", "EUR");
         t.db().exec("DELETE FROM CONFIG WHERE SECTIONSTR = 'EFatura'");
+        // Today's rate of the main currency (KUR3), yesterday's must not count.
+        t.db().exec("INSERT INTO DOVIZISL (TARIH, KODU, KUR1, KUR3) VALUES (?, 'EUR', 1, 36.1234), (?, 'EUR', 1, 35.5)",
+                    {Dialect::toDb(QDate::currentDate()), Dialect::toDb(QDate::currentDate().addDays(-1))});
         ConfigCacheClear();
         QVERIFY(t.fsdm().DataModuleCreate());
         const Session& s = t.fsdm().session;
@@ -239,6 +243,8 @@ private slots:
         QCOMPARE(s.AmountMaskPlain, QStringLiteral("######.###"));
         QCOMPARE(s.LocalCurrencyCode, QStringLiteral("TRY"));
         QCOMPARE(s.CurrencyString, QStringLiteral("₺"));
+        QCOMPARE(s.MainCurrencyCode, QStringLiteral("EUR"));
+        QCOMPARE(s.MainCurrencyRate.toString(), QStringLiteral("36.1234"));
         QCOMPARE(s.EInvoiceMode, 1); // default taken from the integrator switch
         QCOMPARE(s.ProgramDate, QDate::currentDate());
         QVERIFY(!s.IsForeignLanguage);

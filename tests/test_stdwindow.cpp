@@ -374,6 +374,32 @@ private slots:
         QCOMPARE(w->tDBG->recNo(), 0);
     }
 
+    // Filitrele keeps the current row without reading more pages than it
+    // takes to find it: a row on the first page costs no second page, a row
+    // further down is followed to its page.
+    void filitreleReadsOnlyThePagesItNeeds()
+    {
+        {
+            TransactionGuard tr(t->db());
+            seed(700);
+            QVERIFY(tr.commit());
+        }
+        auto w = open();
+        const int firstPage = w->tDBG->recordCount();
+        QVERIFY2(firstPage < 700, "the list reads a page at a time");
+        QVERIFY(w->tDBG->moveTo(1));
+        press(*w, w->AFilitre);
+        QCOMPARE(w->tDBG->recordCount(), firstPage);
+        QCOMPARE(w->tDBG->recNo(), 1);
+        // A row of the second page.
+        QVERIFY(w->tDBG->fetchMore() > 0);
+        QVERIFY(w->tDBG->moveTo(firstPage + 3));
+        const QVariant key = w->tDBG->value(QStringLiteral("KAYITID"));
+        press(*w, w->AFilitre);
+        QCOMPARE(w->tDBG->value(QStringLiteral("KAYITID")), key);
+        QCOMPARE(w->tDBG->recNo(), firstPage + 3);
+    }
+
     // What a person types into the filter row is read as meant: a lookup
     // column by the text it shows, numbers and dates as typed, partial
     // dates as the days they cover, a comparison in front; what cannot be

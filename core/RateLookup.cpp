@@ -1,11 +1,9 @@
 #include "RateLookup.h"
 
-#include "core/Messages.h"
-#include "core/Settings.h"
-#include "core/Session.h"
-#include "core/Settings.h"
-#include "core/TMorvianDB.h"
-#include "core/TMorvianDB.h"
+#include "Messages.h"
+#include "Session.h"
+#include "Settings.h"
+#include "TMorvianDB.h"
 
 namespace morvian {
 
