@@ -496,7 +496,14 @@ void firstScreenPair(benchmark::State& state, Engine engine, bool plainGrid)
     p.rows += w.tDBG->recordCount();
     p.paintedCells += w.paintedCells;
     p.statements += statements.count;
-    return w.tDBG->isActive() && w.tDBG->recordCount() == f.filteredRows && w.paintedCells > 0;
+    const bool ok = w.tDBG->isActive() && w.tDBG->recordCount() == f.filteredRows && w.paintedCells > 0;
+    if (!ok)
+        f.error = QStringLiteral("open %1, %2 rows read instead of %3, %4 cells painted")
+                      .arg(w.tDBG->isActive())
+                      .arg(w.tDBG->recordCount())
+                      .arg(f.filteredRows)
+                      .arg(w.paintedCells);
+    return ok;
 }
 
 void filterPair(benchmark::State& state, Engine engine, bool plainGrid)
@@ -554,7 +561,7 @@ void filterPair(benchmark::State& state, Engine engine, bool plainGrid)
         };
         inAlternatingOrder(state, timeCore, timeBare);
         if (!coreOk) {
-            state.SkipWithError("the window did not show the filtered list");
+            state.SkipWithError(("the window did not show the filtered list: " + f->error).toStdString().c_str());
             return;
         }
         if (!bareOk) {

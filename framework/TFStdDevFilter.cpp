@@ -241,13 +241,14 @@ opened:
 void TFStdDev::keepCurrentRow(const QString& keyName, const QVariant& key, int formerRow)
 {
     // Rows are read a page at a time. The rows already read are searched
-    // first; more pages are read only while the row is not found and only a
-    // little past where it was, so that a row gone meanwhile does not read
-    // the whole table.
+    // first; another page is read only while the row is not found and the
+    // rows read end near where it was (rows added above it push it down).
+    // A row gone meanwhile, or filtered out, costs no page the list does not
+    // show.
     const int fi = tGrid->fieldIndex(keyName);
     if (fi < 0)
         return;
-    const int reach = formerRow + 256;
+    const int reach = formerRow + 64;
     const QString want = valueAsText(key);
     int row = 0;
     for (;;) {
