@@ -4,12 +4,8 @@
 
 #include "StdActionControl.h"
 #include "core/Prompt.h"
-#include "framework/Desk.h"
 
-#include <QTableView>
-#include <QMenuBar>
 #include <QLabel>
-#include <QAction>
 
 namespace morvian {
 

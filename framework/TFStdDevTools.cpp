@@ -11,19 +11,13 @@
 #include "StdTools.h"
 #include "TFLCSecim.h"
 #include "WindowOpener.h"
-#include "core/DataFolder.h"
-#include "core/IniFile.h"
 #include "core/Messages.h"
 #include "framework/Desk.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
-#include <QFile>
 #include <QHeaderView>
-#include <QItemSelectionModel>
-#include <QListWidget>
 #include <QMenu>
 #include <QTableView>
 
