@@ -4,6 +4,11 @@
 
 #include "DDSetBinding.h"
 #include "DDSetModel.h"
+#include "StdActionControl.h"
+#include "StdColumnLayouts.h"
+#include "StdDesignRow.h"
+#include "StdListQuery.h"
+#include "StdRecordFlows.h"
 #include "StdFilterBox.h"
 #include "StdGridHeader.h"
 #include "StdGridProxy.h"
@@ -30,7 +35,11 @@ Session& session() { return CurrentSession(); }
 
 } // namespace
 
-TFStdDev::TFStdDev(QWidget* parent) : TFormML(parent)
+TFStdDev::TFStdDev(QWidget* parent) : TFormML(parent), m_designRow(std::make_unique<StdDesignRow>(*this)),
+      m_actions(std::make_unique<StdActionControl>(*this)),
+      m_layouts(std::make_unique<StdColumnLayouts>(*this)),
+      m_flows(std::make_unique<StdRecordFlows>(*this, *m_actions)),
+      m_query(std::make_unique<StdListQuery>(*this))
 {
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
@@ -82,9 +91,9 @@ void TFStdDev::wireDataset()
     });
     connect(tDBG, &TDDSet::opened, this, [this] { UpdateActions(); });
     connect(tDBG, &TDDSet::rowsFetched, this, [this] { RecordNoShow(); });
-    tDBG->OnPostError = [this](TDDSet& ds, const SqlError& e) { return postErrorText(ds, e); };
+    tDBG->OnPostError = [this](TDDSet& ds, const SqlError& e) { return m_flows->postErrorText(ds, e); };
     tDBG->BeforePost = [this](TDDSet& ds) {
-        checkRequired();
+        m_flows->checkRequired();
         BeforeListPost(ds);
     };
     tDBG->AfterCancel = [this](TDDSet&) { CancelBatch_DigerDetayTablolar(); };
@@ -102,20 +111,21 @@ void TFStdDev::showEvent(QShowEvent* e)
 {
     const bool first = !m_shownOnce;
     m_shownOnce = true;
-    // 2. size
-    if (first && m_design.windowState == 2)
+    // A design row that says so opens the window maximized.
+    if (first && design().windowState == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
-    // 3. branch box
+    // The branch box shows for a declaration that asks for it, with the
+    // session's branches the first time.
     const bool branchBox = m_decl.branchBox;
     for (const char* n : {"LBESubeler", "BESubeler", "BESubelerButton"})
         if (auto* w = findChild<QWidget*>(QLatin1String(n)))
             w->setVisible(branchBox);
     if (branchBox && first)
         BESubeler->setText(session().DefaultBranchList);
-    // 4. the list
+    // The list is read when it is not open yet.
     if (!tGrid->isActive())
         IgnoreAbort([this] { showList(); });
-    // 6. start page
+    // The start page the opener asked for; the list with its first row otherwise.
     Secildi = false;
     const bool recordPage = hasRecordPage();
     if (AP == 1 && recordPage) {
@@ -130,7 +140,7 @@ void TFStdDev::showEvent(QShowEvent* e)
         if (m_proxy->rowCount() > 0 && !DBG->currentIndex().isValid())
             DBG->setCurrentIndex(m_proxy->index(0, 0));
     }
-    // 10. rights, then the translated show; the grid is kept out of the
+    // The rights, then the translated show; the grid is kept out of the
     // translation (its cells are data), its filter row's hint is not.
     m_header->setPlaceholder(TranslateText(QStringLiteral("Filtrelemek için burayi kullaniniz")));
     ApplyRights();
@@ -139,16 +149,20 @@ void TFStdDev::showEvent(QShowEvent* e)
     m_translated = true;
     setPageTitle();
     AfterShowList();
-    // 11.
-    if (session().CaptionSaveMode) {
-        QFile f(DataFolder::path(QStringLiteral("Users.Cfg")));
-        QStringList lines;
-        if (f.open(QIODevice::ReadOnly | QIODevice::Text))
-            lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-        f.close();
-        if (!lines.contains(sourceCaption()) && f.open(QIODevice::Append | QIODevice::Text))
-            f.write((sourceCaption() + QLatin1Char('\n')).toUtf8());
-    }
+    if (session().CaptionSaveMode)
+        noteCaption();
+}
+
+void TFStdDev::noteCaption()
+{
+    // Caption-collecting mode: each window's caption is noted once in Users.Cfg.
+    QFile f(DataFolder::path(QStringLiteral("Users.Cfg")));
+    QStringList lines;
+    if (f.open(QIODevice::ReadOnly | QIODevice::Text))
+        lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    f.close();
+    if (!lines.contains(sourceCaption()) && f.open(QIODevice::Append | QIODevice::Text))
+        f.write((sourceCaption() + QLatin1Char('\n')).toUtf8());
 }
 
 void TFStdDev::showList()

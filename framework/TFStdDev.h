@@ -9,6 +9,13 @@
 // A plain list window is a declaration (StdListDeclaration); a window with
 // behaviour of its own derives and overrides the virtual operations.
 //
+// The window keeps its widgets, builds them and takes their events; the
+// work behind them is done by parts it owns, one job each: StdDesignRow (the
+// design row), StdActionControl (which actions are enabled), StdColumnLayouts
+// (the saved column layouts), StdRecordFlows (what the record actions do)
+// and StdListQuery (the list's conditions, order and totals). Its public
+// operations keep their names and hand the work to them.
+//
 // The record and detail pages, the date bar, the window's menu bar and the
 // group footer grid are made when first used (the page shown, a record
 // opened, RDBD, DBD, SDTP1, StdMenu or recordBinding() reached, a child of
@@ -28,6 +35,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -50,6 +58,11 @@ namespace morvian {
 
 class DDSetBinding;
 class DDSetModel;
+class StdActionControl;
+class StdColumnLayouts;
+class StdDesignRow;
+class StdListQuery;
+class StdRecordFlows;
 class StdFooterBar;
 class StdFilterBox;
 class StdGridHeader;
@@ -64,6 +77,7 @@ public:
     // Builds the window from a declaration; called by a descendant's
     // constructor (once).
     void declare(const StdListDeclaration& decl);
+    // The declaration the window was built from.
     const StdListDeclaration& declaration() const { return m_decl; }
 
     // ---- IStdWindow
@@ -74,21 +88,21 @@ public:
     TDDSet* tDBG = nullptr;        // the list dataset
     TDDSet* tGrid = nullptr;       // the dataset behind DBG (normally tDBG)
     TDDSet* TDBD = nullptr;        // the detail page's dataset
-    TDDSet* tDetay = nullptr;
-    TDDSet* tRec() const { return m_tRec; }
+    TDDSet* tDetay = nullptr;      // the detail dataset a descendant reads (normally TDBD)
+    TDDSet* tRec() const { return m_tRec; }   // the record page's child dataset, if any
     void setTRec(TDDSet* ds);      // a child dataset shown on the record page
-    QTabWidget* PC = nullptr;
-    QWidget* TSG = nullptr;
+    QTabWidget* PC = nullptr;      // the pages: list, record, detail
+    QWidget* TSG = nullptr;        // the list page
     QWidget* TSR = nullptr;        // the pages themselves exist from the start,
     QWidget* TSD = nullptr;        // what they hold is made on first use
-    QTableView* DBG = nullptr;
-    BuiltOnUse<QTableView> RDBD{[this] { ensureRecordPage(); }};
-    BuiltOnUse<QTableView> DBD{[this] { ensureDetailPage(); }};
-    DDSetModel* listModel() const { return m_model; }
-    StdGridHeader* listHeader() const { return m_header; }
-    StdGridProxy* listProxy() const { return m_proxy; }
-    StdFooterBar* footerBar() const { return m_footer; }
-    DDSetBinding* recordBinding() const;
+    QTableView* DBG = nullptr;     // the list grid
+    BuiltOnUse<QTableView> RDBD{[this] { ensureRecordPage(); }};   // the record page's child list
+    BuiltOnUse<QTableView> DBD{[this] { ensureDetailPage(); }};    // the detail page's grid
+    DDSetModel* listModel() const { return m_model; }      // DBG's model over tDBG
+    StdGridHeader* listHeader() const { return m_header; } // DBG's header with its filter row
+    StdGridProxy* listProxy() const { return m_proxy; }    // DBG's colours and lookups
+    StdFooterBar* footerBar() const { return m_footer; }   // the footer totals under DBG
+    DDSetBinding* recordBinding() const;   // the record page's editors bound to tDBG (makes the page)
     // Makes what the record page (editors, RDBD, buttons, binding) or the
     // detail page (its bar, DBD) holds, when not made yet.
     void ensureRecordPage();
@@ -109,15 +123,15 @@ public:
     }
     // The window's own menu; descendants add items.
     BuiltOnUse<QMenuBar> StdMenu{[this] { makeMenuBar(); }};
-    QLineEdit* BESubeler = nullptr;
-    BuiltOnUse<QDateEdit> SDTP1{[this] { ensureDateBar(); }};
-    BuiltOnUse<QDateEdit> SDTP2{[this] { ensureDateBar(); }};
-    QTabBar* TabG = nullptr;
-    QLabel* mnuFormCaption = nullptr;
+    QLineEdit* BESubeler = nullptr;   // the branch box's codes
+    BuiltOnUse<QDateEdit> SDTP1{[this] { ensureDateBar(); }};   // the date bar's first day
+    BuiltOnUse<QDateEdit> SDTP2{[this] { ensureDateBar(); }};   // the date bar's last day
+    QTabBar* TabG = nullptr;          // the group tabs under the list
+    QLabel* mnuFormCaption = nullptr; // the page's title in the caption bar
     // The caption bar's "İş&lemler": the window's own operations; shown once
     // a descendant adds an item.
     QMenu* IslemlerMenu() const { return m_islemler; }
-    QLabel* mnuRecInfo = nullptr;
+    QLabel* mnuRecInfo = nullptr;  // "current / read so far"
     QLabel* LDurum = nullptr;      // the dataset state (first panel of SBar)
 
     // ---- actions (by their names in the window)
@@ -148,7 +162,8 @@ public:
     // ---- window state
     bool Browser = false;                 // saving while moving between records: the window stays
     bool KaydettenSonraKapatma = false;   // the next Kaydet keeps the record open (reset by it)
-    StdRights rights() const { return m_rights; }
+    // The rights read for the window's caption.
+    StdRights rights() const;
     bool TasarimAktif = true;             // the design row may be edited (its TASARIMAKTIF)
     bool KayitSayfasiAktif = false;       // the design row turns the record page on
     QString DETAYTABLO;                   // the detail page's table (design row)
@@ -168,35 +183,47 @@ public:
     BoundFilter FGridFilter;              // the filter row's and filter box's condition
     QString ZorunluAlan;                  // the required fields (design row)
     QStringList FIgnoreList;              // fields Çoğalt leaves out (upper case)
-    const FormDesign& design() const { return m_design; }
+    // The design row as read (the declared defaults without one).
+    const FormDesign& design() const;
 
     // ---- operations for descendants and openers
+    // Çoğalt leaves this field out.
     void AddCloneIgnore(const QString& name) { FIgnoreList << name.toUpper(); }
+    // Reads the list again with its conditions, keeping the current row.
     virtual void Filitrele();
+    // Shows the current record: the record page, or its row in the list.
     virtual void RecordShow();
+    // The record number and, off the list, the page title follow the record.
     virtual void RecordNoShow();
+    // A page came to the front: its switches, datasets, title and actions.
     virtual void PCChange();
+    // Detay: the detail page.
     virtual void ADetayExecute();
+    // Vazgeç: the record's changes dropped (after asking), back to the list.
     virtual void BtnVazgecClick();
+    // Kaydet and Vazgeç of a descendant's further detail tables.
     virtual void UpdateBatch_DigerDetayTablolar() {}
     virtual void CancelBatch_DigerDetayTablolar() {}
     // Row colours of the list, by dataset row; invalid: none.
     virtual QColor RowColor(int /*row*/) const { return {}; }
 
-    void AEkleExecute();
-    void AYenileExecute();
-    void AGorExecute();
-    void AKaydetExecute();
-    void ASilExecute();
-    void ACogaltExecute();
-    void ASecExecute();
-    void KapatExecute();
+    void AEkleExecute();       // Ekle: a new record in the list (or the record page's child list)
+    void AYenileExecute();     // Yenile: edit the current record
+    void AGorExecute();        // Göster: the current record, read-only
+    void AKaydetExecute();     // Kaydet: post the record, then what the window does after a save
+    void ASilExecute();        // Sil: delete the selected rows after asking
+    void ACogaltExecute();     // Çoğalt: a new record copied from the current one
+    void ASecExecute();        // Seç: hand the current record's key to the opener
+    void KapatExecute();       // Kapat: leave the page, or close the window on the list
+    // An open cell or field editor hands its value over (the focus leaves
+    // it and comes back).
+    void HandOverFocusedEditor();
     // Printing and list output: the report windows fill these hooks; until
     // then the desk is told they are not installed.
-    void AYazdirExecute();
-    void AListeleExecute();
-    static std::function<void(TFStdDev*)>& printHook();
-    static std::function<void(TFStdDev*)>& listOutputHook();
+    void AYazdirExecute();     // Yazdır: the print hook
+    void AListeleExecute();    // Gönder: the list output hook
+    static std::function<void(TFStdDev*)>& printHook();        // set by the report windows
+    static std::function<void(TFStdDev*)>& listOutputHook();   // set by the list output
     // Shift+Ctrl+F12: the desktop's calculator (tests put their own here).
     static std::function<void()>& calculatorHook();
     // Shift+Ctrl+F11: the phone book window "Rehber".
@@ -205,7 +232,7 @@ public:
     // "Ayni Anda Acilan Programlarda Renk Ayrimi Kullaniliyor" is on: one of
     // fifteen, drawn once per program run.
     static QColor RunColour();
-    static const QList<QColor>& RunColours();
+    static const QList<QColor>& RunColours();   // the fifteen to draw from
     // Keys the window takes before a combo box of its own: Delete clears the
     // field, Up and Down open the list. True when the key was used.
     bool ComboKey(QComboBox* combo, QKeyEvent* key);
@@ -213,7 +240,9 @@ public:
     // Fills the first date box with the period's first day and the second
     // with its last, then filters.
     void SetDatePeriod(DatePeriod p);
+    // A group tab chosen: the list shows its group.
     void TabChanged(int index);
+    // The branch box's "...": branches picked, then the list read again.
     void PickBranchBox();
     // The filter typed into the filter row, as a condition tree.
     FilterGroup GridFilterTree() const;
@@ -225,16 +254,19 @@ public:
     // The filter box (Ek Filitre): conditions joined by AND, OR and NOT.
     StdFilterBox* filterBox();
     // Why the branch box shows nothing (empty when it does not refuse).
-    QString branchRefusal() const { return m_branchRefusal; }
+    QString branchRefusal() const;
     // Sort by several columns: "A, B DESC"; empty removes nothing (the previous order stays).
     void SortBy(const QList<SortColumn>& columns);
     // The footer texts computed by SQL over the list's conditions.
     void RefreshFooters();
-    QHash<QString, QVariant> FooterSums() const { return m_footerSums; }
+    // The footer's figures: COUNT and each totalled column by name.
+    QHash<QString, QVariant> FooterSums() const;
     // Group footers: per value of the grouped column, count and sums.
-    QList<QVariantList> GroupFooterRows() const { return m_groupRows; }
+    QList<QVariantList> GroupFooterRows() const;
+    // Groups the list by a column (empty: no groups) and sorts it by it.
     void SetGroupColumn(const QString& field);
-    QString groupColumn() const { return m_groupColumn; }
+    // The grouped column, upper case; empty when not grouped.
+    QString groupColumn() const;
     // Rows of the list selected in the grid (dataset rows), the focused one
     // when none is selected.
     QList<int> SelectedRows() const;
@@ -242,11 +274,19 @@ public:
     QString sourceCaption() const;
     // Re-applies the rights (after they changed).
     void ApplyRights();
+    // Enables the actions for the page in front and the list's record.
     void UpdateActions();
+    // The page in front: 0 the list, 1 the record page, 2 the detail page.
+    int currentPage() const;
+    // The window edits its records on the record page (rather than in the list).
+    bool hasRecordPage() const;
+    // The list page's title (CTSG).
     QString ListTitle() const;
     // Column layouts: Tnm/<user>/<window>2.tnm (or Tnm/ when shared).
     QString ColumnLayoutFile() const;
+    // Saves the list's and the detail grid's column layouts there.
     void SaveColumnLayout();
+    // Restores them (the detail grid's when it is made).
     void RestoreColumnLayout();
     // Zorunlu Alanları Seç (rights level 5 or more).
     void ChooseRequiredFields();
@@ -268,6 +308,8 @@ protected:
 private:
     void buildUi();
     void buildToolBars(QLayout* top);
+    QToolBar* buildNavBar();
+    void connectListSwitches();
     QWidget* buildCaptionBar();
     void applyBarColour();
     void placeUnderToolBar();
@@ -287,21 +329,19 @@ private:
     void wireDataset();
     void readDesign();
     void applyDesignToUi();
+    void applyDesignedSize();
+    void applyDesignedLabels();
+    void applyDesignedDetail();
     void buildTabs();
     void showList();
+    void noteCaption();
     void setPageTitle();
-    void checkRequired();
-    void postListIfEditing(bool forFilter);
+    void postListIfEditing();
+    void refilterPage();
     void applyDefaultPeriod();
-    BoundFilter branchCondition();
     void showBranchRefusal();
-    std::optional<FilterFieldInfo> filterFieldInfo(const QString& name) const;
-    void keepCurrentRow(const QString& keyName, const QVariant& key, int formerRow);
-    QString postErrorText(TDDSet& ds, const SqlError& e);
-    void deleteRows(const QList<int>& rows);
-    void afterSave();
-    bool hasRecordPage() const;
-    int currentPage() const;
+    void ungroup();
+    void fillGroupView();
     QWidget* firstEditor() const;
     void fillStateLabel();
     void showColumnMenu(const QPoint& pos);
@@ -310,9 +350,11 @@ private:
 
     StdListDeclaration m_decl;
     bool m_declared = false;
-    FormDesign m_design;
-    StdRights m_rights;
-    int m_baseUpdateKinds = ukModify | ukInsert | ukDelete;
+    std::unique_ptr<StdDesignRow> m_designRow;
+    std::unique_ptr<StdActionControl> m_actions;
+    std::unique_ptr<StdColumnLayouts> m_layouts;
+    std::unique_ptr<StdRecordFlows> m_flows;
+    std::unique_ptr<StdListQuery> m_query;
     QPointer<TDDSet> m_tRec;
     DDSetModel* m_model = nullptr;
     StdGridProxy* m_proxy = nullptr;
@@ -326,19 +368,13 @@ private:
     bool m_dateBarMade = false;
     std::optional<QPair<QDate, QDate>> m_periodDates;
     int m_detailTriggers = -1;       // the design row's edit triggers of DBD, -1: unset
-    QByteArray m_detailLayout;       // DBD's saved column layout, until DBD is made
     QWidget* LC = nullptr;
     QWidget* PStdT = nullptr;
     QToolBar* m_navBar = nullptr;
-    QHash<QString, QVariant> m_footerSums;
-    QList<QVariantList> m_groupRows;
-    QString m_groupColumn;
     QTableView* m_groupView = nullptr;
-    QList<SortColumn> m_sort;
     bool m_shownOnce = false;
     bool m_closing = false;
     bool m_loading = false;
-    QString m_branchRefusal;
     QMenu* m_islemler = nullptr;
     QToolButton* m_islemlerButton = nullptr;
     bool m_growing = false;

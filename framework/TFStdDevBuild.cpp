@@ -9,6 +9,7 @@
 #include "StdFilterBox.h"
 #include "StdGridHeader.h"
 #include "StdGridProxy.h"
+#include "StdListQuery.h"
 #include "WindowOpener.h"
 #include "core/Prompt.h"
 #include "core/Clock.h"
@@ -119,6 +120,14 @@ void TFStdDev::buildUi()
     buildDetailPage();
     root->addWidget(PC, 1);
 
+    root->addWidget(buildNavBar());
+    connectListSwitches();
+}
+
+// The navigation bar: the record buttons around the record number, Filitrele,
+// the list's switches and the dataset state.
+QToolBar* TFStdDev::buildNavBar()
+{
     m_navBar = stddev::makeBar(QStringLiteral("BMBarDBNav"), this);
     m_navBar->addAction(AIlkKayit);
     m_navBar->addAction(AOnceki);
@@ -141,8 +150,13 @@ void TFStdDev::buildUi()
     LDurum = new QLabel(m_navBar);
     LDurum->setObjectName(QStringLiteral("LDurum"));
     m_navBar->addWidget(LDurum);
-    root->addWidget(m_navBar);
+    return m_navBar;
+}
 
+// The page control and the list's switches: filter box, footers, groups,
+// group footers and fast mode.
+void TFStdDev::connectListSwitches()
+{
     connect(PC, &QTabWidget::currentChanged, this, [this] { IgnoreAbort([this] { PCChange(); }); });
     connect(AGFilitre, &QAction::toggled, this, [this](bool on) {
         StdFilterBox* box = filterBox();
@@ -166,7 +180,7 @@ void TFStdDev::buildUi()
     });
     connect(AGrupAltBilgi, &QAction::toggled, this, [this](bool on) {
         if (m_groupView)
-            m_groupView->setVisible(on && !m_groupColumn.isEmpty());
+            m_groupView->setVisible(on && !groupColumn().isEmpty());
     });
     // Grid mode off: every row is read at once.
     connect(AHizliMod, &QAction::toggled, this, [this](bool on) {
@@ -376,7 +390,7 @@ void TFStdDev::buildListPage()
     m_header->setPlaceholder(QStringLiteral("Filtrelemek için burayi kullaniniz"));
     m_header->today = [] { return appClock().today(); };
     m_header->isDateColumn = [this](int logical) {
-        const auto info = filterFieldInfo(m_model->columns().value(logical));
+        const auto info = m_query->fieldInfo(m_model->columns().value(logical));
         return info && info->kind == schema::FieldKind::DateTime && info->lookupTable.isEmpty()
             && !info->displayFormat.trimmed().startsWith(QLatin1String("HH"), Qt::CaseInsensitive);
     };

@@ -4,7 +4,7 @@
 
 #include "DDSetBinding.h"
 #include "DDSetModel.h"
-#include "StdFilterBox.h"
+#include "StdActionControl.h"
 #include "StdGridHeader.h"
 #include "StdGridProxy.h"
 #include "WindowOpener.h"
@@ -42,7 +42,7 @@ void TFStdDev::declare(const StdListDeclaration& decl)
     tDBG->eFilterParams = decl.filterParams;
     tDBG->eOrder = decl.order;
     tDBG->eColumns = decl.columnsSql;
-    m_baseUpdateKinds = decl.allowedUpdateKinds;
+    m_actions->setBaseUpdateKinds(decl.allowedUpdateKinds);
     tDBG->eAllowedUpdateKinds = decl.allowedUpdateKinds;
     if (!decl.fields.name.isEmpty())
         tDBG->declareFields(decl.fields);
@@ -98,6 +98,64 @@ bool TFStdDev::declaresEditors() const
     return false;
 }
 
+namespace {
+
+// The editor a column gets when its declaration leaves the choice open:
+// a list of values, a memo, a date (with the time when its format shows
+// hours) or a line.
+StdEditor editorKind(const StdColumn& c, const TField* f)
+{
+    if (c.editor != StdEditor::Auto)
+        return c.editor;
+    if (!c.values.isEmpty())
+        return StdEditor::Combo;
+    if (!f)
+        return StdEditor::Line;
+    if (f->kind == schema::FieldKind::LongText)
+        return StdEditor::Memo;
+    if (f->kind == schema::FieldKind::DateTime)
+        return c.format.contains(QLatin1String("HH")) ? StdEditor::DateTime : StdEditor::Date;
+    return StdEditor::Line;
+}
+
+QWidget* makeEditor(StdEditor kind, const StdColumn& c, QWidget* parent)
+{
+    switch (kind) {
+    case StdEditor::Memo: {
+        auto* m = new QPlainTextEdit(parent);
+        m->setMinimumHeight(90);
+        return m;
+    }
+    case StdEditor::Check: return new QCheckBox(parent);
+    case StdEditor::Date: {
+        auto* d = new QDateEdit(parent);
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        return d;
+    }
+    case StdEditor::DateTime: {
+        auto* d = new QDateTimeEdit(parent);
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
+        return d;
+    }
+    case StdEditor::Time: {
+        auto* t = new QTimeEdit(parent);
+        t->setDisplayFormat(QStringLiteral("HH:mm"));
+        return t;
+    }
+    case StdEditor::Combo: {
+        auto* cb = new QComboBox(parent);
+        DDSetBinding::setValueList(cb, c.values, c.valueData);
+        return cb;
+    }
+    case StdEditor::None: return nullptr;
+    default: return new QLineEdit(parent);
+    }
+}
+
+} // namespace
+
 void TFStdDev::addDeclaredEditors()
 {
     if (!m_decl.recordPage)
@@ -105,58 +163,10 @@ void TFStdDev::addDeclaredEditors()
     for (const StdColumn& c : m_decl.columns) {
         if (!c.onRecordPage)
             continue;
-        const TField* f = tDBG->field(c.field);
-        StdEditor kind = c.editor;
-        if (kind == StdEditor::Auto) {
-            if (!c.values.isEmpty())
-                kind = StdEditor::Combo;
-            else if (!f)
-                kind = StdEditor::Line;
-            else if (f->kind == schema::FieldKind::LongText)
-                kind = StdEditor::Memo;
-            else if (f->kind == schema::FieldKind::DateTime)
-                kind = c.format.contains(QLatin1String("HH")) ? StdEditor::DateTime : StdEditor::Date;
-            else
-                kind = StdEditor::Line;
-        }
-        QWidget* editor = nullptr;
-        switch (kind) {
-        case StdEditor::Memo: {
-            auto* m = new QPlainTextEdit(LC);
-            m->setMinimumHeight(90);
-            editor = m;
-            break;
-        }
-        case StdEditor::Check: editor = new QCheckBox(LC); break;
-        case StdEditor::Date: {
-            auto* d = new QDateEdit(LC);
-            d->setCalendarPopup(true);
-            d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-            editor = d;
-            break;
-        }
-        case StdEditor::DateTime: {
-            auto* d = new QDateTimeEdit(LC);
-            d->setCalendarPopup(true);
-            d->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
-            editor = d;
-            break;
-        }
-        case StdEditor::Time: {
-            auto* t = new QTimeEdit(LC);
-            t->setDisplayFormat(QStringLiteral("HH:mm"));
-            editor = t;
-            break;
-        }
-        case StdEditor::Combo: {
-            auto* cb = new QComboBox(LC);
-            DDSetBinding::setValueList(cb, c.values, c.valueData);
-            editor = cb;
-            break;
-        }
-        case StdEditor::None: continue;
-        default: editor = new QLineEdit(LC); break;
-        }
+        QWidget* editor = makeEditor(editorKind(c, tDBG->field(c.field)), c, LC);
+        if (!editor)
+            continue;
+        // Editors and labels are named after their field: edNAME, lblNAME.
         editor->setObjectName(QStringLiteral("ed") + c.field.toUpper());
         auto* label = new QLabel((c.label.isEmpty() ? c.field : c.label) + QLatin1Char(':'), LC);
         label->setObjectName(QStringLiteral("lbl") + c.field.toUpper());

@@ -1,10 +1,13 @@
-// Adding, editing, saving, cancelling, deleting, copying, selecting,
-// navigating and closing in the standard table window.
+// The standard table window's record page shown, its record actions handed
+// to StdRecordFlows, navigating, closing and its keys.
 #include "TFStdDev.h"
 
 #include "WindowOpener.h"
 
 #include "DDSetBinding.h"
+#include "StdActionControl.h"
+#include "StdRecordFlows.h"
+#include "TFStdDevParts.h"
 #include "DDSetModel.h"
 #include "StdGridHeader.h"
 #include "StdGridProxy.h"
@@ -36,16 +39,14 @@ namespace {
 
 Session& session() { return CurrentSession(); }
 
-bool keepInMemory()
+} // namespace
+
+bool stddev::keepInMemory()
 {
     return ReadConfigStr(QStringLiteral("Sistem"), QStringLiteral("Formlar Kapata Bastıgında Hafizada Kalsın"),
                          QStringLiteral("1"))
         == QLatin1String("1");
 }
-
-bool deleting = false;
-
-} // namespace
 
 void AddMissingColumnsFor(TDDSet* ds)
 {
@@ -84,200 +85,64 @@ void TFStdDev::RecordShow()
 
 void TFStdDev::RecordNoShow()
 {
-    const int count = tGrid->recordCount() + (tGrid->state() == DataSetState::Insert ? 0 : 0);
-    const int no = tGrid->recNo() + 1;
-    mnuRecInfo->setText(QStringLiteral("%1 / %2").arg(no).arg(count + (tGrid->canFetchMore() ? 0 : 0)));
+    // "current / read so far"
+    mnuRecInfo->setText(QStringLiteral("%1 / %2").arg(tGrid->recNo() + 1).arg(tGrid->recordCount()));
     if (currentPage() == 2 && TDBD->isActive())
         TDBD->CloseOpen();
     if (currentPage() != 0)
         setPageTitle();
 }
 
-void TFStdDev::checkRequired()
-{
-    if (!isVisible())
-        return;
-    for (const QString& name : ZorunluAlan.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const TField* f = tDBG->field(name.trimmed());
-        if (!f)
-            continue;
-        const QVariant v = tDBG->value(f->name);
-        if (v.isNull() || v.toString().trimmed().isEmpty())
-            AbortFlowFmt(QStringLiteral("%s Alanı Doldurulması Zorunludur. Lütfen Kaydetmeden Önce Bu Alanı Doldurunuz"),
-                         {f->label.isEmpty() ? f->name : f->label});
-    }
-}
-
-QString TFStdDev::postErrorText(TDDSet& ds, const SqlError& e)
-{
-    if (deleting && e.kind == SqlErrorClass::ForeignKey) {
-        const QStringList tables = ReferencingTables(*ds.connection(), ds.TableNameFind());
-        return FormatMessage(QStringLiteral("Silinen kayıtla ilişkili kayıtlar olduğu için kayıt silinemiyor! İlişkili tablo: %s"),
-                             {tables.join(QStringLiteral(", "))});
-    }
-    if (e.kind == SqlErrorClass::Unique && !ds.fields().isEmpty()) {
-        const TField& first = ds.fields().first();
-        if (first.isNumeric() && first.name.endsWith(QLatin1String("ID"))
-            && Confirm(QStringLiteral("Sayaç Otomatik Düzeltilsin mi ?"))) {
-            // Raise the counter past the keys in use; never move it back,
-            // or another desk would be handed a number already issued.
-            SqlError raiseError;
-            if (!RaiseCounterToKeys(*ds.connection(), ds.TableNameFind(), {{ds.TableNameFind(), first.name}}, 1,
-                                    nullptr, raiseError))
-                ShowError(raiseError.message);
-            ds.setValue(first.name, ds.SayacBul());
-            AbortFlow();
-        }
-    }
-    if (e.kind == SqlErrorClass::NotNull) {
-        QString name;
-        for (const TField& f : ds.fields())
-            if ((f.required || f.name == e.message.section(QLatin1Char('.'), -1).trimmed().toUpper())
-                && !f.identity && ds.value(f.name).isNull()) {
-                name = f.label.isEmpty() ? f.name : f.label;
-                break;
-            }
-        if (!name.isEmpty())
-            return QLatin1Char('\'') + name + QStringLiteral("' ")
-                + translateMessage(QStringLiteral("alanını doldurmak zorundasınız!"));
-    }
-    return {};   // the dataset's own text: the kind of failure and the engine's words
-}
-
-// ------------------------------------------------------------------ add, edit, save, cancel
+// ------------------------------------------------------------------ the record actions
 
 void TFStdDev::AEkleExecute()
 {
-    if (currentPage() == 1 && m_tRec) {
-        RDBD->setFocus();
-        m_tRec->append();
-        return;
-    }
-    Browser = false;
-    if (!tGrid->isActive())
-        Filitrele();
-    if (!(tGrid->eAllowedUpdateKinds & ukInsert) || !m_rights.ekle) {
-        if (!(m_baseUpdateKinds & ukInsert)) {
-            ShowMsg(QStringLiteral("Sadece Okuma Modu Aktif"));
-            return;
-        }
-        AbortFlow(QStringLiteral("Yetkiniz Yok"));
-    }
-    tGrid->append();
-    RecordShow();
+    m_flows->add();
 }
 
 void TFStdDev::AYenileExecute()
 {
-    Browser = false;
-    if (!m_rights.yenile)
-        AbortFlow(QStringLiteral("Yetkiniz Yok"));
-    if ((tGrid->isEmpty() || tGrid->recNo() < 0) && tGrid->state() != DataSetState::Insert)
-        AbortFlow(QStringLiteral("Kayıt Yok!"));
-    if (!(tGrid->eAllowedUpdateKinds & ukModify)) {
-        ShowMsg(QStringLiteral("Sadece Okuma Modu"));
-        return;
-    }
-    if (tGrid->state() == DataSetState::Browse)
-        tGrid->edit();
-    RecordShow();
+    m_flows->change();
 }
 
 void TFStdDev::AGorExecute()
 {
-    if (tGrid->isEmpty() || tGrid->recNo() < 0)
-        AbortFlow(QStringLiteral("Kayıt Yok!"));
-    // Shown, not edited: typing on the page does not start an edit.
-    if (hasRecordPage())
-        recordBinding()->setAutoEdit(false);
-    RecordShow();
+    m_flows->show();
 }
 
 void TFStdDev::AKaydetExecute()
 {
-    // An open cell or field editor hands its value over first.
-    if (QWidget* f = QApplication::focusWidget()) {
-        if (isAncestorOf(f)) {
-            focusNextChild();
-            f->setFocus();
-        }
-    }
-    checkRequired();
-    if (tDBG->state() == DataSetState::Edit || tDBG->state() == DataSetState::Insert) {
-        try {
-            tDBG->post();
-        } catch (const AbortFlowException&) {
-            throw;
-        }
-    }
-    if (tDBG->eTransaction())
-        tDBG->eTransaction()->Post();
-    if (m_tRec && m_tRec->isActive()) {
-        if (m_tRec->state() != DataSetState::Browse)
-            m_tRec->post();
-        if (m_tRec->eTransaction())
-            m_tRec->eTransaction()->Post();
-        if (!KaydettenSonraKapatma)
-            m_tRec->close();
-    }
-    UpdateBatch_DigerDetayTablolar();
-    afterSave();
-}
-
-void TFStdDev::afterSave()
-{
-    const bool keep = KaydettenSonraKapatma;
-    KaydettenSonraKapatma = false;
-    if (keep)
-        return;
-    if (AP == 1 || Browser) {
-        session().PickedValue = tDBG->isEmpty() || tDBG->recNo() < 0 ? QVariant(QString()) : tDBG->value(tDBG->recNo(), 0);
-        if (!Browser) {
-            if (Modal) {
-                ModalResult = QDialog::Accepted;
-                done(QDialog::Accepted);
-            } else {
-                close();
-            }
-        }
-        return;
-    }
-    PC->setCurrentWidget(TSG);
-    PCChange();
-    DBG->setFocus();
+    m_flows->save();
 }
 
 void TFStdDev::BtnVazgecClick()
 {
-    if (QWidget* f = QApplication::focusWidget()) {
-        if (isAncestorOf(f)) {
-            focusNextChild();
-            f->setFocus();
-        }
-    }
-    if (tDBG->isModified()
-        && !Confirm(QStringLiteral("Yaptığınız değişiklikler kaydedilmeyecek ! Emin misiniz ?")))
-        return;
-    if (m_tRec && m_tRec->isActive()) {
-        if (m_tRec->eTransaction())
-            m_tRec->eTransaction()->Cancel();
-        else
-            m_tRec->cancel();
-        m_tRec->close();
-    }
-    if (tDBG->eTransaction())
-        tDBG->eTransaction()->Cancel();
-    else if (tDBG->state() != DataSetState::Browse && tDBG->state() != DataSetState::Inactive)
-        tDBG->cancel();
-    if (AP == 1) {
-        close();
-        return;
-    }
-    PC->setCurrentWidget(TSG);
-    PCChange();
+    m_flows->cancel();
 }
 
-// ------------------------------------------------------------------ delete
+void TFStdDev::ASilExecute()
+{
+    m_flows->remove();
+}
+
+void TFStdDev::ACogaltExecute()
+{
+    m_flows->copy();
+}
+
+void TFStdDev::ASecExecute()
+{
+    m_flows->pick();
+}
+
+void TFStdDev::HandOverFocusedEditor()
+{
+    QWidget* f = QApplication::focusWidget();
+    if (f && isAncestorOf(f)) {
+        focusNextChild();
+        f->setFocus();
+    }
+}
 
 QList<int> TFStdDev::SelectedRows() const
 {
@@ -292,103 +157,11 @@ QList<int> TFStdDev::SelectedRows() const
     return rows;
 }
 
-void TFStdDev::ASilExecute()
-{
-    if (currentPage() == 1 && m_tRec) {
-        if (m_tRec->recNo() >= 0 && Confirm(QStringLiteral("Seçili Satır Silinecektir ; Emin misiniz ?")))
-            m_tRec->remove();
-        return;
-    }
-    if (currentPage() != 0)
-        return;
-    if (!m_rights.sil)
-        AbortFlow(QStringLiteral("Yetkiniz Yok"));
-    if (!(tGrid->eAllowedUpdateKinds & ukDelete))
-        return;
-    const QList<int> rows = SelectedRows();
-    if (rows.isEmpty())
-        AbortFlow(QStringLiteral("Kayıt Yok!"));
-    const QString question = QString::number(rows.size()) + QLatin1Char(' ')
-        + translateMessage(QStringLiteral("Adet Seçili Kayıt Silinecektir. Emin misiniz ? "));
-    if (!AskYesNoCancel(question))
-        return;
-    deleteRows(rows);
-}
-
-void TFStdDev::deleteRows(const QList<int>& rows)
-{
-    // Rows are held by their serials: deleting one moves the others up.
-    QList<quint64> serials;
-    for (int r : rows)
-        serials << tGrid->rowSerial(r);
-    deleting = true;
-    struct Reset {
-        ~Reset() { deleting = false; }
-    } reset;
-    for (quint64 s : serials) {
-        const int row = tGrid->rowOfSerial(s);
-        if (row < 0 || !tGrid->moveTo(row))
-            continue;
-        tGrid->remove();
-    }
-    if (tGrid->eTransaction())
-        tGrid->eTransaction()->Post();
-    DBG->clearSelection();
-    RecordNoShow();
-    if (m_footer->isVisible())
-        RefreshFooters();
-}
-
-// ------------------------------------------------------------------ copy, select
-
-void TFStdDev::ACogaltExecute()
-{
-    TDDSet* source = nullptr;
-    if (currentPage() == 0)
-        source = tGrid;
-    else if (currentPage() == 1 && m_tRec && !m_tRec->isEmpty())
-        source = m_tRec;
-    if (!source || source->recNo() < 0)
-        return;
-    if (source == tGrid && !m_rights.cogalt)
-        AbortFlow(QStringLiteral("Yetkiniz Yok"));
-    const QList<TField> fields = source->fields();
-    QVariantList values;
-    for (const TField& f : fields)
-        values << source->value(f.name);
-    source->append();
-    for (int i = 0; i < fields.size() && i < 256; ++i) {
-        const TField& f = fields[i];
-        const QString upper = f.name.toUpper();
-        if (!f.isData || f.generated || f.identity || values[i].isNull() || FIgnoreList.contains(upper)
-            || upper == QLatin1String("ID") || upper.contains(QLatin1String("OTOID"))
-            || (i == 0 && upper.contains(QLatin1String("ID"))))
-            continue;
-        source->setValue(f.name, values[i]);
-    }
-    if (source == tGrid)
-        RecordShow();
-    else
-        RDBD->setFocus();
-}
-
-void TFStdDev::ASecExecute()
-{
-    if (!SecModu) {
-        RecordShow();
-        return;
-    }
-    const int row = tGrid->recNo();
-    session().PickedValue = tGrid->isEmpty() || row < 0 ? QVariant(QString()) : tGrid->value(row, 0);
-    SecModu = false;
-    Secildi = true;
-    ModalResult = 99;
-    done(99);
-}
+// ------------------------------------------------------------------ detail page
 
 void TFStdDev::ADetayExecute()
 {
-    if (!m_rights.detay)
+    if (!m_actions->rights().detay)
         AbortFlow(QStringLiteral("Yetkiniz Yok"));
     // A detail grid given a model of its own by the window shows without a
     // detail table.
@@ -434,7 +207,7 @@ void TFStdDev::KapatExecute()
     case 0:
         if (Modal)
             done(QDialog::Rejected);
-        else if (keepInMemory())
+        else if (stddev::keepInMemory())
             hide();
         else
             close();

@@ -7,7 +7,7 @@
 
 #include "DDSetBinding.h"
 #include "DDSetModel.h"
-#include "StdFilterBox.h"
+#include "StdColumnLayouts.h"
 #include "StdGridHeader.h"
 #include "StdGridProxy.h"
 #include "core/Prompt.h"
@@ -137,9 +137,7 @@ void TFStdDev::ensureDetailPage()
                 PC->setCurrentWidget(TSG);
             } else if (Modal) {
                 done(QDialog::Accepted);
-            } else if (ReadConfigStr(QStringLiteral("Sistem"), QStringLiteral("Formlar Kapata Bastıgında Hafizada Kalsın"),
-                                     QStringLiteral("1"))
-                       == QLatin1String("1")) {
+            } else if (stddev::keepInMemory()) {
                 hide();
             } else {
                 ModalResult = QDialog::Accepted;
@@ -158,8 +156,7 @@ void TFStdDev::ensureDetailPage()
     grid->setModel(new DDSetModel(TDBD, grid));
     if (m_detailTriggers >= 0)
         grid->setEditTriggers(QAbstractItemView::EditTriggers(m_detailTriggers));
-    if (!m_detailLayout.isEmpty())
-        grid->horizontalHeader()->restoreState(m_detailLayout);   // errors ignored
+    m_layouts->applyPendingDetail(grid);
     KeepUntranslated(grid);
     l->addWidget(grid, 1);
     showBody(TSD, body, m_translated);

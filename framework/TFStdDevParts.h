@@ -8,6 +8,9 @@ namespace morvian::stddev {
 // The lowest date of the date bar's boxes, which stands for an empty box.
 inline const QDate kNoDate(1899, 12, 30);
 
+// Kapat and Geri hide the window rather than close it (a setting, on by default).
+bool keepInMemory();
+
 // A tool bar of the window: text buttons only.
 inline QToolBar* makeBar(const QString& name, QWidget* parent)
 {

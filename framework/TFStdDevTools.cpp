@@ -6,22 +6,18 @@
 #include "DDSetModel.h"
 #include "StdGridHeader.h"
 #include "StdGridProxy.h"
+#include "StdColumnLayouts.h"
+#include "StdDesignRow.h"
 #include "StdTools.h"
 #include "TFLCSecim.h"
 #include "WindowOpener.h"
-#include "core/DataFolder.h"
-#include "core/IniFile.h"
 #include "core/Messages.h"
 #include "framework/Desk.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
-#include <QFile>
 #include <QHeaderView>
-#include <QItemSelectionModel>
-#include <QListWidget>
 #include <QMenu>
 #include <QTableView>
 
@@ -35,43 +31,17 @@ Session& session() { return CurrentSession(); }
 
 QString TFStdDev::ColumnLayoutFile() const
 {
-    const QString file = safeName(objectName()) + QStringLiteral("2.tnm");
-    if (ReadConfigStr(QStringLiteral("Formlar"), QStringLiteral("Kolon Dizaynlari Kullaniciya Gore Degissin"),
-                      QStringLiteral("1"))
-        == QLatin1String("1"))
-        return DataFolder::ensureFolder(QStringLiteral("Tnm/") + safeName(session().UserCode.isEmpty()
-                                                                               ? QStringLiteral("_")
-                                                                               : session().UserCode))
-            + QLatin1Char('/') + file;
-    return DataFolder::ensureFolder(QStringLiteral("Tnm")) + QLatin1Char('/') + file;
+    return m_layouts->file();
 }
 
 void TFStdDev::SaveColumnLayout()
 {
-    if (ReadConfigStr(QStringLiteral("Genel"), QStringLiteral("Form Tasarımını Kaydet Şifreli"), QStringLiteral("0"))
-            == QLatin1String("1")
-        && !AskSystemPassword())
-        return;
-    IniFile ini(ColumnLayoutFile());
-    ini.load();
-    ini.setValue(QStringLiteral("DBG"), QStringLiteral("State"), QString::fromLatin1(DBG->horizontalHeader()->saveState().toBase64()));
-    ini.setValue(QStringLiteral("DBD"), QStringLiteral("State"), QString::fromLatin1(DBD->horizontalHeader()->saveState().toBase64()));
-    ini.save();
+    m_layouts->save();
 }
 
 void TFStdDev::RestoreColumnLayout()
 {
-    IniFile ini(ColumnLayoutFile());
-    if (!QFile::exists(ini.path()) || !ini.load())
-        return;
-    if (const auto v = ini.value(QStringLiteral("DBG"), QStringLiteral("State")))
-        DBG->horizontalHeader()->restoreState(QByteArray::fromBase64(v->toLatin1()));   // errors ignored
-    if (const auto v = ini.value(QStringLiteral("DBD"), QStringLiteral("State"))) {
-        // The detail grid takes it when it is made.
-        m_detailLayout = QByteArray::fromBase64(v->toLatin1());
-        if (QTableView* grid = DBD.ifMade())
-            grid->horizontalHeader()->restoreState(m_detailLayout);
-    }
+    m_layouts->restore();
 }
 
 void TFStdDev::buildToolsMenu()
@@ -110,7 +80,7 @@ void TFStdDev::buildToolsMenu()
     });
     m->addSeparator();
     item("AFormTasKaydet", QStringLiteral("Kolon Tasarımını Kaydet"), [this] { SaveColumnLayout(); });
-    item("AKolonTasSifirla", QStringLiteral("Kolon Tasarımını Sil"), [this] { QFile::remove(ColumnLayoutFile()); });
+    item("AKolonTasSifirla", QStringLiteral("Kolon Tasarımını Sil"), [this] { m_layouts->remove(); });
     item("AOtoKolonGenis", QStringLiteral("Otomatik Kolon Genişliği Ver"), [this] { DBG->resizeColumnsToContents(); });
     item("AEkranaSig", QStringLiteral("Tüm Kolonları Ekrana Sığdır"), [this] {
         QHeaderView* h = DBG->horizontalHeader();
@@ -122,10 +92,9 @@ void TFStdDev::buildToolsMenu()
     item("AFormSil", QStringLiteral("Form Tasarımını Sil"), [this] {
         if (!Confirm(QStringLiteral("Kullanıcı Form Dizaynı Silinecektir; Emin misiniz ?")))
             return;
-        if (FSDM)
-            DeleteFormDesign(FSDM->DB, objectName());
+        m_designRow->remove();
         if (Confirm(QStringLiteral("Kolon Tasarımları da Silinsin mi ?")))
-            QFile::remove(ColumnLayoutFile());
+            m_layouts->remove();
         ShowMsg(QStringLiteral("Lütfen Formu Kapatıp Tekrar Açınız"));
     });
     item("AZorunlu", QStringLiteral("Zorunlu Alanları Seç"), [this] { ChooseRequiredFields(); });
@@ -133,7 +102,7 @@ void TFStdDev::buildToolsMenu()
         if (!Confirm(QStringLiteral("Form Boyutları Değiştirilecektir; Emin misiniz ?")) || !FSDM)
             return;
         const int state = isMaximized() ? 2 : isMinimized() ? 1 : 0;
-        SaveFormSize(FSDM->DB, objectName(), state, width(), height());
+        m_designRow->saveSize(state, width(), height());
     });
     item("btnFormCalismaParametreleri", QStringLiteral("Form Çalışma Parametreleri"), [this] {
         if (!AskSystemPassword())
@@ -233,8 +202,7 @@ void TFStdDev::ChooseRequiredFields()
     ZorunluAlan.clear();
     for (const QString& c : chosen)
         ZorunluAlan += c + QLatin1Char(',');
-    if (FSDM)
-        SaveRequiredFields(FSDM->DB, objectName(), chosen);
+    m_designRow->saveRequired(chosen);
 }
 
 } // namespace morvian
