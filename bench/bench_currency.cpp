@@ -7,7 +7,17 @@
 //   Rates/function/<engine>  SUM(TUTAR * FNGET_KUR(TARIH, DOVIZ, 1))
 //   Rates/subquery/<engine>  the same sum with the latest-rate subquery
 //   Rates/pair/<engine>      both, alternating in one loop; its counters give
-//                            each side's time per SELECT and their ratio
+//                            each side's time per SELECT (function_ms,
+//                            reference_ms) and their ratio
+//   Rates/fairpair/pg        FNGET_KUR beside the least a database function
+//                            doing this costs: a function whose one statement
+//                            is the latest-rate lookup (no local currency, no
+//                            rate number, no rounding; plpgsql, which runs it
+//                            cheaper than a SQL-language function). On PostgreSQL a function with
+//                            a query inside runs that query's executor once per
+//                            row, while the subquery of the plain pair is
+//                            re-scanned inside one plan, so the plain pair
+//                            measures the price of being a function at all.
 #include "BenchDatabase.h"
 #include "schema/TableDecl.h"
 
@@ -30,6 +40,8 @@ const QDate kFirstDay(2016, 1, 1);
 
 const QString kFunctionSql = QStringLiteral(
     "SELECT COUNT(*), SUM(TUTAR * FNGET_KUR(TARIH, DOVIZ, 1)) FROM BENCH_TUTAR");
+const QString kLeastFunctionSql = QStringLiteral(
+    "SELECT COUNT(*), SUM(TUTAR * BENCH_LATEST_KUR1(TARIH, DOVIZ)) FROM BENCH_TUTAR");
 const QString kSubquerySql = QStringLiteral(
     "SELECT COUNT(*), SUM(T.TUTAR * (SELECT K.KUR1 FROM DOVIZISL K WHERE K.KODU = T.DOVIZ AND K.TARIH <= T.TARIH "
     "ORDER BY K.TARIH DESC LIMIT 1)) FROM BENCH_TUTAR T");
@@ -80,6 +92,16 @@ bool seed(Fixture& f)
                     },
                     f.error))
         return false;
+    if (f.engine == Engine::Postgres) {
+        const SqlResult r = db.exec(QStringLiteral(
+            "CREATE FUNCTION BENCH_LATEST_KUR1(P_TARIH TIMESTAMP, P_DOVIZ VARCHAR) RETURNS DOUBLE PRECISION "
+            "LANGUAGE plpgsql STABLE AS $$ DECLARE V DOUBLE PRECISION; BEGIN SELECT KUR1 INTO V FROM DOVIZISL "
+            "WHERE KODU = P_DOVIZ AND TARIH <= P_TARIH ORDER BY TARIH DESC LIMIT 1; RETURN V; END $$"));
+        if (!r.ok()) {
+            f.error = r.error.message;
+            return false;
+        }
+    }
     for (const char* table : {"DOVIZISL", "BENCH_TUTAR"})
         db.exec(QStringLiteral("ANALYZE %1").arg(QString::fromLatin1(table)));
     // Both sides give the same figure, or the comparison means nothing.
@@ -126,12 +148,12 @@ void single(benchmark::State& state, Engine engine, const QString& sql)
             return;
 }
 
-void pair(benchmark::State& state, Engine engine)
+void pair(benchmark::State& state, Engine engine, const QString& referenceSql)
 {
     Fixture* f = fixture(state, engine);
     if (!f)
         return;
-    qint64 functionNs = 0, subqueryNs = 0;
+    qint64 functionNs = 0, referenceNs = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         bool ok = true;
@@ -144,16 +166,16 @@ void pair(benchmark::State& state, Engine engine)
             },
             [&] {
                 t.start();
-                ok = ok && run(state, *f, kSubquerySql);
-                subqueryNs += t.nsecsElapsed();
+                ok = ok && run(state, *f, referenceSql);
+                referenceNs += t.nsecsElapsed();
             });
         if (!ok)
             return;
     }
     const double n = double(state.iterations());
     state.counters["function_ms"] = functionNs / n / 1e6;
-    state.counters["subquery_ms"] = subqueryNs / n / 1e6;
-    state.counters["ratio"] = subqueryNs ? double(functionNs) / double(subqueryNs) : 0.0;
+    state.counters["reference_ms"] = referenceNs / n / 1e6;
+    state.counters["ratio"] = referenceNs ? double(functionNs) / double(referenceNs) : 0.0;
 }
 
 void registerAll()
@@ -166,8 +188,13 @@ void registerAll()
         benchmark::RegisterBenchmark(("Rates/subquery/" + tag).c_str(),
                                      [engine](benchmark::State& s) { single(s, engine, kSubquerySql); })
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("Rates/pair/" + tag).c_str(), [engine](benchmark::State& s) { pair(s, engine); })
+        benchmark::RegisterBenchmark(("Rates/pair/" + tag).c_str(),
+                                     [engine](benchmark::State& s) { pair(s, engine, kSubquerySql); })
             ->Unit(benchmark::kMillisecond);
+        if (engine == Engine::Postgres)
+            benchmark::RegisterBenchmark(("Rates/fairpair/" + tag).c_str(),
+                                         [engine](benchmark::State& s) { pair(s, engine, kLeastFunctionSql); })
+                ->Unit(benchmark::kMillisecond);
     }
 }
 
