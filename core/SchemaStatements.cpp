@@ -9,6 +9,19 @@
 
 namespace morvian {
 
+namespace {
+
+bool configKeyIndexMade(TMorvianDB& db)
+{
+    const SqlResult r = db.exec(db.dialect().tableIndexesSql(), {QStringLiteral("CONFIG")});
+    for (const QVariantList& row : r.rows)
+        if (row.value(0).toString().compare(QLatin1String("CONFIG_KEY_UX"), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool ShowSchemaFailures(TMorvianDB& conn)
 {
     TMorvianDB& home = conn.settingsHome();
@@ -19,8 +32,11 @@ bool ShowSchemaFailures(TMorvianDB& conn)
     QString cached;
     if (home.settingsCache() && home.settingsCache()->on && ConfigCacheLookup(home, section, key, cached))
         return cached == QLatin1String("1");
-    // The settings table itself may be what is being created.
-    if (!home.isOpen() || !home.tableExists(QStringLiteral("CONFIG")))
+    // The settings table itself may be what is being created. Until its key
+    // index is made, reading the setting would store its default with an
+    // insert that fails (and on PostgreSQL spoils the transaction the
+    // schema statement runs in).
+    if (!home.isOpen() || !home.tableExists(QStringLiteral("CONFIG")) || !configKeyIndexMade(home))
         return false;
     return ReadMachineConfigStr(home, QStringLiteral("Database Islemleri"), key, QStringLiteral("0"))
            == QLatin1String("1");

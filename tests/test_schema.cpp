@@ -238,6 +238,24 @@ private slots:
 
     // ------------------------------------------------------------ failures
 
+    // Between the settings table's creation and its key index, a schema
+    // statement run inside a transaction leaves the transaction usable (the
+    // setting that decides whether failures are shown is not stored then).
+    void schemaStatementBeforeTheSettingsKeyIndex()
+    {
+        QVERIFY(db().exec("DROP INDEX CONFIG_KEY_UX").ok());
+        db().exec("DELETE FROM CONFIG WHERE KEYNAME = 'Teknik Hata Mesajlarini Uyar'");
+        ConfigCacheClear();
+        {
+            TransactionGuard tr(db());
+            QVERIFY(RunSchemaStatement("CREATE TABLE TST_ARA (X INTEGER)", db(), false));
+            QVERIFY(db().exec("INSERT INTO TST_ARA (X) VALUES (1)").ok());
+            QVERIFY(tr.commit());
+        }
+        QCOMPARE(db().exec("SELECT COUNT(*) FROM TST_ARA").first().toInt(), 1);
+        QCOMPARE(db().exec("SELECT COUNT(*) FROM CONFIG WHERE KEYNAME = 'Teknik Hata Mesajlarini Uyar'").first().toInt(), 0);
+    }
+
     void invalidViewLeavesFlagAndDropsOldView_data()
     {
         QTest::addColumn<QString>("warn");
