@@ -4,34 +4,14 @@
 // the runner binds the data and fills the environment.
 #include "PageModel.h"
 #include "ReportDesign.h"
+#include "ReportEnvironment.h"
 
-#include <QDateTime>
 #include <QHash>
-#include <QImage>
-#include <QSet>
-#include <functional>
 
 namespace morvian {
 
 class ReportDataSource;
 
-struct ReportEnvironment {
-    QString userCode;        // the variable USER
-    int userId = 0;          // AktifUserID
-    QString branchId;        // AktifSubeID
-    int recordId = 0;        // GetRecordId
-    QDateTime now;           // [Date], [Time]; from the desk's clock
-    // Objects the module fills by name: texts (Unvan1, Unvan2, Kosullar,
-    // Baslik, Yetkili...) and pictures (LOGO, Picture1...).
-    QHash<QString, QString> filledTexts;
-    QHash<QString, QImage> pictures;
-    // Bands left out by name (SubeHeader, SubeMaster, SubeFooter under their setting).
-    QSet<QString> hiddenBands;
-    // Relative picture files are read below this folder.
-    QString pictureFolder;
-    // SetMailExportInfo(recipient, subject, text, unused).
-    std::function<void(const QString&, const QString&, const QString&)> setMailInfo;
-};
 
 class ReportEngine {
 public:

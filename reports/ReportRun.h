@@ -2,7 +2,9 @@
 // One run of a report design: the design compiled (bands, texts, sums), the
 // data sources read band by band and the pages drawn. Used only by the
 // engine's own files.
-#include "ReportEngine.h"
+#include "PageModel.h"
+#include "ReportDesign.h"
+#include "ReportEnvironment.h"
 #include "ReportExpression.h"
 #include "core/Money.h"
 
@@ -10,6 +12,10 @@
 #include <QImage>
 #include <QSet>
 #include <memory>
+
+namespace morvian {
+class ReportDataSource;
+}
 
 namespace morvian::report_run {
 

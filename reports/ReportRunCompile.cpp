@@ -3,6 +3,7 @@
 #include "ReportRun.h"
 
 #include "ReportData.h"
+#include "ReportEngine.h"
 #include "Yaziyla.h"
 
 namespace morvian::report_run {
