@@ -1,0 +1,222 @@
+#include "TFUYELIKTIP.h"
+
+#include "DetailListPanel.h"
+#include "MemberLookups.h"
+#include "PermissionEditors.h"
+#include "SpaMembershipType.h"
+#include "core/Clock.h"
+#include "framework/DDSetBinding.h"
+#include "framework/DDSetModel.h"
+#include "framework/StdGridProxy.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace morvian {
+
+namespace {
+
+const QStringList& periodKinds() { static const QStringList k = {QStringLiteral("Ay"), QStringLiteral("Gün")}; return k; }
+const QVariantList& periodValues() { static const QVariantList v = {30, 1}; return v; }
+
+StdColumn hiddenKey(const QString& field)
+{
+    StdColumn c = column(field, field);
+    c.visible = false;
+    c.onRecordPage = false;
+    return c;
+}
+
+} // namespace
+
+TFUYELIKTIP::TFUYELIKTIP(QWidget* parent) : TFStdDev(parent)
+{
+    setObjectName(QStringLiteral("FUYELIKTIP"));
+    StdListDeclaration d;
+    d.caption = QStringLiteral("Üyelik Tip Tanımları");
+    d.table = QStringLiteral("UYELIKTIP");
+    // The spa customers' type is the program's own, never listed.
+    d.filter = QStringLiteral("UTIPID > ?");
+    d.filterParams = {kSpaMembershipTypeId};
+    d.order = QStringLiteral("UYELIKTIPI");
+    StdColumn kind = column(QStringLiteral("SURETURU"), QStringLiteral("Süre Türü"), {}, 80);
+    kind.values = periodKinds();
+    kind.valueData = periodValues();
+    StdColumn currency = column(QStringLiteral("DOVIZ"), QStringLiteral("Döviz"), {}, 60);
+    currency.editor = StdEditor::Combo;
+    StdColumn twin = column(QStringLiteral("DOUBLE"), QStringLiteral("Duble Üyelik"), {}, 90);
+    twin.editor = StdEditor::Check;
+    d.columns = {hiddenKey(QStringLiteral("UTIPID")),
+                 column(QStringLiteral("UYELIKTIPI"), QStringLiteral("Üyelik Tipi"), {}, 220),
+                 column(QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), {}, 220),
+                 column(QStringLiteral("SURESI"), QStringLiteral("Süresi"), {}, 60),
+                 kind,
+                 column(QStringLiteral("BEDELI"), QStringLiteral("Bedeli"), QStringLiteral("#,##0"), 80),
+                 currency,
+                 column(QStringLiteral("GIRISSAYISI"), QStringLiteral("Giriş Sınırı"), {}, 80),
+                 column(QStringLiteral("TAKSITSAYISI"), QStringLiteral("Taksit Sayısı"), {}, 90),
+                 twin};
+    d.size = QSize(980, 620);
+    declare(d);
+    if (TMorvianDB* db = tDBG->connection())
+        EnsureSpaMembershipType(*db);
+
+    // The list shows the period kind by its name.
+    listProxy()->cellData = [this](int row, int column, int role) -> QVariant {
+        if (role != Qt::DisplayRole || listModel()->columns().value(column) != QLatin1String("SURETURU"))
+            return {};
+        const QVariant v = listModel()->data(listModel()->index(row, column), Qt::EditRole);
+        const int at = v.isNull() ? -1 : periodValues().indexOf(QVariant(v.toInt()));
+        return at >= 0 ? QVariant(periodKinds().at(at)) : QVariant();
+    };
+
+    tFiyat = detailOf(QStringLiteral("KRUTIP_FIYAT"), QStringLiteral("UTIPID=:UTIPID"),
+                      QStringLiteral("BASLAMA_TARIHI, FIYATID"));
+    tFiyat->setObjectName(QStringLiteral("tFiyat"));
+    tIzin = detailOf(QStringLiteral("KRUYEGIRIS_IZIN"), QStringLiteral("UTIPIID=:UTIPID"),
+                     QStringLiteral("TARIH, BSAAT, ID"));
+    tIzin->setObjectName(QStringLiteral("tIzin"));
+    tIzin->OnNewRecord = [](TDDSet& ds) { StartPermissionRow(ds, appClock().today()); };
+    buildTabs();
+}
+
+TDDSet* TFUYELIKTIP::detailOf(const QString& table, const QString& link, const QString& order)
+{
+    auto* ds = new TDDSet(this, tDBG->connection());
+    ds->eTableName = table;
+    ds->eOrder = order;
+    // The type column takes the current type's key before every post.
+    ds->eMasterDetayFilter = link;
+    if (const schema::TableDecl* t = schema::findDeclaredTable(table))
+        ds->declareFields(*t);
+    ds->setMaster(tDBG);
+    return ds;
+}
+
+// The record page's editors go on "Genel Bilgiler"; the two lists get a
+// tab each.
+void TFUYELIKTIP::buildTabs()
+{
+    ensureRecordPage();
+    auto* scroll = TSR->findChild<QScrollArea*>();
+    QLayout* page = scroll ? scroll->parentWidget()->layout() : nullptr;
+    if (!page)
+        return;
+    PCKayit = new QTabWidget(scroll->parentWidget());
+    PCKayit->setObjectName(QStringLiteral("PCKayit"));
+    delete page->replaceWidget(scroll, PCKayit);
+    auto* general = new QWidget(PCKayit);
+    general->setObjectName(QStringLiteral("TSGenel"));
+    auto* gl = new QVBoxLayout(general);
+    gl->setContentsMargins(0, 0, 0, 0);
+    gl->addWidget(scroll);
+    PCKayit->addTab(general, QStringLiteral("Genel Bilgiler"));
+    PCKayit->addTab(buildPriceTab(), QStringLiteral("Fiyatlar"));
+    PCKayit->addTab(buildPermissionTab(), QStringLiteral("Giriş Çıkış İzinleri"));
+}
+
+QWidget* TFUYELIKTIP::buildPriceTab()
+{
+    Fiyatlar = new DetailListPanel(tFiyat, QStringLiteral("Fiyat Listesi"), PCKayit);
+    Fiyatlar->setObjectName(QStringLiteral("TSFiyat"));
+    const QList<QPair<const char*, const char*>> labels = {
+        {"BASLAMA_TARIHI", "Baş.Tarihi"}, {"BITIS_TARIHI", "Bitiş Tarihi"}, {"TUTAR", "Tutar"}, {"DOVIZ", "Döviz"}};
+    for (const auto& [field, label] : labels)
+        if (TField* f = tFiyat->fieldMutable(QLatin1String(field)))
+            f->label = QString::fromUtf8(label);
+    for (const char* field : {"BASLAMA_TARIHI", "BITIS_TARIHI"})
+        tFiyat->fieldMutable(QLatin1String(field))->displayFormat = QStringLiteral("dd.MM.yyyy");
+    tFiyat->fieldMutable(QStringLiteral("TUTAR"))->displayFormat = QStringLiteral("#,##0.00");
+    Fiyatlar->setColumns({QStringLiteral("BASLAMA_TARIHI"), QStringLiteral("BITIS_TARIHI"), QStringLiteral("TUTAR"),
+                          QStringLiteral("DOVIZ")},
+                         {110, 110, 120, 70});
+    Fiyatlar->addEditor(QStringLiteral("BASLAMA_TARIHI"), QStringLiteral("Baş.Tarihi"), new QDateEdit);
+    Fiyatlar->addEditor(QStringLiteral("BITIS_TARIHI"), QStringLiteral("Bitiş Tarihi"), new QDateEdit);
+    auto* amount = new QLineEdit;
+    amount->setMaximumWidth(160);
+    Fiyatlar->addEditor(QStringLiteral("TUTAR"), QStringLiteral("Tutar"), amount);
+    auto* currency = new QComboBox;
+    currency->setMaximumWidth(100);
+    Fiyatlar->addEditor(QStringLiteral("DOVIZ"), QStringLiteral("Döviz"), currency);
+    for (auto* date : Fiyatlar->editorParent()->findChildren<QDateEdit*>())
+        date->setMaximumWidth(130);
+    return Fiyatlar;
+}
+
+QWidget* TFUYELIKTIP::buildPermissionTab()
+{
+    Izinler = new DetailListPanel(tIzin, QStringLiteral("Giriş İzin Listesi"), PCKayit);
+    Izinler->setObjectName(QStringLiteral("TSIzin"));
+    const QList<QPair<const char*, const char*>> labels = {
+        {"TARIH", "Tarih"}, {"GUNLER", "Günler"}, {"BSAAT", "Baş.Saati"}, {"SSAAT", "Bit.Saati"}};
+    for (const auto& [field, label] : labels)
+        if (TField* f = tIzin->fieldMutable(QLatin1String(field)))
+            f->label = QString::fromUtf8(label);
+    tIzin->fieldMutable(QStringLiteral("TARIH"))->displayFormat = QStringLiteral("dd.MM.yyyy");
+    Izinler->setColumns({QStringLiteral("TARIH"), QStringLiteral("GUNLER"), QStringLiteral("BSAAT"),
+                         QStringLiteral("SSAAT")},
+                        {110, 330, 80, 80});
+    ShowWeekdayNames(Izinler->proxy(), Izinler->model());
+    auto* date = new QDateEdit;
+    date->setMaximumWidth(130);
+    Izinler->addEditor(QStringLiteral("TARIH"), QStringLiteral("Tarih"), date);
+    AddPermissionEditors(Izinler->form(), Izinler->editorParent(), Izinler->binding());
+    return Izinler;
+}
+
+void TFUYELIKTIP::AfterShowList()
+{
+    TMorvianDB* db = tDBG->connection();
+    if (!db)
+        return;
+    auto* lc = findChild<QWidget*>(QStringLiteral("LC"));
+    if (auto* combo = lc ? lc->findChild<QComboBox*>(QStringLiteral("edDOVIZ")) : nullptr) {
+        FillCurrencyCodes(combo, *db);
+        recordBinding()->refresh();
+    }
+    if (auto* combo = Fiyatlar ? Fiyatlar->editorParent()->findChild<QComboBox*>(QStringLiteral("edDOVIZ")) : nullptr) {
+        FillCurrencyCodes(combo, *db);
+        Fiyatlar->binding()->refresh();
+    }
+}
+
+void TFUYELIKTIP::PCChange()
+{
+    TFStdDev::PCChange();
+    const bool onRecord = PC->currentWidget() == TSR;
+    // Göster shows the lists without letting them change.
+    const bool viewing = recordBinding() && !recordBinding()->autoEdit();
+    for (DetailListPanel* panel : {Fiyatlar, Izinler}) {
+        if (!panel)
+            continue;
+        TDDSet* ds = panel->dataset();
+        if (onRecord) {
+            panel->setEditable(!viewing && rights().ekle, !viewing && rights().yenile, !viewing && rights().sil);
+            if (!ds->isActive())
+                ds->open();
+        } else if (ds->isActive()) {
+            panel->cancelPending();
+            ds->close();
+        }
+    }
+}
+
+void TFUYELIKTIP::UpdateBatch_DigerDetayTablolar()
+{
+    for (DetailListPanel* panel : {Fiyatlar, Izinler})
+        if (panel)
+            panel->postPending();
+}
+
+void TFUYELIKTIP::CancelBatch_DigerDetayTablolar()
+{
+    for (DetailListPanel* panel : {Fiyatlar, Izinler})
+        if (panel)
+            panel->cancelPending();
+}
+
+} // namespace morvian

@@ -1,0 +1,56 @@
+#include "TFUyeGirisIzin.h"
+
+#include "MemberLookups.h"
+#include "PermissionEditors.h"
+#include "core/Clock.h"
+#include "framework/DDSetBinding.h"
+#include "framework/DDSetModel.h"
+#include "framework/StdGridProxy.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+
+namespace morvian {
+
+TFUyeGirisIzin::TFUyeGirisIzin(QWidget* parent) : TFStdDev(parent)
+{
+    setObjectName(QStringLiteral("FUyeGirisIzin"));
+    StdListDeclaration d;
+    d.caption = QStringLiteral("Üyelik Tipleri Giriş İzinleri Tablosu");
+    d.table = QStringLiteral("KRUYEGIRIS_IZIN");
+    d.order = QStringLiteral("UTIPIID, TARIH, BSAAT, ID");
+    StdColumn key = column(QStringLiteral("ID"), QStringLiteral("ID"));
+    key.visible = false;
+    key.onRecordPage = false;
+    StdColumn type = column(QStringLiteral("UTIPIID"), QStringLiteral("Üyelik Tipi"), {}, 220);
+    type.lookupTable = QStringLiteral("UYELIKTIP");
+    type.lookupKey = QStringLiteral("UTIPID");
+    type.lookupResult = QStringLiteral("UYELIKTIPI");
+    type.editor = StdEditor::Combo;
+    StdColumn days = column(QStringLiteral("GUNLER"), QStringLiteral("Günler"), {}, 330);
+    StdColumn start = column(QStringLiteral("BSAAT"), QStringLiteral("Baş.Saati"), {}, 80);
+    StdColumn end = column(QStringLiteral("SSAAT"), QStringLiteral("Bit.Saati"), {}, 80);
+    // These three have editors of their own, added below.
+    for (StdColumn* c : {&days, &start, &end})
+        c->editor = StdEditor::None;
+    d.columns = {key, type, column(QStringLiteral("TARIH"), QStringLiteral("Tarih"), QStringLiteral("dd.MM.yyyy"), 100),
+                 days, start, end};
+    d.size = QSize(900, 560);
+    declare(d);
+    ShowWeekdayNames(listProxy(), listModel());
+    tDBG->OnNewRecord = [](TDDSet& ds) { StartPermissionRow(ds, appClock().today()); };
+    auto* lc = findChild<QWidget*>(QStringLiteral("LC"));
+    if (auto* form = lc ? qobject_cast<QFormLayout*>(lc->layout()) : nullptr)
+        AddPermissionEditors(form, lc, recordBinding());
+}
+
+void TFUyeGirisIzin::AfterShowList()
+{
+    auto* combo = findChild<QComboBox*>(QStringLiteral("edUTIPIID"));
+    if (TMorvianDB* db = tDBG->connection(); combo && db) {
+        FillMembershipTypes(combo, *db);
+        recordBinding()->refresh();
+    }
+}
+
+} // namespace morvian
