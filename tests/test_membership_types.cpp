@@ -161,7 +161,7 @@ private slots:
         QTest::addColumn<QString>("currency");
         const QDate jan1(2026, 1, 1), jun30(2026, 6, 30);
         QTest::newRow("day before the first validity") << jan1.addDays(-1) << "" << "";
-        QTest::newRow("first day of a validity") << jan1 << "1500.5000" << "TL";
+        QTest::newRow("first day of a validity, stored with a time") << jan1 << "1500.5000" << "TL";
         QTest::newRow("last day of a validity") << jun30 << "1500.5000" << "TL";
         QTest::newRow("first day of the next validity") << jun30.addDays(1) << "1800.0000" << "USD";
         QTest::newRow("inside a shorter, later validity") << QDate(2026, 3, 15) << "1650.2500" << "EUR";
@@ -177,7 +177,7 @@ private slots:
         const int type = addType(QStringLiteral("Altın"));
         const int other = addType(QStringLiteral("Gümüş"));
         auto at = [](int y, int m, int d, QTime time = QTime(0, 0)) { return QDateTime(QDate(y, m, d), time); };
-        addPrice(1, type, at(2026, 1, 1), at(2026, 6, 30), QStringLiteral("1500.50"), QStringLiteral("TL"));
+        addPrice(1, type, at(2026, 1, 1, QTime(8, 30)), at(2026, 6, 30), QStringLiteral("1500.50"), QStringLiteral("TL"));
         addPrice(2, type, at(2026, 7, 1), at(2026, 12, 31), QStringLiteral("1800"), QStringLiteral("USD"));
         addPrice(3, type, at(2026, 3, 1), at(2026, 3, 31, QTime(18, 0)), QStringLiteral("1650.25"), QStringLiteral("EUR"));
         addPrice(4, type, at(2027, 2, 1), at(2027, 2, 28), QStringLiteral("99.99"), QVariant());
@@ -366,9 +366,10 @@ private slots:
     {
         const int type = addType(QStringLiteral("Sabah Fitness 12 Ay"));
         addType(QStringLiteral("Tam Gün Fitness + Havuz"));
-        db().exec(QStringLiteral("UPDATE UYELIKTIP SET ACIKLAMA = ?, BEDELI = 18000, DOVIZ = 'TL', GIRISSAYISI = 12, "
-                                 "TAKSITSAYISI = 6"),
-                  {QStringLiteral("Hafta içi sabahları")});
+        QVERIFY(db().exec(QStringLiteral("UPDATE UYELIKTIP SET ACIKLAMA = ?, BEDELI = ?, DOVIZ = ?, GIRISSAYISI = ?, "
+                                         "TAKSITSAYISI = ?"),
+                          {QStringLiteral("Hafta içi sabahları"), 18000, QStringLiteral("TL"), 12, 6})
+                    .ok());
         addPrice(1, type, QDateTime(QDate(2026, 1, 1), {}), QDateTime(QDate(2026, 12, 31), {}), "18000", "TL");
         addPrice(2, type, QDateTime(QDate(2027, 1, 1), {}), QDateTime(QDate(2027, 12, 31), {}), "21500.50", "TL");
         addPermission(1, type, QDate(2026, 12, 1), QStringLiteral("0;1;2;3;4"), QStringLiteral("07:00"), QStringLiteral("12:00"));
