@@ -97,12 +97,22 @@ DetailListPanel::DetailListPanel(TDDSet* dataset, const QString& title, QWidget*
     updateActions();
 }
 
-void DetailListPanel::setColumns(const QStringList& fields, const QList<int>& widths)
+void DetailListPanel::setColumns(const QList<StdColumn>& columns)
 {
+    QStringList fields;
+    for (const StdColumn& c : columns) {
+        fields << c.field.toUpper();
+        if (TField* f = m_ds->fieldMutable(c.field)) {
+            if (!c.label.isEmpty())
+                f->label = c.label;
+            if (!c.format.isEmpty())
+                f->displayFormat = c.format;
+        }
+    }
     m_model->setColumns(fields);
-    for (int i = 0; i < widths.size() && i < fields.size(); ++i)
-        if (widths[i] > 0)
-            m_grid->setColumnWidth(i, widths[i]);
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].width > 0)
+            m_grid->setColumnWidth(i, columns[i].width);
 }
 
 void DetailListPanel::addEditor(const QString& field, const QString& label, QWidget* editor)

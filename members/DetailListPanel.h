@@ -3,6 +3,8 @@
 // the list's title, a small bar to add and delete rows, the grid, and under
 // it the editors of the current row. The rows are written as they are
 // posted; the dataset follows its master (eMasterDetayFilter).
+#include "framework/StdListDeclaration.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -34,8 +36,9 @@ public:
     QAction* addRow() const { return m_add; }
     QAction* deleteRow() const { return m_delete; }
 
-    // The grid's columns with their widths (0: sized by the grid).
-    void setColumns(const QStringList& fields, const QList<int>& widths = {});
+    // The grid's columns: field, caption, display format and width (0:
+    // sized by the grid); the captions and formats are the dataset's too.
+    void setColumns(const QList<StdColumn>& columns);
     // Adds a line edit, date edit or other control for a field to the form.
     void addEditor(const QString& field, const QString& label, QWidget* editor);
     // Whether rows may be added, changed and deleted (the window's rights

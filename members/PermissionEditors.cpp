@@ -93,6 +93,18 @@ void AddPermissionEditors(QFormLayout* form, QWidget* parent, DDSetBinding* bind
     add(QStringLiteral("SSAAT"), QStringLiteral("Bit.Saati"), end);
 }
 
+QList<StdColumn> PermissionColumns()
+{
+    QList<StdColumn> columns = {column(QStringLiteral("TARIH"), QStringLiteral("Tarih"), QStringLiteral("dd.MM.yyyy"), 100),
+                                column(QStringLiteral("GUNLER"), QStringLiteral("Günler"), {}, 330),
+                                column(QStringLiteral("BSAAT"), QStringLiteral("Baş.Saati"), {}, 80),
+                                column(QStringLiteral("SSAAT"), QStringLiteral("Bit.Saati"), {}, 80)};
+    // The days and hours have editors of their own (AddPermissionEditors).
+    for (int i = 1; i < columns.size(); ++i)
+        columns[i].editor = StdEditor::None;
+    return columns;
+}
+
 void StartPermissionRow(TDDSet& ds, const QDate& today)
 {
     ds.setValue(QStringLiteral("TARIH"), today.startOfDay());

@@ -3,6 +3,8 @@
 // stored "0;2;4" ("Seçilmedi" when none is checked) and the first and last
 // hour of entry stored "HH:MM". Both carry their stored text in a user
 // property, so that a record binding writes it to the field as it is.
+#include "framework/StdListDeclaration.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -56,6 +58,10 @@ signals:
 // "Bit.Saati"; editors edGUNLER, edBSAAT, edSSAAT), bound to the binding's
 // dataset.
 void AddPermissionEditors(QFormLayout* form, QWidget* parent, DDSetBinding* binding);
+
+// The columns of a permission list: "Tarih", "Günler", "Baş.Saati",
+// "Bit.Saati" (the days with no editor of the standard kind).
+QList<StdColumn> PermissionColumns();
 
 // A new permission row applies from the day it is written, on no weekday
 // yet, for the whole day.

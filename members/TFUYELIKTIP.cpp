@@ -23,14 +23,6 @@ namespace {
 const QStringList& periodKinds() { static const QStringList k = {QStringLiteral("Ay"), QStringLiteral("Gün")}; return k; }
 const QVariantList& periodValues() { static const QVariantList v = {30, 1}; return v; }
 
-StdColumn hiddenKey(const QString& field)
-{
-    StdColumn c = column(field, field);
-    c.visible = false;
-    c.onRecordPage = false;
-    return c;
-}
-
 } // namespace
 
 TFUYELIKTIP::TFUYELIKTIP(QWidget* parent) : TFStdDev(parent)
@@ -50,7 +42,7 @@ TFUYELIKTIP::TFUYELIKTIP(QWidget* parent) : TFStdDev(parent)
     currency.editor = StdEditor::Combo;
     StdColumn twin = column(QStringLiteral("DOUBLE"), QStringLiteral("Duble Üyelik"), {}, 90);
     twin.editor = StdEditor::Check;
-    d.columns = {hiddenKey(QStringLiteral("UTIPID")),
+    d.columns = {hiddenColumn(QStringLiteral("UTIPID")),
                  column(QStringLiteral("UYELIKTIPI"), QStringLiteral("Üyelik Tipi"), {}, 220),
                  column(QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), {}, 220),
                  column(QStringLiteral("SURESI"), QStringLiteral("Süresi"), {}, 60),
@@ -123,17 +115,11 @@ QWidget* TFUYELIKTIP::buildPriceTab()
 {
     Fiyatlar = new DetailListPanel(tFiyat, QStringLiteral("Fiyat Listesi"), PCKayit);
     Fiyatlar->setObjectName(QStringLiteral("TSFiyat"));
-    const QList<QPair<const char*, const char*>> labels = {
-        {"BASLAMA_TARIHI", "Baş.Tarihi"}, {"BITIS_TARIHI", "Bitiş Tarihi"}, {"TUTAR", "Tutar"}, {"DOVIZ", "Döviz"}};
-    for (const auto& [field, label] : labels)
-        if (TField* f = tFiyat->fieldMutable(QLatin1String(field)))
-            f->label = QString::fromUtf8(label);
-    for (const char* field : {"BASLAMA_TARIHI", "BITIS_TARIHI"})
-        tFiyat->fieldMutable(QLatin1String(field))->displayFormat = QStringLiteral("dd.MM.yyyy");
-    tFiyat->fieldMutable(QStringLiteral("TUTAR"))->displayFormat = QStringLiteral("#,##0.00");
-    Fiyatlar->setColumns({QStringLiteral("BASLAMA_TARIHI"), QStringLiteral("BITIS_TARIHI"), QStringLiteral("TUTAR"),
-                          QStringLiteral("DOVIZ")},
-                         {110, 110, 120, 70});
+    const QString day = QStringLiteral("dd.MM.yyyy");
+    Fiyatlar->setColumns({column(QStringLiteral("BASLAMA_TARIHI"), QStringLiteral("Baş.Tarihi"), day, 110),
+                          column(QStringLiteral("BITIS_TARIHI"), QStringLiteral("Bitiş Tarihi"), day, 110),
+                          column(QStringLiteral("TUTAR"), QStringLiteral("Tutar"), QStringLiteral("#,##0.00"), 120),
+                          column(QStringLiteral("DOVIZ"), QStringLiteral("Döviz"), {}, 70)});
     Fiyatlar->addEditor(QStringLiteral("BASLAMA_TARIHI"), QStringLiteral("Baş.Tarihi"), new QDateEdit);
     Fiyatlar->addEditor(QStringLiteral("BITIS_TARIHI"), QStringLiteral("Bitiş Tarihi"), new QDateEdit);
     auto* amount = new QLineEdit;
@@ -151,15 +137,7 @@ QWidget* TFUYELIKTIP::buildPermissionTab()
 {
     Izinler = new DetailListPanel(tIzin, QStringLiteral("Giriş İzin Listesi"), PCKayit);
     Izinler->setObjectName(QStringLiteral("TSIzin"));
-    const QList<QPair<const char*, const char*>> labels = {
-        {"TARIH", "Tarih"}, {"GUNLER", "Günler"}, {"BSAAT", "Baş.Saati"}, {"SSAAT", "Bit.Saati"}};
-    for (const auto& [field, label] : labels)
-        if (TField* f = tIzin->fieldMutable(QLatin1String(field)))
-            f->label = QString::fromUtf8(label);
-    tIzin->fieldMutable(QStringLiteral("TARIH"))->displayFormat = QStringLiteral("dd.MM.yyyy");
-    Izinler->setColumns({QStringLiteral("TARIH"), QStringLiteral("GUNLER"), QStringLiteral("BSAAT"),
-                         QStringLiteral("SSAAT")},
-                        {110, 330, 80, 80});
+    Izinler->setColumns(PermissionColumns());
     ShowWeekdayNames(Izinler->proxy(), Izinler->model());
     auto* date = new QDateEdit;
     date->setMaximumWidth(130);

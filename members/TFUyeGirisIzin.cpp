@@ -19,22 +19,12 @@ TFUyeGirisIzin::TFUyeGirisIzin(QWidget* parent) : TFStdDev(parent)
     d.caption = QStringLiteral("Üyelik Tipleri Giriş İzinleri Tablosu");
     d.table = QStringLiteral("KRUYEGIRIS_IZIN");
     d.order = QStringLiteral("UTIPIID, TARIH, BSAAT, ID");
-    StdColumn key = column(QStringLiteral("ID"), QStringLiteral("ID"));
-    key.visible = false;
-    key.onRecordPage = false;
     StdColumn type = column(QStringLiteral("UTIPIID"), QStringLiteral("Üyelik Tipi"), {}, 220);
     type.lookupTable = QStringLiteral("UYELIKTIP");
     type.lookupKey = QStringLiteral("UTIPID");
     type.lookupResult = QStringLiteral("UYELIKTIPI");
     type.editor = StdEditor::Combo;
-    StdColumn days = column(QStringLiteral("GUNLER"), QStringLiteral("Günler"), {}, 330);
-    StdColumn start = column(QStringLiteral("BSAAT"), QStringLiteral("Baş.Saati"), {}, 80);
-    StdColumn end = column(QStringLiteral("SSAAT"), QStringLiteral("Bit.Saati"), {}, 80);
-    // These three have editors of their own, added below.
-    for (StdColumn* c : {&days, &start, &end})
-        c->editor = StdEditor::None;
-    d.columns = {key, type, column(QStringLiteral("TARIH"), QStringLiteral("Tarih"), QStringLiteral("dd.MM.yyyy"), 100),
-                 days, start, end};
+    d.columns = QList<StdColumn>{hiddenColumn(QStringLiteral("ID")), type} + PermissionColumns();
     d.size = QSize(900, 560);
     declare(d);
     ShowWeekdayNames(listProxy(), listModel());
