@@ -115,15 +115,21 @@ void DetailListPanel::setColumns(const QList<StdColumn>& columns)
             m_grid->setColumnWidth(i, columns[i].width);
 }
 
-void DetailListPanel::addEditor(const QString& field, const QString& label, QWidget* editor)
+void AddBoundEditor(QFormLayout* form, QWidget* parent, DDSetBinding* binding, const QString& field,
+                    const QString& label, QWidget* editor)
 {
-    editor->setParent(m_editors);
+    editor->setParent(parent);
     editor->setObjectName(QStringLiteral("ed") + field);
-    auto* caption = new QLabel(label + QLatin1Char(':'), m_editors);
+    auto* caption = new QLabel(label + QLatin1Char(':'), parent);
     caption->setObjectName(QStringLiteral("lbl") + field);
     caption->setBuddy(editor);
-    m_form->addRow(caption, editor);
-    m_binding->bind(editor, field);
+    form->addRow(caption, editor);
+    binding->bind(editor, field);
+}
+
+void DetailListPanel::addEditor(const QString& field, const QString& label, QWidget* editor)
+{
+    AddBoundEditor(m_form, m_editors, m_binding, field, label, editor);
 }
 
 void DetailListPanel::setEditable(bool insert, bool modify, bool remove)

@@ -21,6 +21,11 @@ class DDSetModel;
 class StdGridProxy;
 class TDDSet;
 
+// A captioned row of a record form ("label:" and the editor, named "ed" +
+// field and "lbl" + field) whose editor is bound to the field.
+void AddBoundEditor(QFormLayout* form, QWidget* parent, DDSetBinding* binding, const QString& field,
+                    const QString& label, QWidget* editor);
+
 class DetailListPanel : public QWidget {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "PermissionEditors.h"
 
+#include "DetailListPanel.h"
 #include "PermissionText.h"
 #include "framework/DDSetBinding.h"
 #include "framework/DDSetModel.h"
@@ -77,12 +78,7 @@ void HourMinuteEdit::setHourMinute(const QString& stored) { setTime(ParseHourMin
 void AddPermissionEditors(QFormLayout* form, QWidget* parent, DDSetBinding* binding)
 {
     auto add = [&](const QString& field, const QString& label, QWidget* editor) {
-        editor->setObjectName(QStringLiteral("ed") + field);
-        auto* caption = new QLabel(label + QLatin1Char(':'), parent);
-        caption->setObjectName(QStringLiteral("lbl") + field);
-        caption->setBuddy(editor);
-        form->addRow(caption, editor);
-        binding->bind(editor, field);
+        AddBoundEditor(form, parent, binding, field, label, editor);
     };
     add(QStringLiteral("GUNLER"), QStringLiteral("Günler"), new WeekdayCheckList(parent));
     auto* start = new HourMinuteEdit(parent);
