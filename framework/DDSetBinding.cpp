@@ -51,15 +51,16 @@ double spinBoxNumber(const TField* f, const QVariant& v)
 // shows as a blank.
 const QDateTime kNoDate(QDate(1900, 1, 1), QTime(0, 0));
 
-// The user property an editor's own class declares (not one it inherits
-// from a Qt control), with a notify signal; invalid otherwise.
+// The user property of an editor whose class asks to be bound through it
+// (Q_CLASSINFO("BindUserProperty", "yes")), with a notify signal; invalid
+// otherwise. Qt's own controls keep their kinds.
 QMetaProperty ownUserProperty(const QWidget* control)
 {
     const QMetaObject* mo = control->metaObject();
-    const QMetaProperty p = mo->userProperty();
-    if (!p.isValid() || !p.hasNotifySignal() || p.propertyIndex() < mo->propertyOffset())
+    if (mo->indexOfClassInfo("BindUserProperty") < 0)
         return {};
-    return p;
+    const QMetaProperty p = mo->userProperty();
+    return p.isValid() && p.hasNotifySignal() ? p : QMetaProperty();
 }
 
 // The dataset model under a view's proxies, if any.

@@ -10,8 +10,9 @@
 // Controls: QLineEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QCheckBox
 // (0/1), QDateEdit, QTimeEdit, QDateTimeEdit, QComboBox (a value list: item
 // data are the values, or the texts when items have none), and an editor of
-// the program's own whose class declares a user property with a notify
-// signal (the field's value goes in and out through that property). A grid
+// the program's own whose class declares Q_CLASSINFO("BindUserProperty",
+// "yes") and a user property with a notify signal (the field's value goes in
+// and out through that property). A grid
 // can be bound too, so that its current row and the dataset's stay together.
 #include "core/TDDSet.h"
 

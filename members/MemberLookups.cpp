@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace morvian {
 
@@ -15,10 +16,9 @@ void FillCurrencyCodes(QComboBox* combo, TMorvianDB& db)
     QStringList codes = {QString()};
     for (const QVariantList& row : db.exec(QStringLiteral("SELECT KODU FROM DOVIZ ORDER BY KODU")).rows)
         codes << row.value(0).toString().trimmed();
-    combo->setEditable(true);
-    if (combo->lineEdit())
-        combo->lineEdit()->setMaxLength(5);
     KeepUntranslated(combo);
+    // Refilled under a bound field: the emptied box must not empty the field.
+    const QSignalBlocker quiet(combo);
     DDSetBinding::setValueList(combo, codes);
 }
 
@@ -34,7 +34,20 @@ void FillMembershipTypes(QComboBox* combo, TMorvianDB& db)
         names << row.value(1).toString().trimmed();
     }
     KeepUntranslated(combo);
+    const QSignalBlocker quiet(combo);
     DDSetBinding::setValueList(combo, names, ids);
+}
+
+void MakeCurrencyBoxEditable(QComboBox* combo, DDSetBinding* binding)
+{
+    // The box is bound again: the binding takes typed text only from a box
+    // that was editable when it was bound.
+    const QString field = binding->fieldOf(combo);
+    binding->unbind(combo);
+    combo->setEditable(true);
+    combo->lineEdit()->setMaxLength(5);
+    if (!field.isEmpty())
+        binding->bind(combo, field);
 }
 
 } // namespace morvian

@@ -9,11 +9,13 @@ class QComboBox;
 
 namespace morvian {
 
+class DDSetBinding;
 class TMorvianDB;
 
-// Fills an editable combo with the currency codes; a code typed that is not
-// in the list is taken as typed.
+// Fills a combo with the currency codes (after an empty choice).
 void FillCurrencyCodes(QComboBox* combo, TMorvianDB& db);
+// A bound currency box takes a code typed that is not in the list as typed.
+void MakeCurrencyBoxEditable(QComboBox* combo, DDSetBinding* binding);
 // Fills a combo with the types' names, each storing its UTIPID.
 void FillMembershipTypes(QComboBox* combo, TMorvianDB& db);
 

@@ -24,6 +24,7 @@ class TDDSet;
 
 class WeekdayCheckList : public QWidget {
     Q_OBJECT
+    Q_CLASSINFO("BindUserProperty", "yes")
     Q_PROPERTY(QString days READ days WRITE setDays NOTIFY daysChanged USER true)
 public:
     explicit WeekdayCheckList(QWidget* parent = nullptr);
@@ -44,6 +45,7 @@ private:
 
 class HourMinuteEdit : public QTimeEdit {
     Q_OBJECT
+    Q_CLASSINFO("BindUserProperty", "yes")
     Q_PROPERTY(QString hourMinute READ hourMinute WRITE setHourMinute NOTIFY hourMinuteChanged USER true)
 public:
     explicit HourMinuteEdit(QWidget* parent = nullptr);

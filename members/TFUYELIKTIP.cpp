@@ -66,6 +66,10 @@ TFUYELIKTIP::TFUYELIKTIP(QWidget* parent) : TFStdDev(parent)
         return at >= 0 ? QVariant(periodKinds().at(at)) : QVariant();
     };
 
+    if (auto* lc = findChild<QWidget*>(QStringLiteral("LC")))
+        if (auto* currency = lc->findChild<QComboBox*>(QStringLiteral("edDOVIZ")))
+            MakeCurrencyBoxEditable(currency, recordBinding());
+
     tFiyat = detailOf(QStringLiteral("KRUTIP_FIYAT"), QStringLiteral("UTIPID=:UTIPID"),
                       QStringLiteral("BASLAMA_TARIHI, FIYATID"));
     tFiyat->setObjectName(QStringLiteral("tFiyat"));
@@ -128,6 +132,7 @@ QWidget* TFUYELIKTIP::buildPriceTab()
     auto* currency = new QComboBox;
     currency->setMaximumWidth(100);
     Fiyatlar->addEditor(QStringLiteral("DOVIZ"), QStringLiteral("Döviz"), currency);
+    MakeCurrencyBoxEditable(currency, Fiyatlar->binding());
     for (auto* date : Fiyatlar->editorParent()->findChildren<QDateEdit*>())
         date->setMaximumWidth(130);
     return Fiyatlar;

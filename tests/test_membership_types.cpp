@@ -4,6 +4,7 @@
 // both windows and read back, and today's permission decided by weekday and
 // hour. Both engines; windows offscreen.
 #include "core/Clock.h"
+#include "framework/DDSetBinding.h"
 #include "framework/DDSetModel.h"
 #include "framework/StdGridProxy.h"
 #include "framework/WindowOpener.h"
@@ -100,10 +101,13 @@ class TestMembershipTypes : public QObject {
         for (int d = 0; d < 7; ++d)
             if (list->dayBox(d)->isChecked() != days.contains(d))
                 QTest::mouseClick(list->dayBox(d), Qt::LeftButton, {}, QPoint(4, list->dayBox(d)->height() / 2));
+        // Hours and minutes are typed section by section.
         for (const auto& [edit, text] : {std::pair{first, start}, std::pair{last, end}}) {
             edit->setFocus();
-            edit->selectAll();
-            QTest::keyClicks(edit, text);
+            edit->setSelectedSection(QDateTimeEdit::HourSection);
+            QTest::keyClicks(edit, text.left(2));
+            edit->setSelectedSection(QDateTimeEdit::MinuteSection);
+            QTest::keyClicks(edit, text.mid(3, 2));
             QCOMPARE(edit->hourMinute(), text);
         }
     }
@@ -278,8 +282,11 @@ private slots:
         auto* amount = editors->findChild<QLineEdit*>(QStringLiteral("edTUTAR"));
         amount->setFocus();
         QTest::keyClicks(amount, QStringLiteral("2450,75"));
+        // A code the currency list lacks is typed.
         auto* currency = editors->findChild<QComboBox*>(QStringLiteral("edDOVIZ"));
-        currency->setEditText(QStringLiteral("EUR"));
+        QCOMPARE(currency->findText(QStringLiteral("EUR")), -1);
+        currency->lineEdit()->selectAll();
+        QTest::keyClicks(currency->lineEdit(), QStringLiteral("EUR"));
         w->AKaydetExecute();
         QVERIFY2(t->prompt().texts().isEmpty(), qPrintable(t->prompt().texts().join(QLatin1Char('\n'))));
         QCOMPARE(w->tFiyat->isActive(), false);   // closed with the record page
