@@ -43,8 +43,8 @@ TFUYELIKTIP::TFUYELIKTIP(QWidget* parent) : TFStdDev(parent)
     StdColumn twin = column(QStringLiteral("DOUBLE"), QStringLiteral("Duble Üyelik"), {}, 90);
     twin.editor = StdEditor::Check;
     d.columns = {hiddenColumn(QStringLiteral("UTIPID")),
-                 column(QStringLiteral("UYELIKTIPI"), QStringLiteral("Üyelik Tipi"), {}, 220),
-                 column(QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), {}, 220),
+                 column(QStringLiteral("UYELIKTIPI"), QStringLiteral("Üyelik Tipi"), {}, 200),
+                 column(QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), {}, 180),
                  column(QStringLiteral("SURESI"), QStringLiteral("Süresi"), {}, 60),
                  kind,
                  column(QStringLiteral("BEDELI"), QStringLiteral("Bedeli"), QStringLiteral("#,##0"), 80),
@@ -57,9 +57,13 @@ TFUYELIKTIP::TFUYELIKTIP(QWidget* parent) : TFStdDev(parent)
     if (TMorvianDB* db = tDBG->connection())
         EnsureSpaMembershipType(*db);
 
-    // The list shows the period kind by its name.
+    // The list shows the period kind by its name, as text.
     listProxy()->cellData = [this](int row, int column, int role) -> QVariant {
-        if (role != Qt::DisplayRole || listModel()->columns().value(column) != QLatin1String("SURETURU"))
+        if (listModel()->columns().value(column) != QLatin1String("SURETURU"))
+            return {};
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole)
             return {};
         const QVariant v = listModel()->data(listModel()->index(row, column), Qt::EditRole);
         const int at = v.isNull() ? -1 : periodValues().indexOf(QVariant(v.toInt()));
