@@ -150,6 +150,10 @@ private slots:
         QCOMPARE(spa.value(0, 1).toString(), QStringLiteral("Spa"));
         QCOMPARE(w->tDBG->recordCount(), 1);
         QCOMPARE(w->tDBG->value(QStringLiteral("UTIPID")).toInt(), gold);
+        // A new type runs in months until told otherwise.
+        w->AEkleExecute();
+        QCOMPARE(w->findChild<QComboBox*>(QStringLiteral("edSURETURU"))->currentText(), QStringLiteral("Ay"));
+        w->BtnVazgecClick();
         // A second window, or a second desk, adds nothing.
         auto again = openWindow<TFUYELIKTIP>();
         QVERIFY(EnsureSpaMembershipType(db()));
