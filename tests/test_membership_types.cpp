@@ -4,6 +4,7 @@
 // both windows and read back, and today's permission decided by weekday and
 // hour. Both engines; windows offscreen.
 #include "core/Clock.h"
+#include "core/SchemaMaintenance.h"
 #include "framework/DDSetBinding.h"
 #include "framework/DDSetModel.h"
 #include "framework/StdGridProxy.h"
@@ -200,6 +201,34 @@ private slots:
         }
         // The spa customers' type has no price at all.
         QVERIFY(!PriceOfTypeOn(db(), kSpaMembershipTypeId, day).found());
+    }
+
+    // The maintenance starts an empty price list from the types' list
+    // prices, once; types without a price are left out.
+    void emptyPriceListStartsFromListPrices()
+    {
+        const int plain = addType(QStringLiteral("Altın"));
+        const int free = addType(QStringLiteral("Deneme"));
+        const int dollars = addType(QStringLiteral("Yabancı"));
+        const QString set = QStringLiteral("UPDATE UYELIKTIP SET BEDELI = ?, DOVIZ = ? WHERE UTIPID = ?");
+        QVERIFY(db().exec(set, {1200, QVariant(), plain}).ok());
+        QVERIFY(db().exec(set, {0, QStringLiteral("TL"), free}).ok());
+        QVERIFY(db().exec(set, {500, QStringLiteral("USD"), dollars}).ok());
+        GeneralMaintenance(db());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRUTIP_FIYAT")), 2);
+        const QDate last(2014, 12, 31);
+        for (const auto& [type, amount, currency] :
+             {std::tuple{plain, "1200.0000", "TL"}, std::tuple{dollars, "500.0000", "USD"}}) {
+            const TypePriceLookup p = PriceOfTypeOn(db(), type, last);
+            QVERIFY(p.found());
+            QCOMPARE(p.price->amount.toString(), QLatin1String(amount));
+            QCOMPARE(p.price->currency, QLatin1String(currency));
+            QCOMPARE(p.price->from, QDate(2000, 1, 1));
+            QVERIFY(!PriceOfTypeOn(db(), type, last.addDays(1)).found());
+        }
+        QVERIFY(!PriceOfTypeOn(db(), free, last).found());
+        GeneralMaintenance(db());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRUTIP_FIYAT")), 2);
     }
 
     // A permission row typed into either window is stored as the check-in
