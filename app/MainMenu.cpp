@@ -8,6 +8,7 @@
 #include "framework/StdTools.h"
 #include "framework/WindowOpener.h"
 #include "currency/CurrencyWindows.h"
+#include "members/MembersWindows.h"
 #include "users/UsersWindows.h"
 #include "reports/ReportsRegistration.h"
 
@@ -106,6 +107,7 @@ void TFMain::buildMenu()
     registerWindowClass<TFLog>(QStringLiteral("TFLog"));
     registerUsersWindows();
     registerCurrencyWindows();
+    registerMembersWindows();
     registerReportsWindows();
     QHash<QString, QMenu*> menus;
     std::function<QMenu*(const QString&)> menuOf = [&](const QString& path) -> QMenu* {

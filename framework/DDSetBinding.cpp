@@ -15,6 +15,7 @@
 #include <QDebug>
 #include <QDoubleSpinBox>
 #include <QEvent>
+#include <QMetaProperty>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -49,6 +50,18 @@ double spinBoxNumber(const TField* f, const QVariant& v)
 // A date edit cannot be empty; its lowest value stands for "no date" and
 // shows as a blank.
 const QDateTime kNoDate(QDate(1900, 1, 1), QTime(0, 0));
+
+// The user property of an editor whose class asks to be bound through it
+// (Q_CLASSINFO("BindUserProperty", "yes")), with a notify signal; invalid
+// otherwise. Qt's own controls keep their kinds.
+QMetaProperty ownUserProperty(const QWidget* control)
+{
+    const QMetaObject* mo = control->metaObject();
+    if (mo->indexOfClassInfo("BindUserProperty") < 0)
+        return {};
+    const QMetaProperty p = mo->userProperty();
+    return p.isValid() && p.hasNotifySignal() ? p : QMetaProperty();
+}
 
 // The dataset model under a view's proxies, if any.
 DDSetModel* sourceModelOf(const QAbstractItemView* view)
@@ -117,7 +130,9 @@ bool DDSetBinding::bind(QWidget* control, const QString& fieldName)
     if (!control || !m_ds)
         return false;
     Kind kind;
-    if (qobject_cast<QLineEdit*>(control))
+    if (ownUserProperty(control).isValid())
+        kind = Kind::UserProperty;
+    else if (qobject_cast<QLineEdit*>(control))
         kind = Kind::LineEdit;
     else if (qobject_cast<QPlainTextEdit*>(control))
         kind = Kind::PlainText;
@@ -304,7 +319,20 @@ void DDSetBinding::connectControl(Bound& b)
         }
         break;
     }
+    case Kind::UserProperty: {
+        const QMetaProperty p = ownUserProperty(w);
+        const int slot = metaObject()->indexOfSlot("userPropertyChanged()");
+        QMetaObject::connect(w, p.notifySignalIndex(), this, slot);
+        break;
     }
+    }
+}
+
+void DDSetBinding::userPropertyChanged()
+{
+    auto* w = qobject_cast<QWidget*>(sender());
+    if (w)
+        write(w, ownUserProperty(w).read(w));
 }
 
 // ---- showing
@@ -390,6 +418,11 @@ void DDSetBinding::load(Bound& b)
             c->setEditText(isNull || !f ? QString() : DisplayFormat::text(*f, v));
         break;
     }
+    case Kind::UserProperty: {
+        const QMetaProperty p = ownUserProperty(w);
+        p.write(w, isNull || (f && f->secret) ? QVariant(p.metaType()) : v);
+        break;
+    }
     }
     m_loading = wasLoading;
     applyAccess(b);
@@ -453,6 +486,7 @@ void DDSetBinding::applyAccess(Bound& b)
         break;
     case Kind::CheckBox:
     case Kind::Combo:
+    case Kind::UserProperty:
         w->setEnabled(active && writable);
         break;
     }

@@ -9,8 +9,11 @@
 //
 // Controls: QLineEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QCheckBox
 // (0/1), QDateEdit, QTimeEdit, QDateTimeEdit, QComboBox (a value list: item
-// data are the values, or the texts when items have none). A grid can be
-// bound too, so that its current row and the dataset's stay together.
+// data are the values, or the texts when items have none), and an editor of
+// the program's own whose class declares Q_CLASSINFO("BindUserProperty",
+// "yes") and a user property with a notify signal (the field's value goes in
+// and out through that property). A grid
+// can be bound too, so that its current row and the dataset's stay together.
 #include "core/TDDSet.h"
 
 #include <QList>
@@ -61,8 +64,11 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+private slots:
+    void userPropertyChanged();
+
 private:
-    enum class Kind { LineEdit, PlainText, SpinBox, DoubleSpinBox, CheckBox, DateTime, Combo };
+    enum class Kind { LineEdit, PlainText, SpinBox, DoubleSpinBox, CheckBox, DateTime, Combo, UserProperty };
     struct Bound {
         QPointer<QWidget> widget;
         QString field;

@@ -41,6 +41,9 @@ QVariant StdGridProxy::data(const QModelIndex& index, int role) const
         const QVariant v = QIdentityProxyModel::data(index, Qt::EditRole);
         return v.isNull() || v.toString().isEmpty() ? QVariant() : QVariant(QStringLiteral("********"));
     }
+    // A looked-up text reads as text, whatever kind its key is.
+    if (role == Qt::TextAlignmentRole && m_lookups.contains(index.column()))
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
     if (role == Qt::DisplayRole) {
         auto it = m_lookups.constFind(index.column());
         if (it != m_lookups.constEnd()) {

@@ -43,6 +43,15 @@ inline StdColumn column(const QString& field, const QString& label, const QStrin
     return c;
 }
 
+// A column kept out of the grid and the record page (a key, say).
+inline StdColumn hiddenColumn(const QString& field)
+{
+    StdColumn c = column(field, field);
+    c.visible = false;
+    c.onRecordPage = false;
+    return c;
+}
+
 struct StdListDeclaration {
     QString caption;
     QString table;              // table or view

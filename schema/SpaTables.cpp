@@ -8,7 +8,7 @@ namespace morvian::schema {
 
 const QList<TableDecl>& spaTables()
 {
-    static const QList<TableDecl> tables = {
+    static const QList<TableDecl> own = {
         // Member cards (the columns the main window and its lists read).
         {"UYEKART",
          {fieldOf("UYEID", FieldKind::Integer), textF("ADI", 50), textF("SOYADI", 50), textF("TCKIMLIKNO", 25),
@@ -41,6 +41,7 @@ const QList<TableDecl>& spaTables()
         // Week days (0: no day off).
         {"KRGUN", {fieldOf("GUNID", FieldKind::Integer), textF("GUN", 20)}, {{"KRGUN_GUNID_UX", {"GUNID"}, true}}},
     };
+    static const QList<TableDecl> tables = own + membershipTables();
     return tables;
 }
 

@@ -98,6 +98,9 @@ const QList<TableDecl>& userTables();
 const QList<TableDecl>& branchTables();
 // TFdmSPATable: the spa and fitness tables of the company database.
 const QList<TableDecl>& spaTables();
+// Membership types, prices, entry permissions, discount reasons and
+// instalment plans (part of the spa module).
+const QList<TableDecl>& membershipTables();
 // TFDMSETUPTABLO: the tables of the setup database.
 const QList<TableDecl>& setupTables();
 // The company database's tables the core uses: the standard module.

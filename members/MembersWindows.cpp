@@ -1,0 +1,19 @@
+#include "MembersWindows.h"
+
+#include "TFSpaTaksit.h"
+#include "TFUYEINDIRIM.h"
+#include "TFUYELIKTIP.h"
+#include "TFUyeGirisIzin.h"
+#include "framework/WindowOpener.h"
+
+namespace morvian {
+
+void registerMembersWindows()
+{
+    registerWindowClass<TFUYELIKTIP>(QStringLiteral("TFUYELIKTIP"));
+    registerWindowClass<TFUyeGirisIzin>(QStringLiteral("TFUyeGirisIzin"));
+    registerWindowClass<TFUYEINDIRIM>(QStringLiteral("TFUYEINDIRIM"));
+    registerWindowClass<TFSpaTaksit>(QStringLiteral("TFSpaTaksit"));
+}
+
+} // namespace morvian

@@ -1,0 +1,9 @@
+#pragma once
+// The members folder's windows, registered with the opener by name.
+namespace morvian {
+
+// TFUYELIKTIP, TFUyeGirisIzin, TFUYEINDIRIM and TFSpaTaksit; the shell calls
+// this once before it builds its menu.
+void registerMembersWindows();
+
+} // namespace morvian

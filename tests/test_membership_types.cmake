@@ -1,0 +1,1 @@
+morvian_test(test_membership_types test_membership_types.cpp DB)
