@@ -1,5 +1,7 @@
 #include "DDSetBinding.h"
 
+#include <QSignalBlocker>
+
 #include "DDSetModel.h"
 #include "DisplayFormat.h"
 #include "core/Formats.h"
@@ -175,6 +177,9 @@ void DDSetBinding::unbind(QWidget* control)
 
 void DDSetBinding::setValueList(QComboBox* combo, const QStringList& texts, const QVariantList& values)
 {
+    // Filled again under a bound field: the box emptied on the way must not
+    // empty the field (the caller shows the field's value again afterwards).
+    const QSignalBlocker quiet(combo);
     combo->clear();
     for (int i = 0; i < texts.size(); ++i)
         combo->addItem(texts[i], i < values.size() ? values[i] : QVariant());

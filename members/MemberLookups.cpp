@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QSignalBlocker>
 
 namespace morvian {
 
@@ -17,8 +16,6 @@ void FillCurrencyCodes(QComboBox* combo, TMorvianDB& db)
     for (const QVariantList& row : db.exec(QStringLiteral("SELECT KODU FROM DOVIZ ORDER BY KODU")).rows)
         codes << row.value(0).toString().trimmed();
     KeepUntranslated(combo);
-    // Refilled under a bound field: the emptied box must not empty the field.
-    const QSignalBlocker quiet(combo);
     DDSetBinding::setValueList(combo, codes);
 }
 
@@ -34,7 +31,6 @@ void FillMembershipTypes(QComboBox* combo, TMorvianDB& db)
         names << row.value(1).toString().trimmed();
     }
     KeepUntranslated(combo);
-    const QSignalBlocker quiet(combo);
     DDSetBinding::setValueList(combo, names, ids);
 }
 
