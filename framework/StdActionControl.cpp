@@ -1,7 +1,7 @@
 #include "StdActionControl.h"
 
 #include "DDSetModel.h"
-#include "TFStdDev.h"
+#include "StdWindowParts.h"
 #include "framework/Desk.h"
 
 #include <QAction>
@@ -10,7 +10,7 @@
 
 namespace morvian {
 
-StdActionControl::StdActionControl(TFStdDev& window)
+StdActionControl::StdActionControl(StdPartsHost& window)
     : m_window(window), m_baseUpdateKinds(ukModify | ukInsert | ukDelete)
 {
 }
@@ -42,7 +42,8 @@ void StdActionControl::enableMenuItems(const QString& group, const QString& capt
 {
     // The window's own menu: item i by digit i of "<caption> MENU".
     const QString menuForm = caption + QStringLiteral(" MENU");
-    const QList<QAction*> items = m_window.StdMenu.ifMade() ? m_window.StdMenu->actions() : QList<QAction*>();
+    const BuiltOnUse<QMenuBar>& menu = m_window.windowMenu();
+    const QList<QAction*> items = menu.ifMade() ? menu->actions() : QList<QAction*>();
     for (int i = 0; i < items.size(); ++i)
         items[i]->setEnabled(HasRight(group, menuForm, QChar(QLatin1Char('1' + qMin(i, 8)))));
 }
@@ -58,17 +59,17 @@ void StdActionControl::narrowChangeKinds()
         kinds &= ~ukModify;
     if (!m_rights.sil)
         kinds &= ~ukDelete;
-    m_window.tDBG->eAllowedUpdateKinds = kinds;
+    m_window.listDataSet()->eAllowedUpdateKinds = kinds;
 }
 
 StdActionInput StdActionControl::input()
 {
-    TFStdDev& w = m_window;
-    const TDDSet* grid = w.tGrid;
+    StdPartsHost& w = m_window;
+    const TDDSet* grid = w.gridDataSet();
     StdActionInput in;
     in.rights = m_rights;
     in.page = w.currentPage();
-    in.recordDetailShown = w.tRec() && w.RDBD->isVisibleTo(w.TSR);
+    in.recordDetailShown = w.tRec() && w.recordChildGrid()->isVisibleTo(w.recordPage());
     in.hasRecord = grid->isActive() && !grid->isEmpty() && grid->recNo() >= 0;
     in.browsing = grid->state() == DataSetState::Browse || grid->state() == DataSetState::Inactive;
     in.canInsert = grid->eAllowedUpdateKinds & ukInsert;
@@ -82,19 +83,22 @@ StdActionInput StdActionControl::input()
 
 void StdActionControl::enable(const StdActionStates& s)
 {
-    TFStdDev& w = m_window;
+    StdPartsHost& w = m_window;
     const QList<QPair<QAction*, bool>> states{
-        {w.AEkle, s.ekle},      {w.AYenile, s.yenile},   {w.ASil, s.sil},         {w.ASec, s.sec},
-        {w.ACogalt, s.cogalt},  {w.ADetay, s.detay},     {w.AYazdir, s.yazdir},   {w.AListele, s.listele},
-        {w.AKaydet, s.kaydet},  {w.AIlkKayit, s.ilk},    {w.AOnceki, s.onceki},   {w.ASonraki, s.sonraki},
-        {w.ASonKayit, s.son}};
+        {w.newRecordAction(), s.ekle},        {w.changeAction(), s.yenile},
+        {w.deleteAction(), s.sil},            {w.pickAction(), s.sec},
+        {w.copyAction(), s.cogalt},           {w.detailAction(), s.detay},
+        {w.printAction(), s.yazdir},          {w.listOutputAction(), s.listele},
+        {w.saveAction(), s.kaydet},           {w.firstRecordAction(), s.ilk},
+        {w.previousRecordAction(), s.onceki}, {w.nextRecordAction(), s.sonraki},
+        {w.lastRecordAction(), s.son}};
     for (const auto& [action, on] : states)
         action->setEnabled(on);
 }
 
 void StdActionControl::update()
 {
-    if (!m_window.AEkle)
+    if (!m_window.newRecordAction())
         return;
     enable(ComputeActionStates(input()));
     // In-grid editing without a record page follows the rights too.

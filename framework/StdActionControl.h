@@ -10,11 +10,11 @@
 
 namespace morvian {
 
-class TFStdDev;
+class StdPartsHost;
 
 class StdActionControl {
 public:
-    explicit StdActionControl(TFStdDev& window);
+    explicit StdActionControl(StdPartsHost& window);
 
     StdRights rights() const { return m_rights; }
     // The change kinds the declaration allows, before the rights narrow them.
@@ -34,7 +34,7 @@ private:
     StdActionInput input();
     void enable(const StdActionStates& s);
 
-    TFStdDev& m_window;
+    StdPartsHost& m_window;
     StdRights m_rights;
     int m_baseUpdateKinds;
 };

@@ -1,10 +1,11 @@
 #include "StdColumnLayouts.h"
 
-#include "TFStdDev.h"
+#include "StdWindowParts.h"
 #include "core/DataFolder.h"
 #include "core/IniFile.h"
 #include "framework/Desk.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QHeaderView>
 #include <QTableView>
@@ -24,7 +25,7 @@ bool settingOn(const QString& section, const QString& key, const QString& fallba
 
 QString StdColumnLayouts::file() const
 {
-    const QString name = safeName(m_window.objectName()) + QStringLiteral("2.tnm");
+    const QString name = safeName(m_window.form().objectName()) + QStringLiteral("2.tnm");
     if (!settingOn(QStringLiteral("Formlar"), QStringLiteral("Kolon Dizaynlari Kullaniciya Gore Degissin"),
                    QStringLiteral("1")))
         return DataFolder::ensureFolder(QStringLiteral("Tnm")) + QLatin1Char('/') + name;
@@ -41,8 +42,8 @@ void StdColumnLayouts::save()
     IniFile ini(file());
     ini.load();
     auto state = [](QTableView* grid) { return QString::fromLatin1(grid->horizontalHeader()->saveState().toBase64()); };
-    ini.setValue(QStringLiteral("DBG"), kState, state(m_window.DBG));
-    ini.setValue(QStringLiteral("DBD"), kState, state(m_window.DBD.get()));
+    ini.setValue(QStringLiteral("DBG"), kState, state(m_window.listGrid()));
+    ini.setValue(QStringLiteral("DBD"), kState, state(m_window.detailGrid().get()));
     ini.save();
 }
 
@@ -52,11 +53,12 @@ void StdColumnLayouts::restore()
     if (!QFile::exists(ini.path()) || !ini.load())
         return;
     if (const auto v = ini.value(QStringLiteral("DBG"), kState))
-        m_window.DBG->horizontalHeader()->restoreState(QByteArray::fromBase64(v->toLatin1()));   // errors ignored
+        m_window.listGrid()->horizontalHeader()->restoreState(
+            QByteArray::fromBase64(v->toLatin1()));   // errors ignored
     if (const auto v = ini.value(QStringLiteral("DBD"), kState)) {
         // The detail grid takes it when it is made.
         m_detailLayout = QByteArray::fromBase64(v->toLatin1());
-        if (QTableView* grid = m_window.DBD.ifMade())
+        if (QTableView* grid = m_window.detailGrid().ifMade())
             grid->horizontalHeader()->restoreState(m_detailLayout);
     }
 }

@@ -13,11 +13,11 @@ class QTableView;
 
 namespace morvian {
 
-class TFStdDev;
+class StdPartsHost;
 
 class StdColumnLayouts {
 public:
-    explicit StdColumnLayouts(TFStdDev& window) : m_window(window) {}
+    explicit StdColumnLayouts(StdPartsHost& window) : m_window(window) {}
 
     QString file() const;
     // Saves both grids' layouts (asking the system password when the
@@ -30,7 +30,7 @@ public:
     void applyPendingDetail(QTableView* grid) const;
 
 private:
-    TFStdDev& m_window;
+    StdPartsHost& m_window;
     QByteArray m_detailLayout;
 };
 

@@ -1,9 +1,11 @@
 #include "StdDesignRow.h"
 
-#include "TFStdDev.h"
+#include "StdWindowParts.h"
 #include "core/ListFilter.h"
 #include "core/Prompt.h"
 #include "framework/Desk.h"
+
+#include <QDialog>
 
 namespace morvian {
 
@@ -15,21 +17,21 @@ Session& session() { return CurrentSession(); }
 
 FormDesignDefaults StdDesignRow::defaults() const
 {
-    const TFStdDev& w = m_window;
+    StdPartsHost& w = m_window;
     const StdListDeclaration& decl = w.declaration();
     FormDesignDefaults def;
-    def.formName = w.objectName();
+    def.formName = w.form().objectName();
     def.caption = w.sourceCaption();
     def.maximized = decl.maximized;
     def.width = decl.size.width();
     def.height = decl.size.height();
-    def.recordCaption = w.StdKayitFormCaption;
-    def.detailCaption = w.StdDetayFormCaption;
+    def.recordCaption = w.defaultRecordCaption();
+    def.detailCaption = w.defaultDetailCaption();
     def.listEditing = decl.listEditing;
-    def.tableName = w.tDBG->eTableName;
-    def.filter = w.tDBG->eFilter;
-    def.columns = w.tDBG->eColumns;
-    def.order = w.tDBG->eOrder;
+    def.tableName = w.listDataSet()->eTableName;
+    def.filter = w.listDataSet()->eFilter;
+    def.columns = w.listDataSet()->eColumns;
+    def.order = w.listDataSet()->eOrder;
     def.dateColumn = decl.dateColumn;
     def.datePeriod = decl.datePeriod;
     def.maxRecords = session().StdListRecordCount.isEmpty() ? QStringLiteral("1000") : session().StdListRecordCount;
@@ -38,11 +40,11 @@ FormDesignDefaults StdDesignRow::defaults() const
 
 bool StdDesignRow::read()
 {
-    TMorvianDB* db = m_window.tDBG->connection();
+    TMorvianDB* db = m_window.listDataSet()->connection();
     if (!db || !FSDM)
         return false;
     TMorvianDB& designDb = FSDM->DB;   // FORMLAR lives in the company database
-    const QString table = m_window.tDBG->eTableName;
+    const QString table = m_window.listDataSet()->eTableName;
     QStringList columns;
     if (Dialect::isPlainIdentifier(table))
         columns = CachedTableColumns(table, *db).keys();
@@ -52,23 +54,24 @@ bool StdDesignRow::read()
 
 void StdDesignRow::fillWindowFields() const
 {
-    TFStdDev& w = m_window;
+    StdPartsHost& w = m_window;
     const FormDesign& d = m_design;
-    w.KayitSayfasiAktif = d.recordPageActive;
-    w.DETAYTABLO = d.detailTable;
-    w.DETAYKEY = d.detailKey;
-    w.MASTERKEY = d.masterKey;
-    w.TasarimAktif = d.designActive;
+    w.recordPageActive() = d.recordPageActive;
+    w.detailTable() = d.detailTable;
+    w.detailKey() = d.detailKey;
+    w.masterKey() = d.masterKey;
+    w.designActive() = d.designActive;
     // A record or detail title that repeats the list's is the list's.
     auto tr = [](const QString& s) { return translateMessage(s); };
-    w.CTSG = tr(d.listTitle.isEmpty() ? w.sourceCaption() : d.listTitle);
-    w.CTSR = (d.recordTitle.isEmpty() || d.recordTitle == d.listTitle) ? w.CTSG : tr(d.recordTitle);
-    w.CTSD = (d.detailTitle.isEmpty() || d.detailTitle == d.listTitle) ? w.CTSG : tr(d.detailTitle);
-    w.FormMaxKayitSayisi = d.maxRecords;
-    w.TarihFilitrelemeAlani = d.dateColumn;
-    w.TarihFiltresiAktif = !d.dateColumn.isEmpty();
-    w.FilitrelemeAlani = d.tabColumn;
-    w.ZorunluAlan = d.requiredFields;
+    const QString listTitle = tr(d.listTitle.isEmpty() ? w.sourceCaption() : d.listTitle);
+    w.listPageTitle() = listTitle;
+    w.recordPageTitle() = (d.recordTitle.isEmpty() || d.recordTitle == d.listTitle) ? listTitle : tr(d.recordTitle);
+    w.detailPageTitle() = (d.detailTitle.isEmpty() || d.detailTitle == d.listTitle) ? listTitle : tr(d.detailTitle);
+    w.rowLimit() = d.maxRecords;
+    w.dateFilterColumn() = d.dateColumn;
+    w.dateFilterActive() = !d.dateColumn.isEmpty();
+    w.tabFilterColumn() = d.tabColumn;
+    w.requiredFields() = d.requiredFields;
 }
 
 void StdDesignRow::markRequired(TDDSet& list) const
@@ -108,19 +111,19 @@ QPair<QDate, QDate> StdDesignRow::defaultPeriod(const QDate& today, const QDate&
 void StdDesignRow::saveRequired(const QStringList& fields) const
 {
     if (FSDM)
-        SaveRequiredFields(FSDM->DB, m_window.objectName(), fields);
+        SaveRequiredFields(FSDM->DB, m_window.form().objectName(), fields);
 }
 
 void StdDesignRow::saveSize(int windowState, int width, int height) const
 {
     if (FSDM)
-        SaveFormSize(FSDM->DB, m_window.objectName(), windowState, width, height);
+        SaveFormSize(FSDM->DB, m_window.form().objectName(), windowState, width, height);
 }
 
 void StdDesignRow::remove() const
 {
     if (FSDM)
-        DeleteFormDesign(FSDM->DB, m_window.objectName());
+        DeleteFormDesign(FSDM->DB, m_window.form().objectName());
 }
 
 } // namespace morvian

@@ -16,12 +16,12 @@
 namespace morvian {
 
 class TDDSet;
-class TFStdDev;
+class StdPartsHost;
 class TMorvianDB;
 
 class StdDesignRow {
 public:
-    explicit StdDesignRow(TFStdDev& window) : m_window(window) {}
+    explicit StdDesignRow(StdPartsHost& window) : m_window(window) {}
 
     // Reads the window's row (inserting the default row the first time);
     // false, and the row left as it was, without a company database.
@@ -50,7 +50,7 @@ public:
 private:
     FormDesignDefaults defaults() const;
 
-    TFStdDev& m_window;
+    StdPartsHost& m_window;
     FormDesign m_design;
 };
 

@@ -6,7 +6,7 @@
 #include "StdFilterBox.h"
 #include "StdGridHeader.h"
 #include "StdGridProxy.h"
-#include "TFStdDev.h"
+#include "StdWindowParts.h"
 #include "core/BranchFilter.h"
 #include "core/Clock.h"
 #include "core/Formats.h"
@@ -58,7 +58,7 @@ QString fieldLabel(const TDDSet* ds, const QString& name)
 
 std::optional<FilterFieldInfo> StdListQuery::fieldInfo(const QString& name) const
 {
-    const TField* f = m_window.tDBG->field(name);
+    const TField* f = m_window.listDataSet()->field(name);
     if (!f)
         return std::nullopt;
     FilterFieldInfo info;
@@ -113,7 +113,7 @@ BoundFilter StdListQuery::gridCondition(const FilterGroup& tree) const
     if (tree.isEmpty())
         return {};
     GridFilterContext ctx;
-    TMorvianDB* db = m_window.tDBG->connection();
+    TMorvianDB* db = m_window.listDataSet()->connection();
     ctx.dialect = db ? &db->dialect() : &Dialect::of(Engine::Sqlite);
     ctx.containsSearch = ReadConfigStr(QStringLiteral("Rezervasyon"),
                                        QStringLiteral("Misafir adi filtresinde otomatik iceren aramasi kullan"),
@@ -125,22 +125,22 @@ BoundFilter StdListQuery::gridCondition(const FilterGroup& tree) const
 
 BoundFilter StdListQuery::dateCondition(bool barShown) const
 {
-    TFStdDev& w = m_window;
-    if (!w.TarihFiltresiAktif || !barShown || isEmptyDate(w.SDTP1) || isEmptyDate(w.SDTP2))
+    StdPartsHost& w = m_window;
+    if (!w.dateFilterActive() || !barShown || isEmptyDate(w.firstDayBox()) || isEmptyDate(w.lastDayBox()))
         return {};
-    return DateRangeCondition(w.TarihFilitrelemeAlani, w.SDTP1->date(), w.SDTP2->date());
+    return DateRangeCondition(w.dateFilterColumn(), w.firstDayBox()->date(), w.lastDayBox()->date());
 }
 
 BoundFilter StdListQuery::branchCondition()
 {
     m_refusal.clear();
-    const TDDSet* list = m_window.tDBG;
+    const TDDSet* list = m_window.listDataSet();
     TMorvianDB* db = list->connection();
     if (!db)
         return {};
     QString codes;
     if (m_window.declaration().branchBox)
-        codes = m_window.BESubeler->text().trimmed();
+        codes = m_window.branchBox()->text().trimmed();
     if (codes.isEmpty())
         codes = session().DefaultBranchList;
     if (SplitBranchCodes(codes).isEmpty())
@@ -170,7 +170,7 @@ BoundFilter StdListQuery::branchCondition()
 
 void StdListQuery::reopen(const BoundFilter& user, const BoundFilter& branches)
 {
-    TDDSet* grid = m_window.tGrid;
+    TDDSet* grid = m_window.gridDataSet();
     grid->eFilterUser = user.condition;
     grid->eFilterUserParams = user.params;
     grid->eFilterSube = branches.condition;
@@ -183,7 +183,7 @@ void StdListQuery::reopen(const BoundFilter& user, const BoundFilter& branches)
         grid->close();
     if (!grid->isActive())
         openOrRepair();
-    if (m_window.AHizliMod->isChecked() && grid->isActive())
+    if (m_window.fastModeAction()->isChecked() && grid->isActive())
         grid->fetchAll();
     if (grid->isActive() && kept.row >= 0 && !kept.key.isNull())
         keepCurrentRow(kept);
@@ -191,7 +191,7 @@ void StdListQuery::reopen(const BoundFilter& user, const BoundFilter& branches)
 
 StdListQuery::KeptRow StdListQuery::rememberRow() const
 {
-    const TDDSet* grid = m_window.tGrid;
+    const TDDSet* grid = m_window.gridDataSet();
     KeptRow kept;
     if (grid->isActive() && grid->recNo() >= 0 && !grid->fields().isEmpty()) {
         kept.keyName = grid->fields().first().name;
@@ -203,7 +203,7 @@ StdListQuery::KeptRow StdListQuery::rememberRow() const
 
 void StdListQuery::openOrRepair()
 {
-    TDDSet* grid = m_window.tGrid;
+    TDDSet* grid = m_window.gridDataSet();
     if (grid->open())
         return;
     const SqlError e = grid->lastError();
@@ -229,7 +229,7 @@ void StdListQuery::keepCurrentRow(const KeptRow& kept)
     // rows read end near where it was (rows added above it push it down).
     // A row gone meanwhile, or filtered out, costs no page the list does not
     // show.
-    TDDSet* grid = m_window.tGrid;
+    TDDSet* grid = m_window.gridDataSet();
     const int fi = grid->fieldIndex(kept.keyName);
     if (fi < 0)
         return;
@@ -276,7 +276,7 @@ bool StdListQuery::sortBy(const QList<SortColumn>& columns)
     if (text.isEmpty())
         return false;
     m_sort = columns;
-    TDDSet* grid = m_window.tGrid;
+    TDDSet* grid = m_window.gridDataSet();
     if (!grid->isActive())
         m_window.Filitrele();
     grid->close();
@@ -291,7 +291,7 @@ bool StdListQuery::sortBy(const QList<SortColumn>& columns)
 // row the conditions give, not only the ones fetched.
 QString StdListQuery::unlimitedSelect(QVariantList& params) const
 {
-    TDDSet* ds = m_window.tGrid;
+    TDDSet* ds = m_window.gridDataSet();
     const QString top = ds->eTop, order = ds->eOrder;
     ds->eTop.clear();
     ds->eOrder.clear();
@@ -306,7 +306,7 @@ QString StdListQuery::unlimitedSelect(QVariantList& params) const
 std::optional<QHash<int, QString>> StdListQuery::footerTexts()
 {
     m_footerSums.clear();
-    TDDSet* grid = m_window.tGrid;
+    TDDSet* grid = m_window.gridDataSet();
     TMorvianDB* db = grid->connection();
     if (!db || (grid->eTableName.isEmpty() && grid->sqlText().isEmpty()))
         return std::nullopt;
@@ -337,14 +337,15 @@ QString StdListQuery::setGroupColumn(const QString& field)
     m_groupRows.clear();
     m_groupTexts.clear();
     m_groupColumn = field.toUpper();
-    if (m_groupColumn.isEmpty() || !m_window.tGrid->field(m_groupColumn) || !Dialect::isPlainIdentifier(m_groupColumn))
+    if (m_groupColumn.isEmpty() || !m_window.gridDataSet()->field(m_groupColumn)
+        || !Dialect::isPlainIdentifier(m_groupColumn))
         m_groupColumn.clear();
     return m_groupColumn;
 }
 
 bool StdListQuery::readGroups()
 {
-    TDDSet* grid = m_window.tGrid;
+    TDDSet* grid = m_window.gridDataSet();
     TMorvianDB* db = grid->connection();
     const QList<SumColumn> sums = sumColumns(m_window.listModel(), grid);
     const QString g = db->dialect().id(m_groupColumn);
@@ -374,7 +375,7 @@ bool StdListQuery::readGroups()
 
 QStringList StdListQuery::groupHeaders() const
 {
-    const TDDSet* grid = m_window.tGrid;
+    const TDDSet* grid = m_window.gridDataSet();
     QStringList headers{fieldLabel(grid, m_groupColumn), translateMessage(QStringLiteral("Adet"))};
     for (const SumColumn& s : sumColumns(m_window.listModel(), grid))
         headers << fieldLabel(grid, s.field);
@@ -383,7 +384,7 @@ QStringList StdListQuery::groupHeaders() const
 
 void StdListQuery::sortByGroup()
 {
-    const QString order = m_window.tGrid->eOrder.section(QLatin1Char(','), 0, 0).trimmed();
+    const QString order = m_window.gridDataSet()->eOrder.section(QLatin1Char(','), 0, 0).trimmed();
     if (order.compare(m_groupColumn, Qt::CaseInsensitive) == 0)
         return;
     QList<SortColumn> next{{m_groupColumn, false, true}};

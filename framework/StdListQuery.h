@@ -20,11 +20,11 @@
 namespace morvian {
 
 class StdFilterBox;
-class TFStdDev;
+class StdPartsHost;
 
 class StdListQuery {
 public:
-    explicit StdListQuery(TFStdDev& window) : m_window(window) {}
+    explicit StdListQuery(StdPartsHost& window) : m_window(window) {}
 
     // ---- conditions
     // What the filter row and the filter box read for a column of the list.
@@ -83,7 +83,7 @@ private:
     void keepCurrentRow(const KeptRow& kept);
     QString unlimitedSelect(QVariantList& params) const;
 
-    TFStdDev& m_window;
+    StdPartsHost& m_window;
     QString m_refusal;
     QList<SortColumn> m_sort;
     QHash<QString, QVariant> m_footerSums;

@@ -3,10 +3,11 @@
 #include "DDSetBinding.h"
 #include "StdActionControl.h"
 #include "StdGridHeader.h"
-#include "TFStdDev.h"
+#include "StdWindowParts.h"
 #include "core/Messages.h"
 #include "framework/Desk.h"
 
+#include <QDialog>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -34,10 +35,10 @@ QVariant currentKey(const TDDSet& ds)
 
 void StdRecordFlows::checkRequired()
 {
-    if (!m_window.isVisible())
+    if (!m_window.form().isVisible())
         return;
-    TDDSet* list = m_window.tDBG;
-    for (const QString& name : m_window.ZorunluAlan.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    TDDSet* list = m_window.listDataSet();
+    for (const QString& name : m_window.requiredFields().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const TField* f = list->field(name.trimmed());
         if (!f)
             continue;
@@ -101,14 +102,14 @@ QString StdRecordFlows::missingValueText(TDDSet& ds, const SqlError& e) const
 
 void StdRecordFlows::add()
 {
-    TFStdDev& w = m_window;
+    StdPartsHost& w = m_window;
     if (w.currentPage() == 1 && w.tRec()) {
-        w.RDBD->setFocus();
+        w.recordChildGrid()->setFocus();
         w.tRec()->append();
         return;
     }
-    w.Browser = false;
-    TDDSet* grid = w.tGrid;
+    w.savesWhileMoving() = false;
+    TDDSet* grid = w.gridDataSet();
     if (!grid->isActive())
         w.Filitrele();
     if (!(grid->eAllowedUpdateKinds & ukInsert) || !m_actions.rights().ekle) {
@@ -124,9 +125,9 @@ void StdRecordFlows::add()
 
 void StdRecordFlows::change()
 {
-    TFStdDev& w = m_window;
-    TDDSet* grid = w.tGrid;
-    w.Browser = false;
+    StdPartsHost& w = m_window;
+    TDDSet* grid = w.gridDataSet();
+    w.savesWhileMoving() = false;
     if (!m_actions.rights().yenile)
         AbortFlow(QStringLiteral("Yetkiniz Yok"));
     if ((grid->isEmpty() || grid->recNo() < 0) && grid->state() != DataSetState::Insert)
@@ -142,8 +143,8 @@ void StdRecordFlows::change()
 
 void StdRecordFlows::show()
 {
-    TFStdDev& w = m_window;
-    if (w.tGrid->isEmpty() || w.tGrid->recNo() < 0)
+    StdPartsHost& w = m_window;
+    if (w.gridDataSet()->isEmpty() || w.gridDataSet()->recNo() < 0)
         AbortFlow(QStringLiteral("Kayıt Yok!"));
     // Shown, not edited: typing on the page does not start an edit.
     if (w.hasRecordPage())
@@ -155,13 +156,13 @@ void StdRecordFlows::show()
 
 void StdRecordFlows::save()
 {
-    TFStdDev& w = m_window;
+    StdPartsHost& w = m_window;
     m_window.HandOverFocusedEditor();
     checkRequired();
-    if (editing(*w.tDBG))
-        w.tDBG->post();
-    if (w.tDBG->eTransaction())
-        w.tDBG->eTransaction()->Post();
+    if (editing(*w.listDataSet()))
+        w.listDataSet()->post();
+    if (w.listDataSet()->eTransaction())
+        w.listDataSet()->eTransaction()->Post();
     saveRecordChild();
     w.UpdateBatch_DigerDetayTablolar();
     afterSave();
@@ -176,52 +177,52 @@ void StdRecordFlows::saveRecordChild()
         child->post();
     if (child->eTransaction())
         child->eTransaction()->Post();
-    if (!m_window.KaydettenSonraKapatma)
+    if (!m_window.keepsRecordAfterSave())
         child->close();
 }
 
 void StdRecordFlows::afterSave()
 {
-    TFStdDev& w = m_window;
-    const bool keep = w.KaydettenSonraKapatma;
-    w.KaydettenSonraKapatma = false;
+    StdPartsHost& w = m_window;
+    const bool keep = w.keepsRecordAfterSave();
+    w.keepsRecordAfterSave() = false;
     if (keep)
         return;
-    if (w.AP == 1 || w.Browser) {
-        session().PickedValue = currentKey(*w.tDBG);
+    if (w.AP == 1 || w.savesWhileMoving()) {
+        session().PickedValue = currentKey(*w.listDataSet());
         // Opened on its record page for another window: saving is done.
-        if (!w.Browser) {
+        if (!w.savesWhileMoving()) {
             if (w.Modal) {
                 w.ModalResult = QDialog::Accepted;
-                w.done(QDialog::Accepted);
+                w.form().done(QDialog::Accepted);
             } else {
-                w.close();
+                w.form().close();
             }
         }
         return;
     }
-    w.PC->setCurrentWidget(w.TSG);
+    w.pageControl()->setCurrentWidget(w.listPage());
     w.PCChange();
-    w.DBG->setFocus();
+    w.listGrid()->setFocus();
 }
 
 void StdRecordFlows::cancel()
 {
-    TFStdDev& w = m_window;
+    StdPartsHost& w = m_window;
     m_window.HandOverFocusedEditor();
-    if (w.tDBG->isModified()
+    if (w.listDataSet()->isModified()
         && !Confirm(QStringLiteral("Yaptığınız değişiklikler kaydedilmeyecek ! Emin misiniz ?")))
         return;
     cancelRecordChild();
-    if (w.tDBG->eTransaction())
-        w.tDBG->eTransaction()->Cancel();
-    else if (w.tDBG->state() != DataSetState::Browse && w.tDBG->state() != DataSetState::Inactive)
-        w.tDBG->cancel();
+    if (w.listDataSet()->eTransaction())
+        w.listDataSet()->eTransaction()->Cancel();
+    else if (w.listDataSet()->state() != DataSetState::Browse && w.listDataSet()->state() != DataSetState::Inactive)
+        w.listDataSet()->cancel();
     if (w.AP == 1) {
-        w.close();
+        w.form().close();
         return;
     }
-    w.PC->setCurrentWidget(w.TSG);
+    w.pageControl()->setCurrentWidget(w.listPage());
     w.PCChange();
 }
 
@@ -241,7 +242,7 @@ void StdRecordFlows::cancelRecordChild()
 
 void StdRecordFlows::remove()
 {
-    TFStdDev& w = m_window;
+    StdPartsHost& w = m_window;
     if (w.currentPage() == 1 && w.tRec()) {
         if (w.tRec()->recNo() >= 0 && Confirm(QStringLiteral("Seçili Satır Silinecektir ; Emin misiniz ?")))
             w.tRec()->remove();
@@ -251,7 +252,7 @@ void StdRecordFlows::remove()
         return;
     if (!m_actions.rights().sil)
         AbortFlow(QStringLiteral("Yetkiniz Yok"));
-    if (!(w.tGrid->eAllowedUpdateKinds & ukDelete))
+    if (!(w.gridDataSet()->eAllowedUpdateKinds & ukDelete))
         return;
     const QList<int> rows = w.SelectedRows();
     if (rows.isEmpty())
@@ -265,8 +266,8 @@ void StdRecordFlows::remove()
 
 void StdRecordFlows::deleteRows(const QList<int>& rows)
 {
-    TFStdDev& w = m_window;
-    TDDSet* grid = w.tGrid;
+    StdPartsHost& w = m_window;
+    TDDSet* grid = w.gridDataSet();
     // Rows are held by their serials: deleting one moves the others up.
     QList<quint64> serials;
     for (int r : rows)
@@ -284,7 +285,7 @@ void StdRecordFlows::deleteRows(const QList<int>& rows)
     }
     if (grid->eTransaction())
         grid->eTransaction()->Post();
-    w.DBG->clearSelection();
+    w.listGrid()->clearSelection();
     w.RecordNoShow();
     if (w.footerBar()->isVisible())
         w.RefreshFooters();
@@ -308,15 +309,15 @@ bool copiedField(const TField& f, int index, const QVariant& value, const QStrin
 
 void StdRecordFlows::copy()
 {
-    TFStdDev& w = m_window;
+    StdPartsHost& w = m_window;
     TDDSet* source = nullptr;
     if (w.currentPage() == 0)
-        source = w.tGrid;
+        source = w.gridDataSet();
     else if (w.currentPage() == 1 && w.tRec() && !w.tRec()->isEmpty())
         source = w.tRec();
     if (!source || source->recNo() < 0)
         return;
-    if (source == w.tGrid && !m_actions.rights().cogalt)
+    if (source == w.gridDataSet() && !m_actions.rights().cogalt)
         AbortFlow(QStringLiteral("Yetkiniz Yok"));
     const QList<TField> fields = source->fields();
     QVariantList values;
@@ -324,26 +325,26 @@ void StdRecordFlows::copy()
         values << source->value(f.name);
     source->append();
     for (int i = 0; i < fields.size(); ++i)
-        if (copiedField(fields[i], i, values[i], w.FIgnoreList))
+        if (copiedField(fields[i], i, values[i], w.copyIgnoreList()))
             source->setValue(fields[i].name, values[i]);
-    if (source == w.tGrid)
+    if (source == w.gridDataSet())
         w.RecordShow();
     else
-        w.RDBD->setFocus();
+        w.recordChildGrid()->setFocus();
 }
 
 void StdRecordFlows::pick()
 {
-    TFStdDev& w = m_window;
+    StdPartsHost& w = m_window;
     if (!w.SecModu) {
         w.RecordShow();
         return;
     }
-    session().PickedValue = currentKey(*w.tGrid);
+    session().PickedValue = currentKey(*w.gridDataSet());
     w.SecModu = false;
     w.Secildi = true;
     w.ModalResult = 99;
-    w.done(99);
+    w.form().done(99);
 }
 
 } // namespace morvian

@@ -14,12 +14,12 @@ namespace morvian {
 
 class StdActionControl;
 class TDDSet;
-class TFStdDev;
+class StdPartsHost;
 struct SqlError;
 
 class StdRecordFlows {
 public:
-    StdRecordFlows(TFStdDev& window, const StdActionControl& actions) : m_window(window), m_actions(actions) {}
+    StdRecordFlows(StdPartsHost& window, const StdActionControl& actions) : m_window(window), m_actions(actions) {}
 
     void add();       // Ekle
     void change();    // Yenile
@@ -45,7 +45,7 @@ private:
     void offerCounterRepair(TDDSet& ds);
     QString missingValueText(TDDSet& ds, const SqlError& e) const;
 
-    TFStdDev& m_window;
+    StdPartsHost& m_window;
     const StdActionControl& m_actions;
     bool m_deleting = false;   // a refused post is a refused delete
 };

@@ -25,6 +25,7 @@
 #include "StdActions.h"
 #include "StdListDeclaration.h"
 #include "StdWindow.h"
+#include "StdWindowParts.h"
 #include "TFormML.h"
 #include "core/FormDesign.h"
 #include "core/ListFilter.h"
@@ -68,7 +69,7 @@ class StdFilterBox;
 class StdGridHeader;
 class StdGridProxy;
 
-class TFStdDev : public TFormML, public IStdWindow {
+class TFStdDev : public TFormML, public StdPartsHost {
     Q_OBJECT
 public:
     explicit TFStdDev(QWidget* parent = nullptr);
@@ -78,7 +79,7 @@ public:
     // constructor (once).
     void declare(const StdListDeclaration& decl);
     // The declaration the window was built from.
-    const StdListDeclaration& declaration() const { return m_decl; }
+    const StdListDeclaration& declaration() const override { return m_decl; }
 
     // ---- IStdWindow
     TDDSet* gridDataSet() const override { return tGrid; }
@@ -89,7 +90,7 @@ public:
     TDDSet* tGrid = nullptr;       // the dataset behind DBG (normally tDBG)
     TDDSet* TDBD = nullptr;        // the detail page's dataset
     TDDSet* tDetay = nullptr;      // the detail dataset a descendant reads (normally TDBD)
-    TDDSet* tRec() const { return m_tRec; }   // the record page's child dataset, if any
+    TDDSet* tRec() const override { return m_tRec; }   // the record page's child dataset, if any
     void setTRec(TDDSet* ds);      // a child dataset shown on the record page
     QTabWidget* PC = nullptr;      // the pages: list, record, detail
     QWidget* TSG = nullptr;        // the list page
@@ -98,11 +99,11 @@ public:
     QTableView* DBG = nullptr;     // the list grid
     BuiltOnUse<QTableView> RDBD{[this] { ensureRecordPage(); }};   // the record page's child list
     BuiltOnUse<QTableView> DBD{[this] { ensureDetailPage(); }};    // the detail page's grid
-    DDSetModel* listModel() const { return m_model; }      // DBG's model over tDBG
-    StdGridHeader* listHeader() const { return m_header; } // DBG's header with its filter row
-    StdGridProxy* listProxy() const { return m_proxy; }    // DBG's colours and lookups
-    StdFooterBar* footerBar() const { return m_footer; }   // the footer totals under DBG
-    DDSetBinding* recordBinding() const;   // the record page's editors bound to tDBG (makes the page)
+    DDSetModel* listModel() const override { return m_model; }      // DBG's model over tDBG
+    StdGridHeader* listHeader() const override { return m_header; } // DBG's header with its filter row
+    StdGridProxy* listProxy() const override { return m_proxy; }    // DBG's colours and lookups
+    StdFooterBar* footerBar() const override { return m_footer; }   // the footer totals under DBG
+    DDSetBinding* recordBinding() const override;   // the record page's editors bound to tDBG (makes the page)
     // Makes what the record page (editors, RDBD, buttons, binding) or the
     // detail page (its bar, DBD) holds, when not made yet.
     void ensureRecordPage();
@@ -184,25 +185,25 @@ public:
     QString ZorunluAlan;                  // the required fields (design row)
     QStringList FIgnoreList;              // fields Çoğalt leaves out (upper case)
     // The design row as read (the declared defaults without one).
-    const FormDesign& design() const;
+    const FormDesign& design() const override;
 
     // ---- operations for descendants and openers
     // Çoğalt leaves this field out.
     void AddCloneIgnore(const QString& name) { FIgnoreList << name.toUpper(); }
     // Reads the list again with its conditions, keeping the current row.
-    virtual void Filitrele();
+    void Filitrele() override;
     // Shows the current record: the record page, or its row in the list.
-    virtual void RecordShow();
+    void RecordShow() override;
     // The record number and, off the list, the page title follow the record.
-    virtual void RecordNoShow();
+    void RecordNoShow() override;
     // A page came to the front: its switches, datasets, title and actions.
-    virtual void PCChange();
+    void PCChange() override;
     // Detay: the detail page.
     virtual void ADetayExecute();
     // Vazgeç: the record's changes dropped (after asking), back to the list.
     virtual void BtnVazgecClick();
     // Kaydet and Vazgeç of a descendant's further detail tables.
-    virtual void UpdateBatch_DigerDetayTablolar() {}
+    void UpdateBatch_DigerDetayTablolar() override {}
     virtual void CancelBatch_DigerDetayTablolar() {}
     // Row colours of the list, by dataset row; invalid: none.
     virtual QColor RowColor(int /*row*/) const { return {}; }
@@ -217,7 +218,7 @@ public:
     void KapatExecute();       // Kapat: leave the page, or close the window on the list
     // An open cell or field editor hands its value over (the focus leaves
     // it and comes back).
-    void HandOverFocusedEditor();
+    void HandOverFocusedEditor() override;
     // Printing and list output: the report windows fill these hooks; until
     // then the desk is told they are not installed.
     void AYazdirExecute();     // Yazdır: the print hook
@@ -256,9 +257,9 @@ public:
     // Why the branch box shows nothing (empty when it does not refuse).
     QString branchRefusal() const;
     // Sort by several columns: "A, B DESC"; empty removes nothing (the previous order stays).
-    void SortBy(const QList<SortColumn>& columns);
+    void SortBy(const QList<SortColumn>& columns) override;
     // The footer texts computed by SQL over the list's conditions.
-    void RefreshFooters();
+    void RefreshFooters() override;
     // The footer's figures: COUNT and each totalled column by name.
     QHash<QString, QVariant> FooterSums() const;
     // Group footers: per value of the grouped column, count and sums.
@@ -269,17 +270,17 @@ public:
     QString groupColumn() const;
     // Rows of the list selected in the grid (dataset rows), the focused one
     // when none is selected.
-    QList<int> SelectedRows() const;
+    QList<int> SelectedRows() const override;
     // The untranslated caption: rights, design row and settings key on it.
-    QString sourceCaption() const;
+    QString sourceCaption() const override;
     // Re-applies the rights (after they changed).
     void ApplyRights();
     // Enables the actions for the page in front and the list's record.
     void UpdateActions();
     // The page in front: 0 the list, 1 the record page, 2 the detail page.
-    int currentPage() const;
+    int currentPage() const override;
     // The window edits its records on the record page (rather than in the list).
-    bool hasRecordPage() const;
+    bool hasRecordPage() const override;
     // The list page's title (CTSG).
     QString ListTitle() const;
     // Column layouts: Tnm/<user>/<window>2.tnm (or Tnm/ when shared).
@@ -292,6 +293,51 @@ public:
     void ChooseRequiredFields();
     // The selected rows' visible cells, tab separated.
     QString SelectedRowsText(bool withHeaders) const;
+
+    // ---- StdPartsHost: the members above as the window's parts reach them
+    QDialog& form() override;
+    TDDSet* listDataSet() const override;
+    QWidget* listPage() const override;
+    QWidget* recordPage() const override;
+    QTableView* listGrid() const override;
+    BuiltOnUse<QTableView>& recordChildGrid() override;
+    BuiltOnUse<QTableView>& detailGrid() override;
+    BuiltOnUse<QMenuBar>& windowMenu() override;
+    BuiltOnUse<QDateEdit>& firstDayBox() override;
+    BuiltOnUse<QDateEdit>& lastDayBox() override;
+    QLineEdit* branchBox() const override;
+    QAction* newRecordAction() const override;
+    QAction* changeAction() const override;
+    QAction* deleteAction() const override;
+    QAction* pickAction() const override;
+    QAction* copyAction() const override;
+    QAction* detailAction() const override;
+    QAction* printAction() const override;
+    QAction* listOutputAction() const override;
+    QAction* saveAction() const override;
+    QAction* firstRecordAction() const override;
+    QAction* previousRecordAction() const override;
+    QAction* nextRecordAction() const override;
+    QAction* lastRecordAction() const override;
+    QAction* fastModeAction() const override;
+    bool& recordPageActive() override;
+    bool& designActive() override;
+    QString& detailTable() override;
+    QString& detailKey() override;
+    QString& masterKey() override;
+    QString& listPageTitle() override;
+    QString& recordPageTitle() override;
+    QString& detailPageTitle() override;
+    QString& rowLimit() override;
+    bool& dateFilterActive() override;
+    QString& dateFilterColumn() override;
+    QString& tabFilterColumn() override;
+    QString& requiredFields() override;
+    const QString& defaultRecordCaption() const override;
+    const QString& defaultDetailCaption() const override;
+    const QStringList& copyIgnoreList() const override;
+    bool& savesWhileMoving() override;
+    bool& keepsRecordAfterSave() override;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -382,9 +428,6 @@ private:
     StdFilterBox* m_filterBox = nullptr;
 };
 
-// Brings the table of a dataset up to date with its declaration (missing
-// columns added); used when a list fails to open.
-void AddMissingColumnsFor(TDDSet* ds);
 // Delete, Up and Down in a standard window's combo boxes reach the window
 // first (installed once, for the whole program).
 void RouteStdComboKeys();
