@@ -136,28 +136,28 @@ public:
     QLabel* LDurum = nullptr;      // the dataset state (first panel of SBar)
 
     // ---- actions (by their names in the window)
-    QAction* AEkle;          // Ekle: a new record
-    QAction* AYenile;        // Yenile: change the current record
-    QAction* AGor;           // Göster: the current record, read-only
-    QAction* ASil;           // Sil: delete the selected rows
-    QAction* ASec;           // Seç: pick the current record (selection mode)
-    QAction* ACogalt;        // Çoğalt: a new record copied from the current one
-    QAction* ADetay;         // Detay: the detail page
-    QAction* AYazdir;        // Yazdır: print (through printHook)
-    QAction* AListele;       // Gönder: list output (through listOutputHook)
-    QAction* AFilitre;       // Filitrele: read the list again with its filters
-    QAction* AKaydet;        // Kaydet: post the record
-    QAction* AKapat;         // Kapat: close the window (object name "Kapat")
-    QAction* AIlkKayit;      // first record
-    QAction* AOnceki;        // previous record
-    QAction* ASonraki;       // next record
-    QAction* ASonKayit;      // last record
-    QAction* AGruplama;      // Gruplama: group the list by the current column
-    QAction* AAltBilgi;      // Liste Alt Bilgi: the footer totals
-    QAction* AGrupAltBilgi;  // Grup AltBilgi: the group footer grid
-    QAction* AGFilitre;      // Ek Filitre: the filter box
-    QAction* AHizliMod;      // Hızlı Mod: every row read at once
-    QAction* AAraclar;       // Araçlar: the tools menu
+    QAction* AEkle = nullptr;          // Ekle: a new record
+    QAction* AYenile = nullptr;        // Yenile: change the current record
+    QAction* AGor = nullptr;           // Göster: the current record, read-only
+    QAction* ASil = nullptr;           // Sil: delete the selected rows
+    QAction* ASec = nullptr;           // Seç: pick the current record (selection mode)
+    QAction* ACogalt = nullptr;        // Çoğalt: a new record copied from the current one
+    QAction* ADetay = nullptr;         // Detay: the detail page
+    QAction* AYazdir = nullptr;        // Yazdır: print (through printHook)
+    QAction* AListele = nullptr;       // Gönder: list output (through listOutputHook)
+    QAction* AFilitre = nullptr;       // Filitrele: read the list again with its filters
+    QAction* AKaydet = nullptr;        // Kaydet: post the record
+    QAction* AKapat = nullptr;         // Kapat: close the window (object name "Kapat")
+    QAction* AIlkKayit = nullptr;      // first record
+    QAction* AOnceki = nullptr;        // previous record
+    QAction* ASonraki = nullptr;       // next record
+    QAction* ASonKayit = nullptr;      // last record
+    QAction* AGruplama = nullptr;      // Gruplama: group the list by the current column
+    QAction* AAltBilgi = nullptr;      // Liste Alt Bilgi: the footer totals
+    QAction* AGrupAltBilgi = nullptr;  // Grup AltBilgi: the group footer grid
+    QAction* AGFilitre = nullptr;      // Ek Filitre: the filter box
+    QAction* AHizliMod = nullptr;      // Hızlı Mod: every row read at once
+    QAction* AAraclar = nullptr;       // Araçlar: the tools menu
     QAction* action(const QString& name) const;
 
     // ---- window state
