@@ -19,6 +19,7 @@
 #include "members/TFUYELIKTIP.h"
 #include "members/TFUyeGirisIzin.h"
 #include "members/TypePrices.h"
+#include "support/ShownWindow.h"
 #include "support/TestDatabase.h"
 
 #include <QAction>
@@ -45,15 +46,6 @@ const QDate kToday(2026, 12, 17);   // a Thursday
 QString shown(QTableView* grid, DDSetModel* model, int row, const QString& field)
 {
     return grid->model()->index(row, model->columns().indexOf(field)).data().toString();
-}
-
-template <class W>
-std::unique_ptr<W> openWindow()
-{
-    auto w = std::make_unique<W>();
-    w->show();
-    QCoreApplication::processEvents();
-    return w;
 }
 
 } // namespace
@@ -144,7 +136,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM UYELIKTIP")), 0);
         const int gold = addType(QStringLiteral("Altın"));
         QVERIFY(gold > 0);
-        auto w = openWindow<TFUYELIKTIP>();
+        auto w = test::shownWindow<TFUYELIKTIP>();
         const SqlResult spa = db().exec(QStringLiteral("SELECT UYELIKTIPI, ACIKLAMA FROM UYELIKTIP WHERE UTIPID = 0"));
         QCOMPARE(spa.rows.size(), 1);
         QCOMPARE(spa.value(0, 0).toString(), QStringLiteral("SPA"));
@@ -156,7 +148,7 @@ private slots:
         QCOMPARE(w->findChild<QComboBox*>(QStringLiteral("edSURETURU"))->currentText(), QStringLiteral("Ay"));
         w->BtnVazgecClick();
         // A second window, or a second desk, adds nothing.
-        auto again = openWindow<TFUYELIKTIP>();
+        auto again = test::shownWindow<TFUYELIKTIP>();
         QVERIFY(EnsureSpaMembershipType(db()));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM UYELIKTIP WHERE UTIPID = 0")), 1);
         // A type added after it is numbered past it.
@@ -256,7 +248,7 @@ private slots:
         const int type = addType(QStringLiteral("Sabah"));
         const QDate from(2026, 12, 21);
         if (inTypeWindow) {
-            auto w = openWindow<TFUYELIKTIP>();
+            auto w = test::shownWindow<TFUYELIKTIP>();
             QVERIFY(w->tDBG->locate(QStringLiteral("UTIPID"), type));
             w->AYenileExecute();
             w->PCKayit->setCurrentIndex(2);
@@ -265,7 +257,7 @@ private slots:
             typePermission(w->Izinler->editorParent(), from, days, QStringLiteral("09:30"), QStringLiteral("12:00"));
             w->AKaydetExecute();
         } else {
-            auto w = openWindow<TFUyeGirisIzin>();
+            auto w = test::shownWindow<TFUyeGirisIzin>();
             w->AEkleExecute();
             auto* typeBox = w->findChild<QComboBox*>(QStringLiteral("edUTIPIID"));
             QVERIFY(typeBox);
@@ -284,7 +276,7 @@ private slots:
         QCOMPARE(r.value(0, 4).toString(), QStringLiteral("12:00"));
 
         // Read back: the list names the days, the editors hold what was typed.
-        auto w = openWindow<TFUyeGirisIzin>();
+        auto w = test::shownWindow<TFUyeGirisIzin>();
         QCOMPARE(w->tDBG->recordCount(), 1);
         QCOMPARE(shown(w->DBG, w->listModel(), 0, QStringLiteral("GUNLER")), listed);
         QCOMPARE(shown(w->DBG, w->listModel(), 0, QStringLiteral("UTIPIID")), QStringLiteral("Sabah"));
@@ -303,7 +295,7 @@ private slots:
     {
         addType(QStringLiteral("Altın"));
         const int type = addType(QStringLiteral("Gümüş"));
-        auto w = openWindow<TFUYELIKTIP>();
+        auto w = test::shownWindow<TFUYELIKTIP>();
         QVERIFY(w->tDBG->locate(QStringLiteral("UTIPID"), type));
         w->AYenileExecute();
         w->PCKayit->setCurrentIndex(1);
@@ -382,14 +374,14 @@ private slots:
     void plainListsStoreTheirRows()
     {
         {
-            auto w = openWindow<TFSpaTaksit>();
+            auto w = test::shownWindow<TFSpaTaksit>();
             w->AEkleExecute();
             w->tDBG->setValue(QStringLiteral("ACIKLAMA"), QStringLiteral("Üç Taksit"));
             w->tDBG->setValue(QStringLiteral("TAKSITSAYI"), 3);
             w->AKaydetExecute();
         }
         {
-            auto w = openWindow<TFUYEINDIRIM>();
+            auto w = test::shownWindow<TFUYEINDIRIM>();
             w->AEkleExecute();
             w->tDBG->setValue(QStringLiteral("ACIKLAMA"), QStringLiteral("Öğrenci"));
             w->tDBG->setValue(QStringLiteral("INDORAN"), 12.5);
@@ -423,7 +415,7 @@ private slots:
             qInfo() << "picture:" << file;
         };
         {
-            auto w = openWindow<TFUYELIKTIP>();
+            auto w = test::shownWindow<TFUYELIKTIP>();
             save(w.get(), QStringLiteral("list"));
             QVERIFY(w->tDBG->locate(QStringLiteral("UTIPID"), type));
             w->AYenileExecute();
@@ -433,7 +425,7 @@ private slots:
             w->PCKayit->setCurrentIndex(2);
             save(w.get(), QStringLiteral("permissions"));
         }
-        auto w = openWindow<TFUyeGirisIzin>();
+        auto w = test::shownWindow<TFUyeGirisIzin>();
         save(w.get(), QStringLiteral("permission-list"));
         w->AGorExecute();
         save(w.get(), QStringLiteral("permission-record"));

@@ -6,6 +6,7 @@
 #include "core/Secrets.h"
 #include "framework/Desk.h"
 #include "framework/DDSetModel.h"
+#include "support/ShownWindow.h"
 #include "support/TestDatabase.h"
 #include "users/TFReportUserRights.h"
 #include "users/TFUserGrup.h"
@@ -25,15 +26,6 @@ using namespace morvian::test;
 namespace {
 
 Session& s() { return FSDM->session; }
-
-template <class W>
-std::unique_ptr<W> open()
-{
-    auto w = std::make_unique<W>();
-    w->show();
-    QCoreApplication::processEvents();
-    return w;
-}
 
 } // namespace
 
@@ -92,7 +84,7 @@ class TestUserWindows : public QObject {
     // The group window on a group's record page, its rights rows open.
     std::unique_ptr<TFUserGrup> groupWindowOn(const QString& code)
     {
-        auto w = open<TFUserGrup>();
+        auto w = test::shownWindow<TFUserGrup>();
         w->tDBG->fetchAll();
         if (!w->tDBG->locate(QStringLiteral("KODU"), code))
             return nullptr;
@@ -221,7 +213,7 @@ private slots:
         }
         // The rights window of one window does the same on its rows.
         CurrentFormName() = QStringLiteral("A Penceresi");
-        auto r = open<TFYetkiTDev>();
+        auto r = test::shownWindow<TFYetkiTDev>();
         QCOMPARE(r->formName(), QStringLiteral("A Penceresi"));
         QCOMPARE(r->CTSG, QStringLiteral("A Penceresi Yetkileri"));
         r->tDBG->fetchAll();
@@ -238,7 +230,7 @@ private slots:
         const QString form = QStringLiteral("Üye Kartı");
         addRights(QStringLiteral("VELI"), QStringLiteral("ÜYE KARTI"), QStringLiteral("1"));   // case folded: has one
         CurrentFormName() = form;
-        auto w = open<TFYetkiTDev>();
+        auto w = test::shownWindow<TFYetkiTDev>();
         QVERIFY(w->tDBG->eFilter.isEmpty() || !w->tDBG->eFilter.contains(form));   // bound, never pasted
         w->tDBG->fetchAll();
         QCOMPARE(w->tDBG->recordCount(), 1);
@@ -258,7 +250,7 @@ private slots:
         QCOMPARE(w->tDBG->recordCount(), 4);
         // An empty list has no row to change.
         CurrentFormName() = QStringLiteral("Boş Pencere");
-        auto empty = open<TFYetkiTDev>();
+        auto empty = test::shownWindow<TFYetkiTDev>();
         QVERIFY_THROWS_EXCEPTION(AbortFlowException, empty->SetRowRights(true));
         QCOMPARE(t->prompt().texts().last(), QStringLiteral("Önce Grup ve Kullanıcıları Ekleyiniz..."));
     }
@@ -282,7 +274,7 @@ private slots:
         addRights(QStringLiteral("ALI"), QStringLiteral("Kasa"), QStringLiteral("12"));
         addRights(QStringLiteral("VELI"), QStringLiteral("Kasa"), QStringLiteral("12"));
         addRights(QStringLiteral("ADMIN"), QStringLiteral("Kasa"), QStringLiteral("12"));
-        auto w = open<TFUserSimple>();
+        auto w = test::shownWindow<TFUserSimple>();
         w->tDBG->fetchAll();
         QCOMPARE(w->tDBG->recordCount(), 2);   // groups are not listed
         QVERIFY(w->tDBG->locate(QStringLiteral("KODU"), QStringLiteral("ALI")));
@@ -304,7 +296,7 @@ private slots:
         db().eUserID = 1;
         addUser(QStringLiteral("ALI"), false);
         const QString password = QStringLiteral("Gizli7Sifre");
-        auto w = open<TFUserSimple>();
+        auto w = test::shownWindow<TFUserSimple>();
         w->tDBG->fetchAll();
         QVERIFY(w->tDBG->locate(QStringLiteral("KODU"), QStringLiteral("ALI")));
         // The list never reads the stored value.
@@ -386,14 +378,14 @@ private slots:
         QCoreApplication::processEvents();
         w->grab().save(dir + QStringLiteral("/usergrup-list.png"));
         addUser(QStringLiteral("ALI"), false, 7, QStringLiteral("RESEPSIYON"));
-        auto u = open<TFUserSimple>();
+        auto u = test::shownWindow<TFUserSimple>();
         u->tDBG->fetchAll();
         u->tDBG->first();
         u->AGorExecute();
         QCoreApplication::processEvents();
         u->grab().save(dir + QStringLiteral("/usersimple-record.png"));
         CurrentFormName() = QStringLiteral("Üye Kartı");
-        auto r = open<TFYetkiTDev>();
+        auto r = test::shownWindow<TFYetkiTDev>();
         r->AddGroups();
         QCoreApplication::processEvents();
         r->grab().save(dir + QStringLiteral("/yetki.png"));
