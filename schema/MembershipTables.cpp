@@ -5,18 +5,6 @@
 
 namespace morvian::schema {
 
-namespace {
-
-// An integer key the table dataset numbers from the counter table.
-FieldDecl numberedKey(const QString& n)
-{
-    FieldDecl f = intF(n);
-    f.primaryKey = f.notNull = true;
-    return f;
-}
-
-} // namespace
-
 const QList<TableDecl>& membershipTables()
 {
     static const QList<TableDecl> tables = {

@@ -9,15 +9,6 @@ namespace morvian::schema {
 const QList<TableDecl>& spaTables()
 {
     static const QList<TableDecl> own = {
-        // Member cards (the columns the main window and its lists read).
-        {"UYEKART",
-         {fieldOf("UYEID", FieldKind::Integer), textF("ADI", 50), textF("SOYADI", 50), textF("TCKIMLIKNO", 25),
-          textF("KARTNO", 50), textF("UYENO", 50), dateF("DTARIHI"), textF("TEL", 50), textF("CEP", 50),
-          textF("EMAIL", 40), dateF("EVLILIKT"), textF("AKTIF", 1), textF("GIRISMESAJ", 200),
-          textF("ANAHTARNO", 15), smallF("VIP", "0"), textF("VIPNOTU", 100), intF("MID"), textF("ODANO", 10),
-          textF("ACIKLAMA", 100)},
-         {{"UYEKART_UYEID_UX", {"UYEID"}, true}, {"UYEKART_KARTNO_IX", {"KARTNO"}, false},
-          {"UYEKART_ADI_IX", {"ADI", "SOYADI"}, false}}},
         // Visits: one row per entry; a member is inside while CIKISSAAT is null.
         {"UYEGELIS",
          {idKey("UYEGELISID"), intF("UYEID"), dateF("TARIH"), dateF("SAAT"), textF("TIP", 10), textF("MESAJ", 200),
@@ -41,7 +32,7 @@ const QList<TableDecl>& spaTables()
         // Week days (0: no day off).
         {"KRGUN", {fieldOf("GUNID", FieldKind::Integer), textF("GUN", 20)}, {{"KRGUN_GUNID_UX", {"GUNID"}, true}}},
     };
-    static const QList<TableDecl> tables = own + membershipTables();
+    static const QList<TableDecl> tables = own + memberCardTables() + membershipTables() + contractTables();
     return tables;
 }
 

@@ -84,6 +84,13 @@ inline FieldDecl blobF(const QString& n) { return fieldOf(n, FieldKind::Blob); }
 inline FieldDecl guidF(const QString& n) { return fieldOf(n, FieldKind::Guid); }
 inline FieldDecl secretF(FieldDecl f) { f.secret = true; return f; }
 inline FieldDecl notNullF(FieldDecl f) { f.notNull = true; return f; }
+// An integer key the table dataset numbers from the counter table.
+inline FieldDecl numberedKey(const QString& n)
+{
+    FieldDecl f = intF(n);
+    f.primaryKey = f.notNull = true;
+    return f;
+}
 inline FieldDecl defaultF(FieldDecl f, const QString& def) { f.defaultSql = def; return f; }
 // A computed column: VIRTUAL on SQLite, STORED on PostgreSQL; never written.
 inline FieldDecl generatedF(FieldDecl f, const QString& expr) { f.generatedSql = expr; return f; }
@@ -101,6 +108,11 @@ const QList<TableDecl>& spaTables();
 // Membership types, prices, entry permissions, discount reasons and
 // instalment plans (part of the spa module).
 const QList<TableDecl>& membershipTables();
+// Member cards and what hangs on a card: photos, health history, cards on
+// file, measurements, exercise programs, notes (part of the spa module).
+const QList<TableDecl>& memberCardTables();
+// Membership contracts and their freezes (part of the spa module).
+const QList<TableDecl>& contractTables();
 // TFDMSETUPTABLO: the tables of the setup database.
 const QList<TableDecl>& setupTables();
 // The company database's tables the core uses: the standard module.
