@@ -1,5 +1,6 @@
 #include "TFDM.h"
 #include "core/TDDSet.h"
+#include "core/UiHooks.h"
 #include "framework/Desk.h"
 
 namespace morvian {
@@ -34,12 +35,21 @@ TFDM::TFDM(QObject* parent) : QObject(parent), MorvianDB1(QStringLiteral("Morvia
         f.readOnly = true;
         TUYE->declareField(f);
     }
+    // An open lookup reads the names again after a card changed; a closed
+    // one reads them when next opened anyway.
+    uiHooks().memberNamesChanged = [this] {
+        if (TUYE->isActive()) {
+            TUYE->close();
+            TUYE->open();
+        }
+    };
 }
 
 TFDM::~TFDM()
 {
     if (FDM == this)
         FDM = nullptr;
+    uiHooks().memberNamesChanged = nullptr;
 }
 
 const QList<PaymentType>& TFDM::paymentTypes()

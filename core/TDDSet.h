@@ -186,6 +186,9 @@ public:
     std::function<void(TDDSet&)> BeforeDelete, AfterDelete;
     std::function<void(TDDSet&)> BeforeCancel, AfterCancel;
     std::function<void(TDDSet&)> AfterScroll;
+    // A field is about to take a new value: the hook may refuse it (after
+    // its message) by throwing AbortFlowException; the row keeps its value.
+    std::function<void(TDDSet&, const QString& field, const QVariant& value)> OnValidate;
     // The message shown when the engine refuses a write; the standard window
     // puts its own texts here. The default names the kind of failure.
     std::function<QString(TDDSet&, const SqlError&)> OnPostError;

@@ -149,6 +149,8 @@ void TDDSet::setValue(const QString& fieldName, const QVariant& v)
         refuse(QStringLiteral("%1 alanı bulunamadı.").arg(fieldName));
     if (m_state == DataSetState::Inactive || m_current < 0)
         refuse(QStringLiteral("Kayıt seçilmedi."));
+    if (OnValidate)
+        OnValidate(*this, m_fields.at(fi).name, v);
     if (m_state == DataSetState::Browse)
         edit();
     Row& r = m_rows[m_current];

@@ -17,6 +17,8 @@ struct UiHooks {
     // The signed-in user changed (or nobody is signed in any more): the main
     // window shows who and since when.
     std::function<void()> sessionChanged;
+    // A member card was saved or deleted: the member-name lookups read again.
+    std::function<void()> memberNamesChanged;
     bool traceOn = false;
 };
 

@@ -4,6 +4,7 @@
 #include "TFUYEINDIRIM.h"
 #include "TFUYELIKTIP.h"
 #include "TFUyeGirisIzin.h"
+#include "TFUyeKart.h"
 #include "framework/WindowOpener.h"
 
 namespace morvian {
@@ -14,6 +15,7 @@ void registerMembersWindows()
     registerWindowClass<TFUyeGirisIzin>(QStringLiteral("TFUyeGirisIzin"));
     registerWindowClass<TFUYEINDIRIM>(QStringLiteral("TFUYEINDIRIM"));
     registerWindowClass<TFSpaTaksit>(QStringLiteral("TFSpaTaksit"));
+    registerWindowClass<TFUyeKart>(QStringLiteral("TFUyeKart"));
 }
 
 } // namespace morvian
