@@ -45,6 +45,7 @@ QPushButton* buttonAfter(QWidget* editor, const QString& text, const QString& na
     auto* button = new QPushButton(text, holder);
     button->setObjectName(name);
     button->setAutoDefault(false);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     l->addWidget(button);
     grid->addWidget(holder, row, col, rowSpan, colSpan);
     return button;

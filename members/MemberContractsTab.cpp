@@ -21,9 +21,9 @@ QList<StdColumn> contractColumns(bool activeOnly)
     const QString day = QStringLiteral("dd.MM.yyyy");
     QList<StdColumn> c = {column(QStringLiteral("SOZLESMENO"), QStringLiteral("Söz.No"), {}, 70),
                           column(QStringLiteral("UYELIKTIPI"), QStringLiteral("Üyelik Tipi"), {}, 150),
-                          column(QStringLiteral("BTARIH"), QStringLiteral("Baş.Tarihi"), day, 85),
-                          column(QStringLiteral("STARIH"), QStringLiteral("Bit.Tarihi"), day, 85),
-                          column(QStringLiteral("FIILI_BTARIH"), QStringLiteral("Fiili Bit.Tarihi"), day, 95),
+                          column(QStringLiteral("BTARIH"), QStringLiteral("Baş.Tarihi"), day, 90),
+                          column(QStringLiteral("STARIH"), QStringLiteral("Bit.Tarihi"), day, 90),
+                          column(QStringLiteral("FIILI_BTARIH"), QStringLiteral("Fiili Bit.Tarihi"), day, 100),
                           column(QStringLiteral("TUTAR"), QStringLiteral("Tutar"), QStringLiteral("#,##0.00"), 90),
                           column(QStringLiteral("DOVIZ"), QStringLiteral("Döviz"), {}, 50),
                           column(QStringLiteral("TAKSIT"), QStringLiteral("Taksit Sayısı"), {}, 80),
@@ -33,7 +33,7 @@ QList<StdColumn> contractColumns(bool activeOnly)
                           column(QStringLiteral("REFERANSADI"), QStringLiteral("Referans"), {}, 120),
                           column(QStringLiteral("ACIKLAMA"), QStringLiteral("Sözleşme Ack."), {}, 150)};
     if (activeOnly)
-        c.insert(5, column(QStringLiteral("DONDURMA_BITIS"), QStringLiteral("Dondurma"), {}, 190));
+        c.insert(5, column(QStringLiteral("DONDURMA_BITIS"), QStringLiteral("Dondurma"), {}, 230));
     else
         c.insert(5, column(QStringLiteral("AKTIF"), QStringLiteral("Aktif"), {}, 45));
     return c;
@@ -94,6 +94,14 @@ void MemberContractsTab::showMember()
     const BoundQuery q = MemberContractsQuery(id.isNull() ? QVariant(0) : id, appClock().today(), m_activeOnly);
     m_ds->setSqlText(q.sql, q.params);
     m_ds->open();
+    // A joined query's columns carry no declared kind on every engine: the
+    // dates and amounts are told so, for their display formats.
+    for (const char* f : {"BTARIH", "STARIH", "FIILI_BTARIH", "SOZLESMETARIHI", "DONDURMA_BITIS"})
+        if (TField* field = m_ds->fieldMutable(QLatin1String(f)))
+            field->kind = schema::FieldKind::DateTime;
+    for (const char* f : {"TUTAR", "KUR", "IND"})
+        if (TField* field = m_ds->fieldMutable(QLatin1String(f)))
+            field->kind = schema::FieldKind::Float;
     m_list->setColumns(contractColumns(m_activeOnly));
     showNotice();
     if (m_new)

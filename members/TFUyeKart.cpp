@@ -76,6 +76,12 @@ TFUyeKart::TFUyeKart(QWidget* parent) : TFStdDev(parent)
     d.size = QSize(1060, 700);
     declare(d);
     KayitSayfasiAktif = true;
+    // The membership the card kept before contracts carried it is shown,
+    // not edited: its type, price and instalment fields have no consistent
+    // rule on the card, and contracts are edited in their own window.
+    for (const CardField& f : cardMembershipFields())
+        if (TField* field = tDBG->fieldMutable(QLatin1String(f.field)))
+            field->readOnly = true;
     if (TMorvianDB* db = database())
         EnsureSpaMembershipType(*db);
     buildListStrip();
@@ -256,7 +262,7 @@ void TFUyeKart::buildRecordPage()
     for (const QString& caption : tabCaptions()) {
         QWidget* tab = nullptr;
         if (caption == QLatin1String("Kimlik"))
-            tab = buildFormTab(cardIdentityFields(), QStringLiteral("TSKimlik"), 3);
+            tab = buildFormTab(cardIdentityFields() + cardMembershipFields(), QStringLiteral("TSKimlik"), 3);
         else if (caption == QLatin1String("Adres"))
             tab = buildFormTab(cardAddressFields(), QStringLiteral("TSAdres"), 3);
         else {
