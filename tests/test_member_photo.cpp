@@ -3,6 +3,7 @@
 // buttons, the guard while the card is new, and the capture window on a fake
 // camera: a frozen frame, a selection dragged with the mouse, the selected
 // part stored. Both engines; windows offscreen.
+#include "core/Messages.h"
 #include "members/CameraSource.h"
 #include "members/MemberCardTab.h"
 #include "members/MemberPhoto.h"
