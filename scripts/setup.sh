@@ -46,6 +46,10 @@ BUILD_PACKAGES=(
   libqt6sql6-sqlite libqt6sql6-psql
   libgl-dev libsodium-dev libsqlite3-dev libpq-dev libcurl4-openssl-dev libxlsxwriter-dev libbenchmark-dev
   fonts-dejavu-core xvfb x11vnc xdotool qt6-translations-l10n
+  qt6-multimedia-dev
+  # Member photos from a camera: Qt 6.4 Multimedia runs on GStreamer, whose
+  # camera source and device monitor (v4l2) are in the "good" plugins.
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 # What the tests (and benchmarks) need in addition.
 TEST_PACKAGES=(postgresql-15)
