@@ -1,5 +1,6 @@
 // Which tab of the member card keeps which rows.
 #include "MemberContractsTab.h"
+#include "MemberPhotoPanel.h"
 #include "TFUyeKart.h"
 #include "core/Messages.h"
 
@@ -49,9 +50,9 @@ MemberCardTab* TFUyeKart::makeTab(const QString& caption, QWidget* parent)
     return tab;
 }
 
-MemberCardTab* TFUyeKart::makePhoto(QWidget*)
+MemberCardTab* TFUyeKart::makePhoto(QWidget* parent)
 {
-    return nullptr;
+    return new MemberPhotoPanel(*this, parent);
 }
 
 void TFUyeKart::PrintMeasurements()

@@ -293,7 +293,7 @@ QWidget* TFUyeKart::buildHeading(QWidget* parent)
     row->addWidget(fields, 1);
     m_photo = makePhoto(heading);
     if (m_photo) {
-        m_photo->setFixedWidth(190);
+        m_photo->setFixedWidth(250);
         row->addWidget(m_photo);
     }
     return heading;
