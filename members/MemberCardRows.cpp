@@ -1,37 +1,54 @@
 #include "MemberCardRows.h"
 
 #include "DetailListPanel.h"
-#include "MemberCardTab.h"
 #include "core/Messages.h"
 #include "core/TDDSet.h"
 
 namespace morvian {
 
-void RequireSavedCardOnInsert(TDDSet& ds, MemberCardContext& card)
+MemberRowsTab::MemberRowsTab(MemberCardContext& card, const QString& table, QWidget* parent)
+    : MemberCardTab(card, parent)
 {
-    ds.BeforeInsert = [&card](TDDSet&) {
+    m_rows = new TDDSet(this, card.database());
+    m_rows->eTableName = table;
+    if (const schema::TableDecl* t = schema::findDeclaredTable(table))
+        m_rows->declareFields(*t);
+    m_rows->BeforeInsert = [&card](TDDSet&) {
         if (!card.requireSavedCard())
             throw AbortFlowException();
     };
 }
 
-bool OpenCardRows(DetailListPanel& panel, MemberCardContext& card)
+DetailListPanel* MemberRowsTab::makePanel(const QString& title)
 {
-    TDDSet& ds = *panel.dataset();
-    panel.setEditable(card.canInsert(), card.canModify(), card.canDelete());
-    if (!ds.open())
-        ds.AlterTable();
-    if (!ds.isActive()) {
-        ShowWarning(ds.lastError().message);
+    m_panel = new DetailListPanel(m_rows, title, this);
+    return m_panel;
+}
+
+bool MemberRowsTab::openRows()
+{
+    leave();
+    selectRows(*m_rows, card().memberId());
+    m_panel->setEditable(card().canInsert(), card().canModify(), card().canDelete());
+    if (!m_rows->open())
+        m_rows->AlterTable();
+    if (!m_rows->isActive()) {
+        ShowWarning(m_rows->lastError().message);
         return false;
     }
     return true;
 }
 
-void CloseCardRows(DetailListPanel& panel)
+void MemberRowsTab::leave()
 {
-    panel.cancelPending();
-    panel.dataset()->close();
+    if (!m_rows->isActive())
+        return;
+    m_panel->cancelPending();
+    m_rows->close();
 }
+
+void MemberRowsTab::postPending() { m_panel->postPending(); }
+
+void MemberRowsTab::cancelPending() { m_panel->cancelPending(); }
 
 } // namespace morvian

@@ -1,22 +1,41 @@
 #pragma once
-// What the card's list tabs do alike with their rows: they are read only
-// while the tab shows (for the card's member), take the card's rights, and
-// no row is added before the card itself is saved.
+// A tab of the member card whose content is one list of the member's rows
+// (account, visits, ...): the rows are read only while the tab shows, for
+// the card's member, with the card's rights; no row is added before the card
+// itself is saved, whoever adds it; leaving the tab drops a pending edit and
+// closes the rows.
+#include "MemberCardTab.h"
+
 namespace morvian {
 
 class DetailListPanel;
-class MemberCardContext;
 class TDDSet;
 
-// A row may be added only to a saved card: the dataset asks the card
-// before every insert, whoever inserts.
-void RequireSavedCardOnInsert(TDDSet& ds, MemberCardContext& card);
+class MemberRowsTab : public MemberCardTab {
+    Q_OBJECT
+public:
+    TDDSet* rows() const { return m_rows; }
+    DetailListPanel* panel() const { return m_panel; }
 
-// Opens the rows the dataset was pointed at, with the card's rights. When
-// the table lacks columns the dataset declares they are added and the open
-// is tried again; a failure then is shown. False when the rows are not open.
-bool OpenCardRows(DetailListPanel& panel, MemberCardContext& card);
-// Drops a pending edit and closes the rows.
-void CloseCardRows(DetailListPanel& panel);
+    void leave() override;
+    void postPending() override;
+    void cancelPending() override;
+
+protected:
+    // The rows of `table` with its declared fields; the panel comes later,
+    // once the tab has declared fields of its own.
+    MemberRowsTab(MemberCardContext& card, const QString& table, QWidget* parent);
+    DetailListPanel* makePanel(const QString& title);
+    // Points the rows at a member (bound).
+    virtual void selectRows(TDDSet& rows, const QVariant& uyeId) = 0;
+    // Closes the rows and opens them for the card's member. When the table
+    // lacks columns the dataset declares they are added and the open tried
+    // again; a failure then is shown. False when the rows are not open.
+    bool openRows();
+
+private:
+    TDDSet* m_rows = nullptr;
+    DetailListPanel* m_panel = nullptr;
+};
 
 } // namespace morvian

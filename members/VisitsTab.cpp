@@ -1,7 +1,6 @@
 #include "VisitsTab.h"
 
 #include "DetailListPanel.h"
-#include "MemberCardRows.h"
 #include "MemberVisits.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
@@ -20,16 +19,12 @@
 
 namespace morvian {
 
-VisitsTab::VisitsTab(MemberCardContext& card, QWidget* parent) : MemberCardTab(card, parent)
+VisitsTab::VisitsTab(MemberCardContext& card, QWidget* parent)
+    : MemberRowsTab(card, QStringLiteral("UYEGELIS"), parent)
 {
     setObjectName(QStringLiteral("TSGelis"));
-    m_rows = new TDDSet(this, card.database());
-    m_rows->setObjectName(QStringLiteral("tGelis"));
-    SelectMemberVisits(*m_rows, card.memberId());
-    if (const schema::TableDecl* t = schema::findDeclaredTable(m_rows->eTableName))
-        m_rows->declareFields(*t);
-    RequireSavedCardOnInsert(*m_rows, card);
-    LockPastVisits(*m_rows);
+    rows()->setObjectName(QStringLiteral("tGelis"));
+    LockPastVisits(*rows());
 
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -48,25 +43,25 @@ VisitsTab::VisitsTab(MemberCardContext& card, QWidget* parent) : MemberCardTab(c
     connect(m_entry, &QPushButton::clicked, this, [this] { IgnoreAbort([this] { addVisit(kVisitEntry); }); });
     connect(m_exit, &QPushButton::clicked, this, [this] { IgnoreAbort([this] { addVisit(kVisitExit); }); });
 
-    m_panel = new DetailListPanel(m_rows, QStringLiteral("Geliş Listesi"), this);
-    l->addWidget(m_panel, 1);
+    DetailListPanel* list = makePanel(QStringLiteral("Geliş Listesi"));
+    l->addWidget(list, 1);
     // Rows come only from the two buttons.
-    m_panel->addRow()->setVisible(false);
+    list->addRow()->setVisible(false);
     const QString day = QStringLiteral("dd.MM.yyyy");
-    m_panel->setColumns({column(QStringLiteral("TARIH"), QStringLiteral("Tarih"), day, 85),
-                         column(QStringLiteral("SAAT"), QStringLiteral("Saat"), QStringLiteral("HH:mm"), 55),
-                         column(QStringLiteral("TIP"), QStringLiteral("Tip"), {}, 60),
-                         column(QStringLiteral("CIKISSAAT"), QStringLiteral("Çıkış"), QStringLiteral("dd.MM.yyyy HH:mm"), 120),
-                         column(QStringLiteral("ANAHTARNO"), QStringLiteral("Anahtar No"), {}, 80),
-                         column(QStringLiteral("MESAJ"), QStringLiteral("Mesaj"), {}, 250)});
-    DDSetModel* model = m_panel->model();
-    m_panel->proxy()->rowColor = [model](int row) {
+    list->setColumns({column(QStringLiteral("TARIH"), QStringLiteral("Tarih"), day, 85),
+                      column(QStringLiteral("SAAT"), QStringLiteral("Saat"), QStringLiteral("HH:mm"), 55),
+                      column(QStringLiteral("TIP"), QStringLiteral("Tip"), {}, 60),
+                      column(QStringLiteral("CIKISSAAT"), QStringLiteral("Çıkış"), QStringLiteral("dd.MM.yyyy HH:mm"), 120),
+                      column(QStringLiteral("ANAHTARNO"), QStringLiteral("Anahtar No"), {}, 80),
+                      column(QStringLiteral("MESAJ"), QStringLiteral("Mesaj"), {}, 250)});
+    DDSetModel* model = list->model();
+    list->proxy()->rowColor = [model](int row) {
         return VisitRowColour(model->data(model->index(row, model->columnOfField(QStringLiteral("TIP"))), Qt::EditRole));
     };
     auto* key = new QLineEdit;
     key->setMaximumWidth(160);
-    m_panel->addEditor(QStringLiteral("ANAHTARNO"), QStringLiteral("Anahtar No"), key);
-    m_panel->addEditor(QStringLiteral("MESAJ"), QStringLiteral("Mesaj"), new QLineEdit);
+    list->addEditor(QStringLiteral("ANAHTARNO"), QStringLiteral("Anahtar No"), key);
+    list->addEditor(QStringLiteral("MESAJ"), QStringLiteral("Mesaj"), new QLineEdit);
 
     auto* attendance = new QGroupBox(QStringLiteral("Geliş Sıklığı"), this);
     attendance->setObjectName(QStringLiteral("GBSiklik"));
@@ -107,9 +102,9 @@ VisitsTab::VisitsTab(MemberCardContext& card, QWidget* parent) : MemberCardTab(c
 
 void VisitsTab::addVisit(const QString& kind)
 {
-    if (!m_rows->isActive())
+    if (!rows()->isActive())
         return;
-    AddVisit(*m_rows, card().memberId(), kind, card().card()->value(QStringLiteral("GIRISMESAJ")), appClock().now());
+    AddVisit(*rows(), card().memberId(), kind, card().card()->value(QStringLiteral("GIRISMESAJ")), appClock().now());
     calculate();
 }
 
@@ -123,25 +118,14 @@ void VisitsTab::calculate()
     m_average->setText(AttendanceText(n, m_from->date(), m_to->date()));
 }
 
+void VisitsTab::selectRows(TDDSet& rows, const QVariant& uyeId) { SelectMemberVisits(rows, uyeId); }
+
 void VisitsTab::showMember()
 {
-    leave();
-    SelectMemberVisits(*m_rows, card().memberId());
-    OpenCardRows(*m_panel, card());
-    const bool adding = m_rows->isActive() && card().canInsert();
+    const bool adding = openRows() && card().canInsert();
     m_entry->setEnabled(adding);
     m_exit->setEnabled(adding);
     IgnoreAbort([this] { calculate(); });
 }
-
-void VisitsTab::leave()
-{
-    if (m_rows->isActive())
-        CloseCardRows(*m_panel);
-}
-
-void VisitsTab::postPending() { m_panel->postPending(); }
-
-void VisitsTab::cancelPending() { m_panel->cancelPending(); }
 
 } // namespace morvian

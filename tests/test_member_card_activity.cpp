@@ -346,7 +346,7 @@ private slots:
         panel->addRow()->trigger();
         QCOMPARE(tab->rows()->state(), DataSetState::Insert);
         QWidget* editors = panel->editorParent();
-        QTest::keyClicks(editors->findChild<QLineEdit*>(QStringLiteral("edACIKLAMA")), QStringLiteral("Peşinat"));
+        QTest::keyClicks(editors->findChild<QLineEdit*>(QStringLiteral("edACIKLAMA")), QStringLiteral("Kapora"));
         editors->findChild<QComboBox*>(QStringLiteral("edISLEM"))->setCurrentText(QStringLiteral("Ödeme"));
         QTest::keyClicks(editors->findChild<QLineEdit*>(QStringLiteral("edTAHSILAT")), QStringLiteral("1250,75"));
         if (!typed.isEmpty())
