@@ -325,6 +325,7 @@ private slots:
         QTest::newRow("latest rate on or before the row's day") << "USD" << false << "30,5" << "34.5678" << false;
         QTest::newRow("missing rate: 1 and the message") << "GBP" << false << "" << "1.0000" << true;
         QTest::newRow("rate of a later day only: missing") << "CHF" << false << "" << "1.0000" << true;
+        QTest::newRow("latest row without a rate: missing") << "EUR" << false << "" << "1.0000" << true;
         QTest::newRow("local currency: 1, nothing missing") << "TL" << false << "" << "1.0000" << false;
     }
     void accountRowRate()
@@ -341,6 +342,8 @@ private slots:
         exec(rateRow, {Dialect::toDb(kToday.addDays(-3)), QStringLiteral("USD"), 34.5678});
         exec(rateRow, {Dialect::toDb(kToday.addDays(1)), QStringLiteral("USD"), 40.0});
         exec(rateRow, {Dialect::toDb(kToday.addDays(1)), QStringLiteral("CHF"), 38.0});
+        exec(rateRow, {Dialect::toDb(kToday.addDays(-9)), QStringLiteral("EUR"), 36.0});
+        exec(rateRow, {Dialect::toDb(kToday.addDays(-2)), QStringLiteral("EUR"), QVariant()});
         auto tab = shownTab<AccountTab>();
         DetailListPanel* panel = tab->panel();
         panel->addRow()->trigger();
