@@ -25,13 +25,21 @@ QString badKindMessage(const QString& kind)
 
 enum class Lookup { Found, Missing, Failed };
 
-Lookup readRate(TMorvianDB& db, const QString& column, const QString& code, const QDate& day, Rate& out)
+enum class Days { Exactly, OnOrBefore };
+
+Lookup readRate(TMorvianDB& db, const QString& column, const QString& code, const QDate& day, Rate& out,
+                Days days = Days::Exactly)
 {
     // The column comes from the fixed list of rate columns only.
-    const SqlResult r = db.exec(QStringLiteral("SELECT %1 AS SONUC FROM DOVIZISL WHERE TARIH >= ? AND TARIH < ? "
-                                               "AND KODU = ? ORDER BY ID LIMIT 1")
-                                    .arg(column),
-                                {Dialect::toDb(day), Dialect::toDb(day.addDays(1)), code});
+    const SqlResult r = days == Days::Exactly
+        ? db.exec(QStringLiteral("SELECT %1 AS SONUC FROM DOVIZISL WHERE TARIH >= ? AND TARIH < ? "
+                                 "AND KODU = ? ORDER BY ID LIMIT 1")
+                      .arg(column),
+                  {Dialect::toDb(day), Dialect::toDb(day.addDays(1)), code})
+        : db.exec(QStringLiteral("SELECT %1 AS SONUC FROM DOVIZISL WHERE TARIH < ? AND KODU = ? "
+                                 "ORDER BY TARIH DESC, ID DESC LIMIT 1")
+                      .arg(column),
+                  {Dialect::toDb(day.addDays(1)), code});
     if (!r.ok())
         return Lookup::Failed;
     if (r.isEmpty())
@@ -89,6 +97,23 @@ Rate GetRate(TMorvianDB& db, const QString& code, const QString& kind, const QDa
         ShowError(badKindMessage(kind));
     Rate rate;
     return readRate(db, column, code, day, rate) == Lookup::Found ? rate : one;
+}
+
+Rate LatestRate(TMorvianDB& db, const QString& code, const QString& kind, const QDate& day, bool* found)
+{
+    const Rate one = Rate::fromUnits(Money::Scale);
+    if (found)
+        *found = true;
+    if (code.trimmed().isEmpty() || code.compare(localCurrency(db), Qt::CaseInsensitive) == 0)
+        return one;
+    const QString column = RateColumnOfKind(kind, standardKind(db));
+    if (column.isEmpty())
+        ShowError(badKindMessage(kind));
+    Rate rate;
+    const bool read = readRate(db, column, code, day, rate, Days::OnOrBefore) == Lookup::Found;
+    if (found)
+        *found = read;
+    return read ? rate : one;
 }
 
 } // namespace morvian

@@ -35,4 +35,11 @@ RateAnswer CheckedRate(TMorvianDB& db, const QString& code, const QString& kind,
 // column is refused with a message (the current action is abandoned).
 Rate GetRate(TMorvianDB& db, const QString& code, const QString& kind, const QDate& day);
 
+// The lenient form over the currency's latest row on or before `day` (the
+// day's end included): that row's rate; 1 when that rate is null or zero,
+// when there is no row or the read fails, and then `found` (when given) is
+// false. An empty code and the local currency are 1 and count as found. A
+// kind that names no rate column is refused as above.
+Rate LatestRate(TMorvianDB& db, const QString& code, const QString& kind, const QDate& day, bool* found = nullptr);
+
 } // namespace morvian

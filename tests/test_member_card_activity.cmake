@@ -1,0 +1,1 @@
+morvian_test(test_member_card_activity test_member_card_activity.cpp DB)
