@@ -1,7 +1,9 @@
 // Which tab of the member card keeps which rows.
+#include "AccountTab.h"
 #include "MemberContractsTab.h"
 #include "MemberPhotoPanel.h"
 #include "TFUyeKart.h"
+#include "VisitsTab.h"
 #include "core/Messages.h"
 
 #include <QLabel>
@@ -44,6 +46,10 @@ MemberCardTab* TFUyeKart::makeTab(const QString& caption, QWidget* parent)
                 ShowMsg(QStringLiteral("Sözleşme penceresi bu kurulumda yok."));
         };
         tab = contracts;
+    } else if (caption == QLatin1String("Hesap")) {
+        tab = new AccountTab(*this, parent);
+    } else if (caption == QStringLiteral("Geliş")) {
+        tab = new VisitsTab(*this, parent);
     } else {
         tab = new NotInstalledTab(*this, caption, parent);
     }
