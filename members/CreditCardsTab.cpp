@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace morvian {
 
@@ -23,11 +22,7 @@ CreditCardsTab::CreditCardsTab(MemberCardContext& card, QWidget* parent)
 {
     setObjectName(QStringLiteral("TSKrediKarti"));
     TDDSet* ds = dataset();
-    m_panel = new DetailListPanel(ds, QStringLiteral("Kredi Kartları"), this);
-    setPanel(m_panel);
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(m_panel);
+    m_panel = makeListPanel(QStringLiteral("Kredi Kartları"));
 
     m_panel->setColumns({column(QStringLiteral("KARTNO"), QStringLiteral("Kart No"), {}, 150),
                          column(QStringLiteral("KARTSAHIBI"), QStringLiteral("Kart Sahibi"), {}, 160),

@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace morvian {
 
@@ -44,11 +43,7 @@ ExerciseProgramTab::ExerciseProgramTab(MemberCardContext& card, QWidget* parent)
                       parent)
 {
     setObjectName(QStringLiteral("TSProgram"));
-    m_panel = new DetailListPanel(dataset(), QStringLiteral("Egzersiz Programı"), this);
-    setPanel(m_panel);
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(m_panel);
+    m_panel = makeListPanel(QStringLiteral("Egzersiz Programı"));
     const QString day = QStringLiteral("dd.MM.yyyy");
     m_panel->setColumns({column(kExerciseId, QStringLiteral("Egzersiz"), {}, 200),
                          column(QStringLiteral("ADET"), QStringLiteral("Adet"), {}, 50),

@@ -5,6 +5,8 @@
 #include "core/Prompt.h"
 #include "core/TDDSet.h"
 
+#include <QVBoxLayout>
+
 namespace morvian {
 
 MemberDetailTab::MemberDetailTab(MemberCardContext& card, const QString& table, const QString& order,
@@ -28,6 +30,16 @@ MemberDetailTab::MemberDetailTab(MemberCardContext& card, const QString& table, 
             ds.setValue(dateField, QDateTime(appClock().today(), QTime(0, 0)));
         startRow(ds);
     };
+}
+
+DetailListPanel* MemberDetailTab::makeListPanel(const QString& title)
+{
+    auto* panel = new DetailListPanel(m_ds, title, this);
+    setPanel(panel);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(panel);
+    return panel;
 }
 
 void MemberDetailTab::showMember()

@@ -32,6 +32,8 @@ protected:
     virtual void startRow(TDDSet&) {}
     // The list panel whose add, change and delete follow the card's rights.
     void setPanel(DetailListPanel* panel) { m_panel = panel; }
+    // A list panel over the tab's rows filling the whole tab.
+    DetailListPanel* makeListPanel(const QString& title);
 
 private:
     TDDSet* m_ds;

@@ -7,7 +7,6 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QVBoxLayout>
 
 namespace morvian {
 
@@ -16,11 +15,7 @@ MemberNotesTab::MemberNotesTab(MemberCardContext& card, QWidget* parent)
                       parent)
 {
     setObjectName(QStringLiteral("TSOzel"));
-    m_panel = new DetailListPanel(dataset(), QStringLiteral("Notlar"), this);
-    setPanel(m_panel);
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(m_panel);
+    m_panel = makeListPanel(QStringLiteral("Notlar"));
     m_panel->setColumns({column(QStringLiteral("TARIH"), QStringLiteral("Tarih"), QStringLiteral("dd.MM.yyyy"), 90),
                          column(QStringLiteral("YETKILI"), QStringLiteral("Yetkili"), {}, 100),
                          column(QStringLiteral("KONU"), QStringLiteral("Konu"), {}, 220),
@@ -43,7 +38,8 @@ MemberNotesTab::MemberNotesTab(MemberCardContext& card, QWidget* parent)
 
 void MemberNotesTab::startRow(TDDSet& notes)
 {
-    const QString user = CurrentSession().UserCode;
+    // The column keeps fifteen characters of the code.
+    const QString user = CurrentSession().UserCode.left(15);
     if (!user.isEmpty())
         notes.setValue(QStringLiteral("YETKILI"), user);
 }

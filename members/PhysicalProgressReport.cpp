@@ -1,6 +1,7 @@
 #include "PhysicalProgressReport.h"
 
 #include "MeasurementColumns.h"
+#include "core/Dialect.h"
 #include "core/Messages.h"
 #include "core/TMorvianDB.h"
 #include "reports/ReportData.h"
@@ -9,6 +10,21 @@
 #include <QStringList>
 
 namespace morvian {
+
+namespace {
+
+// Dates come from SQLite as text; the design formats them as dates.
+void readDates(SqlResult& r, const QString& column)
+{
+    const int at = r.columns.indexOf(column);
+    if (at < 0)
+        return;
+    for (QVariantList& row : r.rows)
+        if (!row.value(at).isNull())
+            row[at] = Dialect::dateTimeFromDb(row.value(at));
+}
+
+} // namespace
 
 void PrintPhysicalProgress(TMorvianDB& db, const QVariant& memberId)
 {
@@ -25,6 +41,8 @@ void PrintPhysicalProgress(TMorvianDB& db, const QVariant& memberId)
                              {memberId});
     if (!rows.ok())
         ShowError(rows.error.message);
+    readDates(card, QStringLiteral("DTARIHI"));
+    readDates(rows, QStringLiteral("TARIH"));
     ResultDataSource member(std::move(card));
     ResultDataSource measurements(std::move(rows));
     RunReportWithData(kPhysicalProgressReport, &member, &measurements);

@@ -8,6 +8,8 @@
 // and the exercise's counts; the measurement report. Both engines,
 // offscreen.
 #include "core/Clock.h"
+#include "core/Dialect.h"
+#include "core/Messages.h"
 #include "core/SchemaMaintenance.h"
 #include "core/Secrets.h"
 #include "core/TDDSet.h"
@@ -28,14 +30,17 @@
 #include "reports/ReportRunner.h"
 #include "support/TestDatabase.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
+#include <tuple>
 
 using namespace morvian;
 using namespace morvian::test;
@@ -88,6 +93,18 @@ private:
 QString shown(DetailListPanel* panel, int row, const QString& field)
 {
     return panel->grid()->model()->index(row, panel->model()->columns().indexOf(field)).data().toString();
+}
+
+// Types a text key by key; letters beyond ASCII (ı, ş, ö) come as the
+// keyboard sends them, with their text.
+void typeText(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(w, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
 
 } // namespace
@@ -308,7 +325,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM UYESAGLIK")), 0);
         auto* illness = tab->findChild<QLineEdit*>(QStringLiteral("edKRONIKHASTALIK"));
         illness->setFocus();
-        QTest::keyClicks(illness, QStringLiteral("Astım"));
+        typeText(illness, QStringLiteral("Astım"));
         QTest::keyClick(illness, Qt::Key_Tab);
         auto* dm = tab->findChild<QCheckBox*>(QStringLiteral("edDM"));
         QTest::mouseClick(dm, Qt::LeftButton, {}, QPoint(4, dm->height() / 2));
@@ -347,36 +364,35 @@ private slots:
 
     void guardBlocksAddingRows_data()
     {
-        QTest::addColumn<QString>("tab");
+        // Rows named by the tab's caption.
         QTest::addColumn<QString>("table");
-        QTest::newRow("K.Kartı") << "K.Kartı" << "UYEKREDIKARTI";
-        QTest::newRow("Özgeçmiş") << "Özgeçmiş" << "UYESAGLIK";
-        QTest::newRow("Özel") << "Özel" << "UYENOTLAR";
-        QTest::newRow("Ölçümler") << "Ölçümler" << "UYEOLCUM";
-        QTest::newRow("Program") << "Program" << "UYEEGZERSIZ";
+        QTest::newRow("K.Kartı") << "UYEKREDIKARTI";
+        QTest::newRow("Özgeçmiş") << "UYESAGLIK";
+        QTest::newRow("Özel") << "UYENOTLAR";
+        QTest::newRow("Ölçümler") << "UYEOLCUM";
+        QTest::newRow("Program") << "UYEEGZERSIZ";
     }
     // While the card itself is being inserted no tab adds a row.
     void guardBlocksAddingRows()
     {
-        QFETCH(QString, tab);
         QFETCH(QString, table);
         card->show(QVariant());
         std::unique_ptr<MemberDetailTab> shownOne;
         QAbstractButton* healthSave = nullptr;
         QAction* add = nullptr;
-        if (tab == QLatin1String("K.Kartı")) {
+        if (table == QLatin1String("UYEKREDIKARTI")) {
             auto w = shownTab<CreditCardsTab>();
             add = w->panel()->addRow();
             shownOne = std::move(w);
-        } else if (tab == QLatin1String("Özgeçmiş")) {
+        } else if (table == QLatin1String("UYESAGLIK")) {
             auto w = shownTab<HealthHistoryTab>();
             healthSave = w->saveButton();
             shownOne = std::move(w);
-        } else if (tab == QLatin1String("Özel")) {
+        } else if (table == QLatin1String("UYENOTLAR")) {
             auto w = shownTab<MemberNotesTab>();
             add = w->panel()->addRow();
             shownOne = std::move(w);
-        } else if (tab == QLatin1String("Ölçümler")) {
+        } else if (table == QLatin1String("UYEOLCUM")) {
             auto w = shownTab<MeasurementsTab>();
             add = w->panel()->addRow();
             shownOne = std::move(w);
@@ -385,6 +401,7 @@ private slots:
             add = w->panel()->addRow();
             shownOne = std::move(w);
         }
+        QCOMPARE(shownOne->dataset()->eTableName, table);
         // Showing the tab starts nothing.
         QCOMPARE(shownOne->dataset()->state(), DataSetState::Browse);
         QVERIFY(t->prompt().texts().isEmpty());
@@ -409,7 +426,7 @@ private slots:
         auto tab = shownTab<MemberNotesTab>();
         tab->panel()->addRow()->trigger();
         auto* subject = tab->findChild<QLineEdit*>(QStringLiteral("edKONU"));
-        QTest::keyClicks(subject, QStringLiteral("Ödeme sözü"));
+        typeText(subject, QStringLiteral("Ödeme sözü"));
         QTest::keyClick(subject, Qt::Key_Tab);
         tab->postPending();
         tab->leave();
@@ -520,8 +537,8 @@ private slots:
         QVERIFY2(r.notes.isEmpty(), qPrintable(r.notes.join('\n')));
         QVERIFY(r.pageCount() >= 1);
         const QString page = r.pageLines(0).join('\n');
-        QVERIFY2(page.contains(QLatin1String("Fiziksel Gelişim Grafikleri")), qPrintable(page));
-        QVERIFY2(page.contains(QLatin1String("Zeynep Şahin")), qPrintable(page));
+        QVERIFY2(page.contains(QStringLiteral("Fiziksel Gelişim Grafikleri")), qPrintable(page));
+        QVERIFY2(page.contains(QStringLiteral("Zeynep Şahin")), qPrintable(page));
         QVERIFY2(page.contains(QLatin1String("KEMIK KUTLESI")), qPrintable(page));
         QVERIFY2(page.contains(QLatin1String("01.10.2026")) && page.contains(QLatin1String("01.12.2026")),
                  qPrintable(page));
