@@ -23,8 +23,9 @@ MeasurementChart::MeasurementChart(TDDSet* measurements, QWidget* parent)
     c->legend()->hide();
     c->addSeries(m_series);
     m_series->setPointsVisible(true);
-    m_dates->setFormat(QStringLiteral("dd.MM.yy"));
-    m_dates->setTickCount(5);
+    m_dates->setFormat(QStringLiteral("dd.MM"));
+    m_dates->setTickCount(4);
+    m_dates->setLabelsAngle(-45);
     c->addAxis(m_dates, Qt::AlignBottom);
     c->addAxis(m_values, Qt::AlignLeft);
     m_series->attachAxis(m_dates);

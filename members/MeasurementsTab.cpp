@@ -23,6 +23,8 @@ MeasurementsTab::MeasurementsTab(MemberCardContext& card, QWidget* parent)
                       QStringLiteral("TARIH"), parent)
 {
     setObjectName(QStringLiteral("TSOlcum"));
+    // A value not measured stays empty: a zero would be drawn as one.
+    dataset()->eNotSetNumFZero = true;
     auto* split = new QSplitter(Qt::Horizontal, this);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);

@@ -27,6 +27,7 @@
 #include "members/MemberNotesTab.h"
 #include "members/PhysicalProgressReport.h"
 #include "reports/ReportFolders.h"
+#include "reports/ReportOutput.h"
 #include "reports/ReportRunner.h"
 #include "support/TestDatabase.h"
 
@@ -159,6 +160,7 @@ class TestMemberCardTabs : public QObject {
         if (folder.isEmpty())
             return;
         QDir().mkpath(folder);
+        QCoreApplication::processEvents();
         QVERIFY(w.grab().save(folder + QLatin1Char('/') + name + QLatin1Char('_') + testEngine() + QStringLiteral(".png")));
     }
 
@@ -477,6 +479,10 @@ private slots:
         QTest::keyClick(waist, Qt::Key_Tab);
         tab->postPending();
         QCOMPARE(ys(), (QList<double>{95, 92.5, 90, 88}));
+        // What was not measured that day stays empty, off the other lines.
+        QVERIFY(tab->dataset()->value(QStringLiteral("AGIRLIK")).isNull());
+        tab->chartColumnBox()->setCurrentIndex(tab->chartColumnBox()->findText(QStringLiteral("AGIRLIK")));
+        QCOMPARE(ys(), (QList<double>{82.5, 80.0, 78.0}));
         savePng(*tab, QStringLiteral("olcumler"));
     }
 
@@ -543,6 +549,8 @@ private slots:
         QVERIFY2(page.contains(QLatin1String("01.10.2026")) && page.contains(QLatin1String("01.12.2026")),
                  qPrintable(page));
         QVERIFY2(page.contains(QLatin1String("82,50")) && page.contains(QLatin1String("93,00")), qPrintable(page));
+        if (const QString folder = qEnvironmentVariable("MORVIAN_TAB_PNG"); !folder.isEmpty())
+            QVERIFY(renderReportPage(r, 0).save(folder + QStringLiteral("/UYEolcum_") + testEngine() + QStringLiteral(".png")));
         // The design was shipped into the design folder.
         QVERIFY(QFileInfo::exists(fr3Folder() + QStringLiteral("/UYEolcum.FR3")));
     }
