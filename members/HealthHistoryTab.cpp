@@ -29,7 +29,8 @@ struct Caption {
 } // namespace
 
 HealthHistoryTab::HealthHistoryTab(MemberCardContext& card, QWidget* parent)
-    : MemberDetailTab(card, QStringLiteral("UYESAGLIK"), QStringLiteral("UYESAGLIKID"), QString(), parent)
+    : MemberDetailTab(card, QStringLiteral("UYESAGLIK"), QStringLiteral("UYESAGLIKID"), QStringLiteral("KTARIHI"),
+                      parent)
 {
     setObjectName(QStringLiteral("TSOzgecmis"));
     m_binding = new DDSetBinding(dataset(), this);

@@ -1,7 +1,7 @@
 #pragma once
 // "Özgeçmiş": the member's health history (UYESAGLIK), one row per member,
-// on a form. A saved card without one starts its row when the tab shows;
-// "&Medikal Özgeçmişi Kaydet" writes it.
+// on a form. A saved card without one starts its row (dated today) when the
+// tab shows; "&Medikal Özgeçmişi Kaydet" writes it.
 #include "MemberDetailTab.h"
 
 class QPushButton;

@@ -340,7 +340,8 @@ private slots:
         savePng(*tab, QStringLiteral("ozgecmis"));
         QCOMPARE(tab->saveButton()->text(), QStringLiteral("&Medikal Özgeçmişi Kaydet"));
         QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
-        const SqlResult r = db().exec(QStringLiteral("SELECT UYEID, KRONIKHASTALIK, DM, HT, SIGARA, SIGARAMIKTAR FROM UYESAGLIK"));
+        const SqlResult r = db().exec(
+            QStringLiteral("SELECT UYEID, KRONIKHASTALIK, DM, HT, SIGARA, SIGARAMIKTAR, KTARIHI FROM UYESAGLIK"));
         QCOMPARE(r.rows.size(), 1);
         QCOMPARE(r.value(0, 0).toInt(), 7);
         QCOMPARE(r.value(0, 1).toString(), QStringLiteral("Astım"));
@@ -348,6 +349,7 @@ private slots:
         QCOMPARE(r.value(0, 3).toInt(), 0);
         QCOMPARE(r.value(0, 4).toInt(), 1);
         QCOMPARE(r.value(0, 5).toString(), QStringLiteral("1 paket"));
+        QCOMPARE(Dialect::dateTimeFromDb(r.value(0, 6)).date(), kToday);
         // Shown again, the row is there and nothing new is started.
         tab->leave();
         tab->showMember();
