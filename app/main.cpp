@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "Desk.h"
 #include "HeadlessDisplay.h"
+#include "members/MemberCardSchemaObjects.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -14,6 +15,9 @@ using namespace morvian;
 
 int main(int argc, char** argv)
 {
+    // The domain folders' database objects join the core's before any
+    // data module maintains a company database (desk and commands alike).
+    registerMemberCardSchemaObjects();
     RegisterProgramCommands();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

@@ -1,0 +1,1 @@
+morvian_test(test_member_card_tabs test_member_card_tabs.cpp DB)
