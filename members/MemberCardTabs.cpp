@@ -1,32 +1,19 @@
 // Which tab of the member card keeps which rows.
 #include "AccountTab.h"
+#include "CreditCardsTab.h"
+#include "ExerciseProgramTab.h"
+#include "HealthHistoryTab.h"
+#include "MeasurementsTab.h"
+#include "MemberNotesTab.h"
+#include "PhysicalProgressReport.h"
 #include "MemberContractsTab.h"
 #include "MemberPhotoPanel.h"
 #include "TFUyeKart.h"
 #include "VisitsTab.h"
 #include "core/Messages.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
 
 namespace morvian {
-
-namespace {
-
-// A tab whose rows come with a later part of the program.
-class NotInstalledTab : public MemberCardTab {
-public:
-    NotInstalledTab(MemberCardContext& card, const QString& caption, QWidget* parent) : MemberCardTab(card, parent)
-    {
-        auto* l = new QVBoxLayout(this);
-        auto* text = new QLabel(caption + QStringLiteral(" bu kurulumda yok."), this);
-        text->setAlignment(Qt::AlignCenter);
-        l->addWidget(text);
-    }
-    void showMember() override {}
-};
-
-} // namespace
 
 MemberCardTab* TFUyeKart::makeTab(const QString& caption, QWidget* parent)
 {
@@ -50,8 +37,16 @@ MemberCardTab* TFUyeKart::makeTab(const QString& caption, QWidget* parent)
         tab = new AccountTab(*this, parent);
     } else if (caption == QStringLiteral("Geliş")) {
         tab = new VisitsTab(*this, parent);
-    } else {
-        tab = new NotInstalledTab(*this, caption, parent);
+    } else if (caption == QStringLiteral("Özgeçmiş")) {
+        tab = new HealthHistoryTab(*this, parent);
+    } else if (caption == QStringLiteral("K.Kartı")) {
+        tab = new CreditCardsTab(*this, parent);
+    } else if (caption == QStringLiteral("Ölçümler")) {
+        tab = new MeasurementsTab(*this, parent);
+    } else if (caption == QLatin1String("Program")) {
+        tab = new ExerciseProgramTab(*this, parent);
+    } else if (caption == QStringLiteral("Özel")) {
+        tab = new MemberNotesTab(*this, parent);
     }
     return tab;
 }
@@ -63,7 +58,13 @@ MemberCardTab* TFUyeKart::makePhoto(QWidget* parent)
 
 void TFUyeKart::PrintMeasurements()
 {
-    ShowMsg(QStringLiteral("Ölçüm raporu bu kurulumda yok."));
+    const QVariant id = memberId();
+    if (id.isNull()) {
+        requireSavedCard();
+        return;
+    }
+    if (TMorvianDB* db = database())
+        PrintPhysicalProgress(*db, id);
 }
 
 std::function<void(int, QWidget*)>& TFUyeKart::newContractHook()
