@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "Desk.h"
 #include "HeadlessDisplay.h"
+#include "members/MemberCardSchema.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -15,6 +16,8 @@ using namespace morvian;
 int main(int argc, char** argv)
 {
     RegisterProgramCommands();
+    // Database objects of the modules, before any data module starts.
+    RegisterMemberCardSchemaObjects();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

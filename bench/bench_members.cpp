@@ -1,0 +1,417 @@
+// Finding a member, measured beside the bare engine doing the same minimal
+// work on the same database, on SQLite and on PostgreSQL.
+//
+// Topics (pairs only: the sides run in turn in one loop and each pass reports
+// core_ms, bare_ms and ratio, so both see the same noise):
+//   CardOpen     a card number read at the desk opens the member's card: the
+//                look-up KARTNO -> UYEID (MemberIdOfCardNumber), then the
+//                card's dataset over UYEKART with its one row (filter
+//                "UYEID=?", fields declared from the table, as a standard
+//                window opens its record) and every field of the row read;
+//                bare: one prepared "SELECT * FROM UYEKART WHERE KARTNO = ?"
+//                with next() and value(c) of every column. 512 numbers in turn.
+//   NameSearch   "ışık" typed in the card list: MemberNameFilter as the
+//                list's user condition on a TDDSet under a DDSetModel showing
+//                seven columns, ordered by UYEID, every cell's display text
+//                of the 1,000 matches read, fetching as a view scrolls; bare:
+//                the same SELECT (same condition and values) prepared once,
+//                next() and value(c) of the seven columns for the 1,000 rows.
+//
+// Data: 100,000 members with a fixed seed, written with multi-row inserts
+// (the search keys filled by the database's trigger as for any card), then
+// ANALYZE. Exactly 1,000 surnames start with "IŞIK" in any case (Işık,
+// IŞIKLAR, Işıkçı); 1,000 more are near misses the search must not find
+// (İşikli, Isıklı, Işil). PostgreSQL runs need MORVIAN_TEST_PG.
+#include "BenchDatabase.h"
+#include "core/SqliteFunctions.h"
+#include "core/TDDSet.h"
+#include "framework/DDSetModel.h"
+#include "members/CardNumberRules.h"
+#include "members/MemberCardSchema.h"
+#include "members/MemberSearch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <vector>
+
+using namespace morvian;
+using namespace morvian::bench;
+
+namespace {
+
+constexpr int kMembers = 100000;
+constexpr int kMatches = 1000;
+constexpr int kNearMisses = 1000;
+constexpr int kLookups = 512;
+const QString kTyped = QStringLiteral("ışık");
+const QStringList kShown = {QStringLiteral("UYEID"), QStringLiteral("ADI"),     QStringLiteral("SOYADI"),
+                            QStringLiteral("KARTNO"), QStringLiteral("CEP"),     QStringLiteral("DTARIHI"),
+                            QStringLiteral("AKTIF")};
+
+using Clock = std::chrono::steady_clock;
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct Fixture {
+    Engine engine = Engine::Sqlite;
+    std::unique_ptr<BenchDatabase> db;
+    QSqlDatabase bare;
+    QString error;
+    const schema::TableDecl* decl = nullptr;
+    QStringList numbers;       // card numbers looked up in turn
+    BoundFilter search;
+    QString searchSql;         // the list's SELECT, for the bare side
+};
+
+std::unique_ptr<Fixture> g_fixture;
+
+bool bareExec(Fixture& f, const QString& sql)
+{
+    QSqlQuery q(f.bare);
+    if (q.exec(sql))
+        return true;
+    f.error = sql + QStringLiteral(": ") + q.lastError().text();
+    return false;
+}
+
+bool seed(Fixture& f)
+{
+    f.decl = schema::findDeclaredTable(QStringLiteral("UYEKART"));
+    if (!f.decl) {
+        f.error = QStringLiteral("UYEKART is not declared");
+        return false;
+    }
+    // The trigger that keeps the search keys calls TRUPPER on SQLite, which
+    // only connections of ours know: the seeding connection gets it too.
+    if (f.engine == Engine::Sqlite && !registerSqliteFunctions(f.bare)) {
+        f.error = QStringLiteral("TRUPPER could not be registered on the seeding connection");
+        return false;
+    }
+    static const QStringList first = {
+        "Ayşe", "Mehmet", "Fatma", "Mustafa", "Emine", "Ahmet", "Hatice", "Ali", "Zeynep", "Hüseyin",
+        "Elif", "İbrahim", "Şule", "Ömer", "Gülşen", "Çağlar", "Irmak", "Ümit", "Deniz", "Özge"};
+    static const QStringList last = {
+        "Yılmaz", "KAYA", "Demir", "ŞAHİN", "Çelik", "YILDIZ", "Yıldırım", "ÖZTÜRK", "Aydın", "Özdemir",
+        "ARSLAN", "Doğan", "Kılıç", "ASLAN", "Çetin", "Kara", "KOÇ", "Kurt", "Özkan", "ŞİMŞEK",
+        "Polat", "Erdoğan", "Güneş", "Acar", "Bulut", "Tekin", "Uçar", "Keskin", "Ünal", "Sarı"};
+    static const QStringList matches = {"Işık", "IŞIKLAR", "Işıkçı"};
+    static const QStringList misses = {"İşikli", "Isıklı", "Işil"};
+    // Which members carry the searched and the near-miss surnames.
+    std::mt19937 random(20261217u);
+    std::vector<int> order(kMembers);
+    for (int i = 0; i < kMembers; ++i)
+        order[i] = i;
+    std::shuffle(order.begin(), order.end(), random);
+    std::vector<char> kind(kMembers, 0);
+    for (int i = 0; i < kMatches; ++i)
+        kind[order[i]] = 1;
+    for (int i = kMatches; i < kMatches + kNearMisses; ++i)
+        kind[order[i]] = 2;
+    std::vector<int> firstOf(kMembers), lastOf(kMembers);
+    for (int i = 0; i < kMembers; ++i) {
+        firstOf[i] = int(random() % first.size());
+        lastOf[i] = int(random() % (kind[i] ? 3 : last.size()));
+    }
+    const QStringList columns = {"UYEID", "ADI", "SOYADI", "KARTNO", "TCKIMLIKNO", "CEP", "DTARIHI", "AKTIF", "UYEBAS",
+                                 "UYEBITIS"};
+    if (!insertRows(f.bare, QStringLiteral("UYEKART"), columns, kMembers,
+                    [&](int i, QVariantList& out) {
+                        const int id = i + 1;
+                        const QString surname = kind[i] == 1 ? matches[lastOf[i]]
+                            : kind[i] == 2                   ? misses[lastOf[i]]
+                                                             : last[lastOf[i]];
+                        const QDate start = QDate(2024, 1, 1).addDays(i % 700);
+                        out << id << first[firstOf[i]] << surname
+                            << (id % 2 ? NewCardNumber(id) : EmptyCardNumber(id))
+                            << QString::number(10000000000LL + qint64(id) * 7919) << QStringLiteral("05%1").arg(id, 9, 10, QLatin1Char('0'))
+                            << Dialect::toDb(QDate(1950, 1, 1).addDays((qint64(i) * 4513) % 21000))
+                            << (i % 10 ? QStringLiteral("A") : QStringLiteral("P")) << Dialect::toDb(start)
+                            << Dialect::toDb(start.addYears(1));
+                    },
+                    f.error))
+        return false;
+    if (!insertRows(f.bare, QStringLiteral("SAYACLAR"), {QStringLiteral("TABLENAME"), QStringLiteral("SIRANO")}, 1,
+                    [](int, QVariantList& out) { out << QStringLiteral("UYEKART") << kMembers + 1; }, f.error))
+        return false;
+    if (!bareExec(f, f.engine == Engine::Postgres ? QStringLiteral("ANALYZE UYEKART") : QStringLiteral("ANALYZE")))
+        return false;
+    for (int i = 0; i < kLookups; ++i) {
+        const int id = int(random() % kMembers) + 1;
+        f.numbers << (id % 2 ? NewCardNumber(id) : EmptyCardNumber(id));
+    }
+    TMorvianDB& db = f.db->db();
+    db.eUserID = 1;
+    db.eUserCode = QStringLiteral("BENCH");
+    f.search = MemberNameFilter(db.dialect(), kTyped);
+    TDDSet probe(nullptr, &db);
+    probe.eTableName = QStringLiteral("UYEKART");
+    probe.declareFields(*f.decl);
+    probe.eFilterUser = f.search.condition;
+    probe.eFilterUserParams = f.search.params;
+    probe.eOrder = QStringLiteral("UYEID");
+    QVariantList params;
+    f.searchSql = probe.buildSelect(&params);
+    if (params != f.search.params) {
+        f.error = QStringLiteral("the list's SELECT binds other values than the search");
+        return false;
+    }
+    return true;
+}
+
+// Both sides must find the same rows, or the pair compares nothing.
+bool crossCheck(Fixture& f)
+{
+    TMorvianDB& db = f.db->db();
+    const SqlResult n = db.exec(QStringLiteral("SELECT COUNT(*) FROM UYEKART WHERE ") + f.search.condition, f.search.params);
+    if (!n.ok() || n.first().toInt() != kMatches) {
+        f.error = QStringLiteral("the search finds %1 cards, not %2 %3").arg(n.first().toInt()).arg(kMatches).arg(n.error.message);
+        return false;
+    }
+    const QVariant id = MemberIdOfCardNumber(db, f.numbers.first());
+    if (id.isNull()) {
+        f.error = QStringLiteral("card number %1 not found").arg(f.numbers.first());
+        return false;
+    }
+    return true;
+}
+
+Fixture* fixture(benchmark::State& state, Engine engine)
+{
+    return engineFixture(g_fixture, state, engine, QStringLiteral("%1 members").arg(kMembers), [](Fixture& f) {
+        f.bare = f.db->bareConnection();
+        if (!f.bare.isOpen())
+            f.error = f.db->failure();
+        else if (seed(f))
+            crossCheck(f);
+    });
+}
+
+void report(benchmark::State& state, Clock::duration core, Clock::duration bare)
+{
+    const double passes = double(state.iterations());
+    state.counters["core_ms"] = ms(core) / passes;
+    state.counters["bare_ms"] = ms(bare) / passes;
+    state.counters["ratio"] = ms(bare) > 0 ? ms(core) / ms(bare) : 0;
+}
+
+// ------------------------------------------------------------------ card open
+
+[[gnu::noinline]] bool coreCardOpen(Fixture& f, const QString& number, std::unique_ptr<TDDSet>& card)
+{
+    TMorvianDB& db = f.db->db();
+    const QVariant id = MemberIdOfCardNumber(db, number);
+    if (id.isNull())
+        return false;
+    card = std::make_unique<TDDSet>(nullptr, &db);
+    card->eTableName = QStringLiteral("UYEKART");
+    card->declareFields(*f.decl);
+    card->eFilter = QStringLiteral("UYEID=?");
+    card->eFilterParams = {id};
+    if (!card->open() || card->recordCount() != 1)
+        return false;
+    for (const TField& field : card->fields()) {
+        QVariant v = card->value(field.name);
+        benchmark::DoNotOptimize(v);
+    }
+    return true;
+}
+
+[[gnu::noinline]] bool bareCardOpen(QSqlQuery& q, const QString& number)
+{
+    q.bindValue(0, number);
+    if (!q.exec() || !q.next())
+        return false;
+    const int columns = q.record().count();
+    for (int c = 0; c < columns; ++c) {
+        QVariant v = q.value(c);
+        benchmark::DoNotOptimize(v);
+    }
+    q.finish();
+    return true;
+}
+
+void cardOpenPair(benchmark::State& state, Engine engine)
+{
+    Fixture* f = fixture(state, engine);
+    if (!f)
+        return;
+    QSqlQuery q(f->bare);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT * FROM UYEKART WHERE KARTNO = ?"))) {
+        state.SkipWithError(q.lastError().text().toStdString().c_str());
+        return;
+    }
+    const int before = f->db->prompt().count;
+    Clock::duration core{}, bare{};
+    int next = 0;
+    for (auto _ : state) {
+        const QString number = f->numbers[next++ % f->numbers.size()];
+        std::unique_ptr<TDDSet> card;
+        bool coreOk = true, bareOk = true;
+        inAlternatingOrder(
+            state,
+            [&] {
+                const auto t0 = Clock::now();
+                coreOk = coreCardOpen(*f, number, card);
+                core += Clock::now() - t0;
+                card.reset();
+            },
+            [&] {
+                const auto t0 = Clock::now();
+                bareOk = bareCardOpen(q, number);
+                bare += Clock::now() - t0;
+            });
+        if (!coreOk || !bareOk) {
+            state.SkipWithError(coreOk ? q.lastError().text().toStdString().c_str() : "the card did not open");
+            return;
+        }
+    }
+    if (coreQuiet(state, *f->db, before))
+        report(state, core, bare);
+}
+
+// ------------------------------------------------------------------ name search
+
+struct List {
+    std::unique_ptr<TDDSet> ds;
+    std::unique_ptr<DDSetModel> model;
+};
+
+[[gnu::noinline]] bool coreSearch(Fixture& f, List& l)
+{
+    // What the card list does with a typed name: a user condition, the
+    // list read again, the rows shown as the grid scrolls.
+    const BoundFilter search = MemberNameFilter(f.db->db().dialect(), kTyped);
+    l.ds = std::make_unique<TDDSet>(nullptr, &f.db->db());
+    l.ds->eTableName = QStringLiteral("UYEKART");
+    l.ds->declareFields(*f.decl);
+    l.ds->eOrder = QStringLiteral("UYEID");
+    l.ds->eFilterUser = search.condition;
+    l.ds->eFilterUserParams = search.params;
+    l.model = std::make_unique<DDSetModel>(l.ds.get());
+    DDSetModel& m = *l.model;
+    m.setColumns(kShown);
+    if (!l.ds->open())
+        return false;
+    const int cols = m.columnCount();
+    for (int r = 0; r < kMatches; ++r) {
+        while (r >= m.rowCount() && m.canFetchMore({}))
+            m.fetchMore({});
+        if (r >= m.rowCount())
+            return false;
+        for (int c = 0; c < cols; ++c) {
+            QVariant v = m.data(m.index(r, c), Qt::DisplayRole);
+            benchmark::DoNotOptimize(v);
+        }
+    }
+    return true;
+}
+
+[[gnu::noinline]] bool bareSearch(Fixture& f, QSqlQuery& q, const QList<int>& shown)
+{
+    for (int i = 0; i < f.search.params.size(); ++i)
+        q.bindValue(i, f.search.params[i]);
+    if (!q.exec())
+        return false;
+    int rows = 0;
+    while (q.next()) {
+        for (int c : shown) {
+            QVariant v = q.value(c);
+            benchmark::DoNotOptimize(v);
+        }
+        ++rows;
+    }
+    q.finish();
+    return rows == kMatches;
+}
+
+void searchPair(benchmark::State& state, Engine engine)
+{
+    Fixture* f = fixture(state, engine);
+    if (!f)
+        return;
+    QSqlQuery q(f->bare);
+    q.setForwardOnly(true);
+    if (!q.prepare(f->searchSql)) {
+        state.SkipWithError(q.lastError().text().toStdString().c_str());
+        return;
+    }
+    QList<int> shown;
+    {
+        // The shown columns' places in the result.
+        QSqlQuery columns(f->bare);
+        if (!columns.exec(QStringLiteral("SELECT * FROM UYEKART WHERE 1 = 0"))) {
+            state.SkipWithError(columns.lastError().text().toStdString().c_str());
+            return;
+        }
+        for (const QString& name : kShown)
+            shown << columns.record().indexOf(f->engine == Engine::Postgres ? name.toLower() : name);
+    }
+    const int before = f->db->prompt().count;
+    Clock::duration core{}, bare{};
+    for (auto _ : state) {
+        List l;
+        bool coreOk = true, bareOk = true;
+        inAlternatingOrder(
+            state,
+            [&] {
+                const auto t0 = Clock::now();
+                coreOk = coreSearch(*f, l);
+                core += Clock::now() - t0;
+                l = List();
+            },
+            [&] {
+                const auto t0 = Clock::now();
+                bareOk = bareSearch(*f, q, shown);
+                bare += Clock::now() - t0;
+            });
+        if (!coreOk || !bareOk) {
+            state.SkipWithError(coreOk ? ("bare: " + q.lastError().text().toStdString()).c_str()
+                                       : "the list did not show the matches");
+            return;
+        }
+    }
+    if (coreQuiet(state, *f->db, before))
+        report(state, core, bare);
+}
+
+void registerAll()
+{
+    for (Engine engine : {Engine::Sqlite, Engine::Postgres}) {
+        const std::string e = engineTag(engine).toStdString();
+        benchmark::RegisterBenchmark(("CardOpen/pair/" + e).c_str(), cardOpenPair, engine)
+            ->UseRealTime()
+            ->Unit(benchmark::kMicrosecond)
+            ->MinTime(1);
+        benchmark::RegisterBenchmark(("NameSearch/pair/" + e).c_str(), searchPair, engine)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    // The search keys and the unique card-number index are made by the
+    // member card's schema objects as the data module starts.
+    RegisterMemberCardSchemaObjects();
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_fixture.reset();
+    return 0;
+}
