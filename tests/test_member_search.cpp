@@ -406,12 +406,18 @@ private slots:
             if (isPostgresRun())
                 QVERIFY(q.exec(QStringLiteral("SET search_path TO ")
                                + ConnectionString::parse(t->connectionString()).value(QStringLiteral("schema"))));
-            QVERIFY(q.prepare(QStringLiteral("INSERT INTO UYEKART (UYEID, ADI, SOYADI) VALUES (?, ?, ?)")));
-            q.addBindValue(kFirstId);
-            q.addBindValue(QStringLiteral("Yabancı"));
-            q.addBindValue(QStringLiteral("Işık"));
-            const bool written = q.exec();
-            QCOMPARE(written, isPostgresRun());
+            // SQLite already refuses the statement when it prepares it,
+            // since that compiles the trigger.
+            bool written = q.prepare(QStringLiteral("INSERT INTO UYEKART (UYEID, ADI, SOYADI) VALUES (?, ?, ?)"));
+            if (written) {
+                q.addBindValue(kFirstId);
+                q.addBindValue(QStringLiteral("Yabancı"));
+                q.addBindValue(QStringLiteral("Işık"));
+                written = q.exec();
+            }
+            QVERIFY2(written == isPostgresRun(), qPrintable(q.lastError().text()));
+            if (!written)
+                QVERIFY2(q.lastError().text().contains(QLatin1String("TRUPPER")), qPrintable(q.lastError().text()));
             other.close();
         }
         QSqlDatabase::removeDatabase(name);
