@@ -17,6 +17,11 @@
 //                the same SELECT (same condition and values) prepared once,
 //                next() and value(c) of the seven columns for the 1,000 rows.
 //
+// The pairs also split the core's pass: lookup_ms (the card-number look-up),
+// open_ms (the dataset's open(): its SELECT and first chunk of rows) and
+// read_ms (the rest: reading the card's fields, or the grid's cells with the
+// further chunks).
+//
 // Data: 100,000 members with a fixed seed, written with multi-row inserts
 // (the search keys filled by the database's trigger as for any card), then
 // ANALYZE. Exactly 1,000 surnames start with "IŞIK" in any case (Işık,
@@ -59,6 +64,12 @@ const QStringList kShown = {QStringLiteral("UYEID"), QStringLiteral("ADI"),     
 
 using Clock = std::chrono::steady_clock;
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The core's pass in phases: the look-up (card numbers), the dataset's
+// open() and reading the rows after it.
+struct Phases {
+    Clock::duration lookup{}, open{}, read{};
+};
 
 struct Fixture {
     Engine engine = Engine::Sqlite;
@@ -138,9 +149,6 @@ bool seed(Fixture& f)
                     },
                     f.error))
         return false;
-    if (!insertRows(f.bare, QStringLiteral("SAYACLAR"), {QStringLiteral("TABLENAME"), QStringLiteral("SIRANO")}, 1,
-                    [](int, QVariantList& out) { out << QStringLiteral("UYEKART") << kMembers + 1; }, f.error))
-        return false;
     if (!bareExec(f, f.engine == Engine::Postgres ? QStringLiteral("ANALYZE UYEKART") : QStringLiteral("ANALYZE")))
         return false;
     for (int i = 0; i < kLookups; ++i) {
@@ -194,20 +202,27 @@ Fixture* fixture(benchmark::State& state, Engine engine)
     });
 }
 
-void report(benchmark::State& state, Clock::duration core, Clock::duration bare)
+void report(benchmark::State& state, Clock::duration core, Clock::duration bare, const Phases& p)
 {
     const double passes = double(state.iterations());
     state.counters["core_ms"] = ms(core) / passes;
     state.counters["bare_ms"] = ms(bare) / passes;
     state.counters["ratio"] = ms(bare) > 0 ? ms(core) / ms(bare) : 0;
+    if (p.lookup.count())
+        state.counters["lookup_ms"] = ms(p.lookup) / passes;
+    state.counters["open_ms"] = ms(p.open) / passes;
+    state.counters["read_ms"] = ms(p.read) / passes;
 }
 
 // ------------------------------------------------------------------ card open
 
-[[gnu::noinline]] bool coreCardOpen(Fixture& f, const QString& number, std::unique_ptr<TDDSet>& card)
+[[gnu::noinline]] bool coreCardOpen(Fixture& f, const QString& number, std::unique_ptr<TDDSet>& card, Phases& p)
 {
     TMorvianDB& db = f.db->db();
+    const auto t0 = Clock::now();
     const QVariant id = MemberIdOfCardNumber(db, number);
+    const auto t1 = Clock::now();
+    p.lookup += t1 - t0;
     if (id.isNull())
         return false;
     card = std::make_unique<TDDSet>(nullptr, &db);
@@ -217,10 +232,13 @@ void report(benchmark::State& state, Clock::duration core, Clock::duration bare)
     card->eFilterParams = {id};
     if (!card->open() || card->recordCount() != 1)
         return false;
+    const auto t2 = Clock::now();
+    p.open += t2 - t1;
     for (const TField& field : card->fields()) {
         QVariant v = card->value(field.name);
         benchmark::DoNotOptimize(v);
     }
+    p.read += Clock::now() - t2;
     return true;
 }
 
@@ -251,6 +269,7 @@ void cardOpenPair(benchmark::State& state, Engine engine)
     }
     const int before = f->db->prompt().count;
     Clock::duration core{}, bare{};
+    Phases phases;
     int next = 0;
     for (auto _ : state) {
         const QString number = f->numbers[next++ % f->numbers.size()];
@@ -260,7 +279,7 @@ void cardOpenPair(benchmark::State& state, Engine engine)
             state,
             [&] {
                 const auto t0 = Clock::now();
-                coreOk = coreCardOpen(*f, number, card);
+                coreOk = coreCardOpen(*f, number, card, phases);
                 core += Clock::now() - t0;
                 card.reset();
             },
@@ -275,7 +294,7 @@ void cardOpenPair(benchmark::State& state, Engine engine)
         }
     }
     if (coreQuiet(state, *f->db, before))
-        report(state, core, bare);
+        report(state, core, bare, phases);
 }
 
 // ------------------------------------------------------------------ name search
@@ -285,8 +304,9 @@ struct List {
     std::unique_ptr<DDSetModel> model;
 };
 
-[[gnu::noinline]] bool coreSearch(Fixture& f, List& l)
+[[gnu::noinline]] bool coreSearch(Fixture& f, List& l, Phases& p)
 {
+    const auto t0 = Clock::now();
     // What the card list does with a typed name: a user condition, the
     // list read again, the rows shown as the grid scrolls.
     const BoundFilter search = MemberNameFilter(f.db->db().dialect(), kTyped);
@@ -301,6 +321,8 @@ struct List {
     m.setColumns(kShown);
     if (!l.ds->open())
         return false;
+    const auto t1 = Clock::now();
+    p.open += t1 - t0;
     const int cols = m.columnCount();
     for (int r = 0; r < kMatches; ++r) {
         while (r >= m.rowCount() && m.canFetchMore({}))
@@ -312,6 +334,7 @@ struct List {
             benchmark::DoNotOptimize(v);
         }
     }
+    p.read += Clock::now() - t1;
     return true;
 }
 
@@ -357,6 +380,7 @@ void searchPair(benchmark::State& state, Engine engine)
     }
     const int before = f->db->prompt().count;
     Clock::duration core{}, bare{};
+    Phases phases;
     for (auto _ : state) {
         List l;
         bool coreOk = true, bareOk = true;
@@ -364,7 +388,7 @@ void searchPair(benchmark::State& state, Engine engine)
             state,
             [&] {
                 const auto t0 = Clock::now();
-                coreOk = coreSearch(*f, l);
+                coreOk = coreSearch(*f, l, phases);
                 core += Clock::now() - t0;
                 l = List();
             },
@@ -380,7 +404,7 @@ void searchPair(benchmark::State& state, Engine engine)
         }
     }
     if (coreQuiet(state, *f->db, before))
-        report(state, core, bare);
+        report(state, core, bare, phases);
 }
 
 void registerAll()
