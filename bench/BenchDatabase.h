@@ -79,6 +79,17 @@ private:
     bool m_started = false;
 };
 
+// False, with the benchmark skipped and the message named, when the core
+// showed a message since `before` (prompt().count): it took its error path
+// and the figure would be meaningless.
+inline bool coreQuiet(benchmark::State& state, BenchDatabase& db, int before)
+{
+    if (db.prompt().count == before)
+        return true;
+    state.SkipWithError(("the core reported: " + db.prompt().lastText.toStdString()).c_str());
+    return false;
+}
+
 // Inserts count rows through multi-row statements in one transaction; a
 // row-by-row seed would take minutes on a server.
 bool insertRows(QSqlDatabase& db, const QString& table, const QStringList& columns, int count,

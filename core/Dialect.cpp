@@ -96,6 +96,18 @@ public:
     {
         return QStringLiteral("substr(time(%1), 1, 5)").arg(expr);
     }
+    QString turkishKeyExpr(const QString& expr) const override { return QStringLiteral("TRUPPER(%1)").arg(expr); }
+    // BINARY, SQLite's default, compares UTF-8 bytes: code-point order.
+    QString codePointOrder(const QString& column) const override { return column; }
+    DerivedColumnsTrigger derivedColumnsTrigger(const QString& table,
+                                                const QList<QPair<QString, QString>>& assignments) const override
+    {
+        QStringList sets;
+        for (const auto& a : assignments)
+            sets << id(a.first.toUpper()) + QStringLiteral(" = ") + a.second;
+        return {QStringLiteral("AFTER"), QStringLiteral("UPDATE %1 SET %2 WHERE rowid = NEW.rowid;")
+                                             .arg(id(table.toUpper()), sets.join(QStringLiteral(", ")))};
+    }
     SqlErrorClass classify(const QSqlError& e, int ext) const override
     {
         if (e.type() == QSqlError::NoError)
@@ -273,6 +285,22 @@ public:
     {
         return QStringLiteral("CAST(CAST(%1 AS TIME) AS VARCHAR(5))").arg(expr);
     }
+    QString turkishKeyExpr(const QString& expr) const override
+    {
+        return QStringLiteral("upper((%1) COLLATE \"tr-TR-x-icu\")").arg(expr);
+    }
+    QString codePointOrder(const QString& column) const override
+    {
+        return column + QStringLiteral(" COLLATE \"C\"");
+    }
+    DerivedColumnsTrigger derivedColumnsTrigger(const QString&,
+                                                const QList<QPair<QString, QString>>& assignments) const override
+    {
+        QString body;
+        for (const auto& a : assignments)
+            body += QStringLiteral("NEW.%1 := %2;\n").arg(id(a.first.toUpper()), a.second);
+        return {QStringLiteral("BEFORE"), body + QStringLiteral("RETURN NEW;")};
+    }
     SqlErrorClass classify(const QSqlError& e, int) const override
     {
         if (e.type() == QSqlError::NoError)
@@ -368,6 +396,12 @@ QString Dialect::createIndexSql(const QString& table, const schema::IndexDecl& i
     return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
         .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), i.name.toUpper(), id(table.toUpper()),
              cols.join(QLatin1Char(',')));
+}
+
+QString Dialect::createCodePointIndexSql(const QString& table, const QString& index, const QString& column) const
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+        .arg(index.toUpper(), id(table.toUpper()), codePointOrder(id(column.toUpper())));
 }
 
 QString Dialect::addColumnSql(const QString& table, const schema::FieldDecl& f) const

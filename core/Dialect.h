@@ -105,6 +105,30 @@ public:
     // Month * 100 + day of a date expression, as an integer (birthdays).
     virtual QString monthDayExpr(const QString& expr) const = 0;
 
+    // ---- search keys kept in the row
+    // Upper-casing by Turkish rules for a key stored in the database: the
+    // same letters on every connection, whatever the database's own
+    // collation (PostgreSQL names the ICU Turkish collation; SQLite calls
+    // TRUPPER, which every connection of ours registers).
+    virtual QString turkishKeyExpr(const QString& expr) const = 0;
+    // A text column compared in code-point order, so that a prefix is the
+    // range from itself to its successor ("C" on PostgreSQL, whose database
+    // collation orders Turkish letters otherwise; SQLite's own order is
+    // already that). For conditions and for the index that serves them.
+    virtual QString codePointOrder(const QString& column) const = 0;
+    QString createCodePointIndexSql(const QString& table, const QString& index, const QString& column) const;
+    // A row trigger keeping columns worked out from others of the same row
+    // (column, expression over NEW). Where a BEFORE trigger may set NEW it
+    // does (PostgreSQL); otherwise an AFTER trigger writes them into the row
+    // it follows (SQLite, by rowid; an update from inside a trigger fires no
+    // trigger again while recursive triggers are off, SQLite's default).
+    struct DerivedColumnsTrigger {
+        QString timing;
+        QString body;
+    };
+    virtual DerivedColumnsTrigger derivedColumnsTrigger(const QString& table,
+                                                        const QList<QPair<QString, QString>>& assignments) const = 0;
+
     // Literals for texts that are shown or stored as SQL (reports, traces).
     static QString quote(const QString& text);
     QString dateLiteral(const QDate& d) const;

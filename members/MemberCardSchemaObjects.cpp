@@ -1,6 +1,7 @@
 #include "MemberCardSchemaObjects.h"
 
 #include "CardOnFile.h"
+#include "MemberCardSchema.h"
 #include "core/Dialect.h"
 
 namespace morvian {
@@ -47,6 +48,8 @@ QList<SchemaObject> MemberCardSchemaObjects()
     return {
         {QStringLiteral("VW_SPA_UYEKREDIKARTI"), installMaskedCards},
         {QStringLiteral("UYEKREDIKARTI_TEKVARSAYILAN"), installOneDefault},
+        {QStringLiteral("UYEKART_KARTNO_UX"), InstallCardNumberIndex},
+        {QStringLiteral("UYEKART_SEARCH"), InstallMemberSearchColumns},
     };
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The database objects of the member card's tables: the masked view of
-// the cards on file (VW_SPA_UYEKREDIKARTI) and the trigger that keeps one
-// default card per member.
+// the cards on file (VW_SPA_UYEKREDIKARTI), the trigger that keeps one
+// default card per member, the unique card-number index and the name
+// search keys.
 #include "core/SchemaMaintenance.h"
 
 namespace morvian {

@@ -2,6 +2,7 @@
 
 #include "CardNumberRules.h"
 #include "MemberCardForms.h"
+#include "MemberSearch.h"
 #include "SpaMembershipType.h"
 #include "core/Clock.h"
 #include "core/Messages.h"
@@ -15,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -133,6 +135,17 @@ void TFUyeKart::buildListStrip()
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(TCUye);
     row->addStretch(1);
+    // A name typed here narrows the list to the cards whose surname or
+    // "first last" starts with it, in Turkish letters either case.
+    auto* searchLabel = new QLabel(QStringLiteral("Ad Soyad Ara:"), TSG);
+    EAra = new QLineEdit(TSG);
+    EAra->setObjectName(QStringLiteral("EAra"));
+    EAra->setClearButtonEnabled(true);
+    EAra->setMinimumWidth(220);
+    searchLabel->setBuddy(EAra);
+    row->addWidget(searchLabel);
+    row->addWidget(EAra);
+    connect(EAra, &QLineEdit::returnPressed, this, [this] { IgnoreAbort([this] { Filitrele(); }); });
     if (auto* l = qobject_cast<QBoxLayout*>(TSG->layout()))
         l->insertLayout(0, row);
     connect(TCUye, &QTabBar::currentChanged, this, [this] { IgnoreAbort([this] { Filitrele(); }); });
@@ -152,6 +165,8 @@ void TFUyeKart::Filitrele()
         TabFilitresi = stripCondition(TCUye ? TCUye->currentIndex() : 0);
     if (TCUye)
         TCUye->setEnabled(!openerFilter && eFilter.isEmpty());
+    if (EAra && !openerFilter && database())
+        TabFilitresi = TabFilitresi.andAlso(MemberNameFilter(database()->dialect(), EAra->text()));
     TFStdDev::Filitrele();
 }
 
@@ -175,13 +190,14 @@ void TFUyeKart::wireCardRules()
 {
     tDBG->OnNewRecord = [this](TDDSet& ds) { newCardDefaults(ds); };
     tDBG->AfterInsert = [](TDDSet& ds) {
-        ds.setValue(QStringLiteral("KARTNO"), PresetCardNumber(ds.value(QStringLiteral("UYEID")).toInt()));
+        ds.setValue(QStringLiteral("KARTNO"), NewCardNumber(ds.value(QStringLiteral("UYEID")).toInt()));
     };
     tDBG->OnValidate = [](TDDSet& ds, const QString& field, const QVariant& v) {
         if (field != QLatin1String("KARTNO") || v.toString().trimmed().isEmpty() || !ds.connection())
             return;
-        if (CardNumberTaken(*ds.connection(), v.toString(), ds.value(QStringLiteral("UYEID")))) {
-            ShowWarning(CardNumberTakenMessage());
+        const QString refusal = CardNumberRefusal(*ds.connection(), v.toString(), ds.value(QStringLiteral("UYEID")));
+        if (!refusal.isEmpty()) {
+            ShowWarning(refusal);
             throw AbortFlowException();
         }
     };
@@ -190,8 +206,9 @@ void TFUyeKart::wireCardRules()
     // later one, which is told so in the desk's words.
     auto framework = tDBG->OnPostError;
     tDBG->OnPostError = [framework](TDDSet& ds, const SqlError& e) {
-        if (IsCardNumberConflict(e))
-            return CardNumberTakenMessage();
+        const QString own = CardNumberPostError(ds, e);
+        if (!own.isEmpty())
+            return own;
         return framework ? framework(ds, e) : QString();
     };
     auto namesChanged = [](TDDSet&) {
@@ -236,8 +253,7 @@ void TFUyeKart::checkBeforePost(TDDSet& ds)
         AbortFlow(QStringLiteral("Üye Adı Boş Bırakılamaz"));
     if (nullIfEmpty(ds.value(QStringLiteral("SOYADI")).toString()).isNull())
         AbortFlow(QStringLiteral("Üye SoyAdı Boş Bırakılamaz"));
-    if (ds.value(QStringLiteral("KARTNO")).toString().trimmed().isEmpty())
-        ds.setValue(QStringLiteral("KARTNO"), EmptyCardNumber(ds.value(QStringLiteral("UYEID")).toInt()));
+    ApplyCardNumberBeforePost(ds);
 }
 
 // ---------------------------------------------------------------- record page

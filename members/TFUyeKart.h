@@ -12,6 +12,7 @@
 class QTabBar;
 class QTabWidget;
 class QComboBox;
+class QLineEdit;
 
 namespace morvian {
 
@@ -26,6 +27,7 @@ public:
     BoundFilter eFilter;
 
     QTabBar* TCUye = nullptr;        // Hepsi, Üye, Misafir, Konaklayan
+    QLineEdit* EAra = nullptr;       // name search above the list
     QTabWidget* PCKayit = nullptr;   // the record page's tabs
     // The tab of a caption ("Kimlik", "Hesap" ...), made when first shown.
     MemberCardTab* cardTab(const QString& caption);

@@ -67,9 +67,16 @@ TableDecl memberCards()
              << dateF(QStringLiteral("UYEVADE")) << floatF(QStringLiteral("ODENEN")) << floatF(QStringLiteral("BFIYAT"))
              << floatF(QStringLiteral("KUR")) << floatF(QStringLiteral("TOPLAMTUTAR"))
              << textF(QStringLiteral("SATISPERSONEL"), 50) << floatF(QStringLiteral("INDIRIM"))
-             << dateF(QStringLiteral("SOZLEMETARIHI")) << textF(QStringLiteral("ESKIKARTNO"), 50);
+             << dateF(QStringLiteral("SOZLEMETARIHI")) << textF(QStringLiteral("ESKIKARTNO"), 50)
+             // Search keys: the surname and "first last" upper-cased by Turkish
+             // rules, kept by the database's own trigger (members/MemberSearch);
+             // room for upper-casing that makes a letter longer.
+             << textF(QStringLiteral("SOYADI_SEARCH"), 150) << textF(QStringLiteral("ADISOYADI_SEARCH"), 303);
+    // The unique KARTNO index and the search keys' indexes are made by the
+    // member card's schema objects (members/MemberCardSchema): an older
+    // database may hold duplicate card numbers to settle first, and the
+    // search indexes order by code point, which a declaration cannot say.
     t.indexes = {{QStringLiteral("UYEKART_UYEID_UX"), {QStringLiteral("UYEID")}, true},
-                 {QStringLiteral("UYEKART_KARTNO_IX"), {QStringLiteral("KARTNO")}, false},
                  {QStringLiteral("UYEKART_ADI_IX"), {QStringLiteral("ADI"), QStringLiteral("SOYADI")}, false},
                  {QStringLiteral("UYEKART_ASILUYEID_IX"), {QStringLiteral("ASILUYEID")}, false}};
     return t;

@@ -193,9 +193,9 @@ private slots:
             captions << a->text();
         QCOMPARE(captions, (QStringList{"Üyenin Kartına Geçiş", "Üyeye Satış", "Üye Egzersiz Programı",
                                         "Üye İşlemleri", "Üye Giriş Çıkış"}));
-        // The windows are not built yet: every entry is disabled.
+        // The windows not built yet leave their entries disabled.
         w.DBGGiris->setCurrentIndex(w.DBGGiris->model()->index(1, 0));
-        for (const char* name : {"pmUyeKart", "pmUyeSatis", "pmEgzProg", "pmUyeRez", "pmGirisCikis"})
+        for (const char* name : {"pmUyeSatis", "pmEgzProg", "pmUyeRez", "pmGirisCikis"})
             QVERIFY2(!popupEntry(w, name)->isEnabled(), name);
 
         registerWindowClass(QStringLiteral("TFUyeKart"), [](QWidget* p) { return standIn(p, &g_cardsOpened); });

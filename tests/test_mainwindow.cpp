@@ -103,8 +103,10 @@ private slots:
         QAction* log = w.menuAction(QStringLiteral("Sistem/Log Listesi"));
         QVERIFY(log && log->isEnabled());
         QAction* members = w.menuAction(QStringLiteral("Üye İşlem/Üye Kimlik Kartları"));
-        QVERIFY(members && !members->isEnabled());
+        QVERIFY(members && members->isEnabled());
         QCOMPARE(members->shortcut(), QKeySequence(Qt::Key_F3));
+        QAction* contracts = w.menuAction(QStringLiteral("Üye İşlem/Sözleşme Listesi"));
+        QVERIFY(contracts && !contracts->isEnabled());
         QVERIFY(w.menuAction(QStringLiteral("Sistem/Kuruluş İşlemleri/Genel Bakım"))->isEnabled());
         QVERIFY(w.menuAction(QStringLiteral("Raporlar/Özel Rapor 3")));
         // Entries handled by caption (Turkish letters in the caption).

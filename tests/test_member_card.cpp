@@ -11,6 +11,7 @@
 #include "framework/DesktopHandOff.h"
 #include "framework/WindowOpener.h"
 #include "members/MemberContracts.h"
+#include "members/MemberCardSchemaObjects.h"
 #include "members/MemberContractsTab.h"
 #include "members/MembersWindows.h"
 #include "members/TFUyeKart.h"
@@ -85,7 +86,11 @@ class TestMemberCard : public QObject {
     }
 
 private slots:
-    void initTestCase() { registerMembersWindows(); }
+    void initTestCase()
+    {
+        registerMembersWindows();
+        registerMemberCardSchemaObjects();
+    }
     void init()
     {
         t = std::make_unique<TestDatabase>();
@@ -233,6 +238,36 @@ private slots:
         addCard(4, QStringLiteral("D"), QStringLiteral("Otel eski"), QStringLiteral("4"), 78, {}, {});
         auto w = cardWindow();
         w->TCUye->setCurrentIndex(tab);
+        QList<int> shown;
+        for (int r = 0; r < w->tDBG->recordCount(); ++r)
+            shown << w->tDBG->value(r, w->tDBG->fieldIndex(QStringLiteral("UYEID"))).toInt();
+        std::sort(shown.begin(), shown.end());
+        QCOMPARE(shown, ids);
+    }
+
+    // A name typed above the list finds its cards in either case, with
+    // Turkish letters, by surname or by first name and surname.
+    void searchByName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::newRow("surname, lower case dotless i") << "ışık" << QList<int>{1, 2};
+        QTest::newRow("first and surname") << "şule ışık" << QList<int>{1};
+        QTest::newRow("dotted capital İ") << "İLK" << QList<int>{3};
+        QTest::newRow("lower i finds dotted capital İ") << "ilk" << QList<int>{3};
+        QTest::newRow("nothing typed: every card") << "" << QList<int>{1, 2, 3};
+    }
+    void searchByName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, ids);
+        addCard(1, QStringLiteral("Şule"), QStringLiteral("Işık"), QStringLiteral("1"));
+        addCard(2, QStringLiteral("Can"), QStringLiteral("IŞIK"), QStringLiteral("2"));
+        addCard(3, QStringLiteral("Ayla"), QStringLiteral("İlk"), QStringLiteral("3"));
+        auto w = cardWindow();
+        w->EAra->setFocus();
+        w->EAra->insert(typed);
+        QTest::keyClick(w->EAra, Qt::Key_Return);
         QList<int> shown;
         for (int r = 0; r < w->tDBG->recordCount(); ++r)
             shown << w->tDBG->value(r, w->tDBG->fieldIndex(QStringLiteral("UYEID"))).toInt();

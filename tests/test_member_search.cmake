@@ -1,0 +1,1 @@
+morvian_test(test_member_search test_member_search.cpp DB)
