@@ -306,11 +306,12 @@ QWidget* TFUyeKart::buildHeading(QWidget* parent)
     auto* grid = new QGridLayout(fields);
     grid->setContentsMargins(0, 0, 0, 0);
     AddCardFields(grid, fields, recordBinding(), cardHeadingFields(), 3);
-    row->addWidget(fields, 1);
+    row->addWidget(fields, 1, Qt::AlignTop);
     m_photo = makePhoto(heading);
     if (m_photo) {
-        m_photo->setFixedWidth(250);
-        row->addWidget(m_photo);
+        // A passport-sized picture with its buttons; the tabs keep the room.
+        m_photo->setFixedSize(300, 190);
+        row->addWidget(m_photo, 0, Qt::AlignTop);
     }
     return heading;
 }
