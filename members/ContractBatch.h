@@ -1,0 +1,63 @@
+#pragma once
+// What the monthly contract batches share: the period, the count of rows
+// they wrote, the lock two desks take in turn, the rate check that rolls a
+// run back naming the currency, and the SQL pieces of billable days.
+#include "core/TMorvianDB.h"
+
+#include <QDate>
+#include <QString>
+
+namespace morvian {
+
+struct ContractBatchResult {
+    int inserted = 0;
+    int updated = 0;
+    int deleted = 0;
+    int skipped = 0;     // realised rows left as they are
+    int statements = 0;  // statements the run sent
+    QString error;       // set when the run was rolled back
+    bool refused = false; // the rules refused (a missing rate), not a fault
+    bool ok() const { return error.isEmpty(); }
+};
+
+namespace contracts {
+
+struct Period {
+    QDate first;   // P1
+    QDate last;    // P2
+    QDate next;    // the first day of the next month
+    explicit Period(int year, int month)
+        : first(year, month, 1), last(first.addMonths(1).addDays(-1)), next(first.addMonths(1))
+    {
+    }
+};
+
+// Runs `body` in one write transaction holding the batch's lock for the
+// month (PostgreSQL: an advisory lock; SQLite: the write transaction
+// itself), so that a second desk running the same month waits and then
+// finds the first one's rows. Rolls back when `body` sets an error.
+ContractBatchResult RunLockedBatch(TMorvianDB& db, int batchKind, const Period& period,
+                                   const std::function<void(ContractBatchResult&)>& body);
+
+// Sends one statement, counting it; on failure sets the error and returns false.
+bool Exec(TMorvianDB& db, ContractBatchResult& r, const QString& sql, const QVariantList& binds, SqlResult* out = nullptr);
+
+// The currency of a contract selected by `where` (over KRUYEUYELIK K, with
+// `binds`) that has no rate of kind 3 on the period's last day; sets the
+// error " para birimi için kur bilgisi yok" after its code.
+bool CheckPeriodRates(TMorvianDB& db, ContractBatchResult& r, const Period& period, const QString& where,
+                      const QVariantList& binds);
+
+// CASE forms of the smaller and larger of two integer expressions.
+QString least(const QString& a, const QString& b);
+QString greatest(const QString& a, const QString& b);
+// Days of [from, to] (day numbers) of contract K not covered by its freezes.
+QString billableDaysExpr(const TMorvianDB& db, const QString& from, const QString& to);
+// A float amount column in exact decimal on PostgreSQL, as it is on SQLite.
+QString exact(const TMorvianDB& db, const QString& column);
+// An amount rounded to cents (exact decimal arithmetic on PostgreSQL).
+QString cents(const TMorvianDB& db, const QString& expr);
+
+} // namespace contracts
+
+} // namespace morvian
