@@ -9,10 +9,13 @@
 #include "members/ContractAccruals.h"
 #include "members/ContractClaims.h"
 #include "members/ContractFreezes.h"
+#include "members/ContractJobs.h"
+#include "core/Commands.h"
 #include "members/ContractSchemaObjects.h"
 #include "members/MembershipPassivation.h"
 #include "support/TestDatabase.h"
 
+#include <QCommandLineParser>
 #include <QtTest>
 #include <thread>
 
@@ -454,6 +457,37 @@ private slots:
         QVERIFY2(r.ok(), qPrintable(r.error));
         QCOMPARE(one(QStringLiteral("SELECT AKTIF FROM UYEKART WHERE UYEID = 7")).toString(), expected.toString());
         QCOMPARE(r.activated + r.passivated, expected == status ? 0 : 1);
+    }
+
+    // The jobs without a window, on the test's data module: a refusal
+    // exits 1 and writes nothing, a fault 2; a run writes the month.
+    void jobs()
+    {
+        RegisterContractJobs();
+        addContract({1, d("2026-01-01"), d("2026-12-31")});
+        addContract({2, d("2026-01-01"), d("2026-12-31"), QStringLiteral("500"), 1, QStringLiteral("USD")});
+        const auto run = [&](const char* job, const QString& month) {
+            const CommandSpec* spec = FindCommand(CommandKind::Job, QLatin1String(job));
+            if (!spec)
+                return -1;
+            QCommandLineParser parser;
+            parser.addOptions(spec->options);
+            const QStringList line{QStringLiteral("morvian-spa")};
+            parser.parse(month.isEmpty() ? line : line + QStringList{QStringLiteral("--month"), month});
+            CommandContext ctx(parser, {}, &t->fsdm());
+            return spec->run(ctx);
+        };
+        QCOMPARE(run("accruals", "2026-04"), int(CommandRefused));
+        QCOMPARE(run("claims", "2026-04"), int(CommandRefused));
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM UYEISLEM")).toInt(), 0);
+        QCOMPARE(run("accruals", "April"), int(CommandFault));
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO DOVIZISL (TARIH, KODU, KUR3) VALUES (?, 'USD', 32)"),
+                          {Dialect::toDb(d("2026-04-01"))})
+                    .ok());
+        QCOMPARE(run("accruals", "2026-04"), int(CommandDone));
+        QCOMPARE(run("claims", "2026-04"), int(CommandDone));
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM UYEISLEM")).toInt(), 4);
+        QCOMPARE(run("passivate", {}), int(CommandDone));
     }
 
     // The views read a contract as running through its last day.
