@@ -42,17 +42,14 @@ QString fillWork(const TMorvianDB& db)
             .arg(cents(db, exact(db, QStringLiteral("K.TUTAR")) + QStringLiteral(" * ") + monthDays
                                + QStringLiteral(" / ") + planned),
                  dayNumber(db, QStringLiteral("AYSONU")), dayOfMonth(db, QStringLiteral("AYSONU")));
-    return QStringLiteral("INSERT INTO %1 (UYELIKID, UYEID, EVRAKNO, DOVIZ, KUR, GUN, GELIR) "
-                          "SELECT K.UUYELIKID, K.UYEID, substr(K.SOZLESMENO, 1, 15), K.DOVIZ, K.KUR, %2, "
-                          "CASE WHEN K.SE < K.BS THEN 0 WHEN K.FE <= K.P2 THEN %3 ELSE %4 END FROM %5")
+    // Binds: P2 (the rows' date), then those of the contracts.
+    return QStringLiteral("INSERT INTO %1 (UYELIKID, UYEID, TARIH, ACIKLAMA, EVRAKNO, GELIR, TAHSILAT, KUR, DOVIZ, GUN) "
+                          "SELECT K.UUYELIKID, K.UYEID, %6, CAST(%2 AS VARCHAR(10)) || ' GÜNLÜK KULLANIM', "
+                          "substr(K.SOZLESMENO, 1, 15), CASE WHEN K.SE < K.BS THEN 0 WHEN K.FE <= K.P2 THEN %3 ELSE %4 END, "
+                          "0, K.KUR, K.DOVIZ, %2 FROM %5")
         .arg(kWork, days, cents(db, exact(db, QStringLiteral("K.TUTAR")) + QStringLiteral(" - ") + earlier),
              cents(db, exact(db, QStringLiteral("K.TUTAR")) + QStringLiteral(" * ") + days + QStringLiteral(" / ") + planned),
-             selectedContracts(db));
-}
-
-QString fromWork(const QString& column)
-{
-    return QStringLiteral("(SELECT S.%1 FROM %2 S WHERE S.UYELIKID = UYEISLEM.UYELIKID)").arg(column, kWork);
+             selectedContracts(db), dateParam(db));
 }
 
 // This month's accrual rows (binds: P1, next P1).
@@ -87,59 +84,20 @@ ContractBatchResult CreateAccruals(TMorvianDB& db, int year, int month)
         }
         if (!CheckPeriodRates(db, r, p, kSelected, {p2, p1}))
             return;
-        for (const QString& sql : createWorkTable(db, kWork,
-                                                  QStringLiteral("UYELIKID INTEGER, UYEID INTEGER, EVRAKNO VARCHAR(15), "
-                                                                 "DOVIZ VARCHAR(5), KUR DOUBLE PRECISION, GUN INTEGER, "
-                                                                 "GELIR DOUBLE PRECISION")))
-            if (!Exec(db, r, sql, {}))
-                return;
-        if (!Exec(db, r, fillWork(db), {dayNumberOf(p.first), dayNumberOf(p.last), p2, p1}))
+        if (!CreateWorkTable(db, r, kWork, QStringLiteral("GUN INTEGER")))
             return;
-        SqlResult res;
+        if (!Exec(db, r, fillWork(db), {p2, dayNumberOf(p.first), dayNumberOf(p.last), p2, p1}))
+            return;
         // A month without billed days loses its unrealised row.
-        if (!Exec(db, r,
-                  QStringLiteral("DELETE FROM UYEISLEM WHERE %1 AND GERCEK = 0 AND UYELIKID IN "
-                                 "(SELECT UUYELIKID FROM KRUYEUYELIK) AND NOT %2")
-                      .arg(kMonthRows, billed(QStringLiteral("UYEISLEM"))),
-                  {p1, next}, &res))
+        if (!WriteMonthRows(db, r, p, QStringLiteral("Gelir"), kWork, QStringLiteral("S.GUN > 0")))
             return;
-        r.deleted = res.rowsAffected;
-        if (!Exec(db, r,
-                  QStringLiteral("UPDATE UYEISLEM SET UYEID = %1, TARIH = ?, ACIKLAMA = CAST(%2 AS VARCHAR(10)) || "
-                                 "' GÜNLÜK KULLANIM', EVRAKNO = %3, GELIR = %4, TAHSILAT = 0, FATURALANAN = 0, "
-                                 "KUR = %5, DOVIZ = %6 WHERE %7 AND GERCEK = 0 AND %8")
-                      .arg(fromWork("UYEID"), fromWork("GUN"), fromWork("EVRAKNO"), fromWork("GELIR"),
-                           fromWork("KUR"), fromWork("DOVIZ"), kMonthRows, billed(QStringLiteral("UYEISLEM"))),
-                  {p2, p1, next}, &res))
-            return;
-        r.updated = res.rowsAffected;
-        if (!Exec(db, r,
-                  QStringLiteral("INSERT INTO UYEISLEM (UYEID, TARIH, ACIKLAMA, EVRAKNO, ISLEM, GELIR, TAHSILAT, "
-                                 "FATURALANAN, GERCEK, KUR, UYELIKID, DOVIZ) SELECT S.UYEID, %1, "
-                                 "CAST(S.GUN AS VARCHAR(10)) || ' GÜNLÜK KULLANIM', S.EVRAKNO, 'Gelir', S.GELIR, 0, 0, 0, "
-                                 "S.KUR, S.UYELIKID, S.DOVIZ FROM %2 S WHERE S.GUN > 0 AND NOT EXISTS (SELECT 1 FROM "
-                                 "UYEISLEM I WHERE I.UYELIKID = S.UYELIKID AND I.ISLEM = 'Gelir' AND I.TARIH >= ? "
-                                 "AND I.TARIH < ?)")
-                      .arg(dateParam(db), kWork),
-                  {p2, p1, next}, &res))
-            return;
-        r.inserted = res.rowsAffected;
-        if (!Exec(db, r,
-                  QStringLiteral("SELECT COUNT(*) FROM UYEISLEM WHERE %1 AND GERCEK <> 0 AND EXISTS "
-                                 "(SELECT 1 FROM %2 S WHERE S.UYELIKID = UYEISLEM.UYELIKID)")
-                      .arg(kMonthRows, kWork),
-                  {p1, next}, &res))
-            return;
-        r.skipped = res.first().toInt();
         // Every accrual of the month, realised ones too, takes its settled rate.
         if (!Exec(db, r,
                   QStringLiteral("UPDATE UYEISLEM SET KUR = %1 WHERE %2 AND %3")
                       .arg(kSettledRate, kMonthRows, billed(QStringLiteral("UYEISLEM"))),
                   {p2, p2, p2, p1, next}))
             return;
-        for (const QString& sql : dropWorkTable(db, kWork))
-            if (!Exec(db, r, sql, {}))
-                return;
+        DropWorkTable(db, r, kWork);
     });
 }
 

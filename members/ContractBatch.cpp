@@ -65,6 +65,71 @@ bool CheckPeriodRates(TMorvianDB& db, ContractBatchResult& r, const Period& peri
     return true;
 }
 
+bool CreateWorkTable(TMorvianDB& db, ContractBatchResult& r, const QString& work, const QString& ownColumns)
+{
+    const QString columns = QStringLiteral("UYELIKID INTEGER, UYEID INTEGER, TARIH TIMESTAMP, ACIKLAMA VARCHAR(100), "
+                                           "EVRAKNO VARCHAR(15), GELIR DOUBLE PRECISION, TAHSILAT DOUBLE PRECISION, "
+                                           "KUR DOUBLE PRECISION, DOVIZ VARCHAR(5)")
+        + (ownColumns.isEmpty() ? QString() : QStringLiteral(", ") + ownColumns);
+    for (const QString& sql : createWorkTable(db, work, columns))
+        if (!Exec(db, r, sql, {}))
+            return false;
+    return true;
+}
+
+bool DropWorkTable(TMorvianDB& db, ContractBatchResult& r, const QString& work)
+{
+    for (const QString& sql : dropWorkTable(db, work))
+        if (!Exec(db, r, sql, {}))
+            return false;
+    return true;
+}
+
+bool WriteMonthRows(TMorvianDB& db, ContractBatchResult& r, const Period& period, const QString& kind,
+                    const QString& work, const QString& wanted)
+{
+    const QVariantList month{kind, Dialect::toDb(period.first), Dialect::toDb(period.next)};
+    const QString monthRows = QStringLiteral("ISLEM = ? AND TARIH >= ? AND TARIH < ?");
+    const QString hasRow = QStringLiteral("EXISTS (SELECT 1 FROM %1 S WHERE S.UYELIKID = UYEISLEM.UYELIKID AND %2)")
+                               .arg(work, wanted);
+    SqlResult res;
+    if (!Exec(db, r,
+              QStringLiteral("DELETE FROM UYEISLEM WHERE %1 AND GERCEK = 0 AND UYELIKID IN "
+                             "(SELECT UUYELIKID FROM KRUYEUYELIK) AND NOT %2")
+                  .arg(monthRows, hasRow),
+              month, &res))
+        return false;
+    r.deleted = res.rowsAffected;
+    QStringList sets;
+    for (const char* column : {"UYEID", "TARIH", "ACIKLAMA", "EVRAKNO", "GELIR", "TAHSILAT", "KUR", "DOVIZ"})
+        sets << QStringLiteral("%1 = (SELECT S.%1 FROM %2 S WHERE S.UYELIKID = UYEISLEM.UYELIKID)")
+                    .arg(QLatin1String(column), work);
+    if (!Exec(db, r,
+              QStringLiteral("UPDATE UYEISLEM SET %1, FATURALANAN = 0 WHERE %2 AND GERCEK = 0 AND %3")
+                  .arg(sets.join(QStringLiteral(", ")), monthRows, hasRow),
+              month, &res))
+        return false;
+    r.updated = res.rowsAffected;
+    if (!Exec(db, r,
+              QStringLiteral("INSERT INTO UYEISLEM (UYEID, TARIH, ACIKLAMA, EVRAKNO, ISLEM, GELIR, TAHSILAT, FATURALANAN, "
+                             "GERCEK, KUR, UYELIKID, DOVIZ) SELECT S.UYEID, S.TARIH, S.ACIKLAMA, S.EVRAKNO, ?, S.GELIR, "
+                             "S.TAHSILAT, 0, 0, S.KUR, S.UYELIKID, S.DOVIZ FROM %1 S WHERE %2 AND NOT EXISTS (SELECT 1 "
+                             "FROM UYEISLEM I WHERE I.UYELIKID = S.UYELIKID AND I.ISLEM = ? AND I.TARIH >= ? "
+                             "AND I.TARIH < ?)")
+                  .arg(work, wanted),
+              QVariantList{kind} + month, &res))
+        return false;
+    r.inserted = res.rowsAffected;
+    if (!Exec(db, r,
+              QStringLiteral("SELECT COUNT(*) FROM UYEISLEM WHERE %1 AND GERCEK <> 0 AND EXISTS "
+                             "(SELECT 1 FROM %2 S WHERE S.UYELIKID = UYEISLEM.UYELIKID)")
+                  .arg(monthRows, work),
+              month, &res))
+        return false;
+    r.skipped = res.first().toInt();
+    return true;
+}
+
 QString least(const QString& a, const QString& b)
 {
     return QStringLiteral("(CASE WHEN %1 < %2 THEN %1 ELSE %2 END)").arg(a, b);

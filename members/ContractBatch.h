@@ -48,6 +48,19 @@ bool Exec(TMorvianDB& db, ContractBatchResult& r, const QString& sql, const QVar
 bool CheckPeriodRates(TMorvianDB& db, ContractBatchResult& r, const Period& period, const QString& where,
                       const QVariantList& binds);
 
+// The work table of a run: one row per contract of the month with the
+// values of its row (UYELIKID, UYEID, TARIH, ACIKLAMA, EVRAKNO, GELIR,
+// TAHSILAT, KUR, DOVIZ) and the run's own columns after them.
+bool CreateWorkTable(TMorvianDB& db, ContractBatchResult& r, const QString& work, const QString& ownColumns);
+bool DropWorkTable(TMorvianDB& db, ContractBatchResult& r, const QString& work);
+// Writes the month's rows of a kind ('Gelir', 'Ödeme') from the work table:
+// a contract whose work row meets `wanted` (a condition over S) gets its
+// unrealised row overwritten or a new one; an unrealised row of any other
+// contract is deleted; realised rows are kept and counted as skipped. Four
+// statements.
+bool WriteMonthRows(TMorvianDB& db, ContractBatchResult& r, const Period& period, const QString& kind,
+                    const QString& work, const QString& wanted);
+
 // CASE forms of the smaller and larger of two integer expressions.
 QString least(const QString& a, const QString& b);
 QString greatest(const QString& a, const QString& b);

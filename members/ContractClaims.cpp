@@ -14,10 +14,8 @@ constexpr int kClaimLock = 42;
 // Contracts whose planned span reaches into the month (binds: P2, P1).
 const QString kSelected = QStringLiteral("K.BTARIH IS NOT NULL AND K.STARIH IS NOT NULL AND K.BTARIH <= ? AND K.STARIH >= ?");
 
-// This month's claim rows (binds: P1, next P1).
-const QString kMonthRows = QStringLiteral("ISLEM = 'Ödeme' AND TARIH >= ? AND TARIH < ?");
-
-// Binds: P1, days in month, month index of P1, P1, next, P2, P2, P1.
+// Binds: P2 (the rate day), P1, days in the month twice, the month index of
+// P1, P1 and the next P1 (the own claim left out), P2 and P1 (selection).
 QString fillWork(const TMorvianDB& db)
 {
     const QString payDay = QStringLiteral("COALESCE(K.ODEME_GUNU, %1)").arg(dayOfMonth(db, QStringLiteral("K.SOZLESMETARIHI")));
@@ -38,20 +36,10 @@ QString fillWork(const TMorvianDB& db)
             .arg(plusDays(db, dateParam(db), day + QStringLiteral(" - 1")), text, exact(db, QStringLiteral("K.TUTAR")),
                  cents(db, exact(db, QStringLiteral("K.TUTAR")) + QStringLiteral(" / ") + count), paid, kSelected);
     const QString b = QStringLiteral("(CASE WHEN X.T - (X.PAID + X.B0) < 0 THEN X.T - X.PAID ELSE X.B0 END)");
-    return QStringLiteral("INSERT INTO %1 (UYELIKID, UYEID, EVRAKNO, DOVIZ, KUR, TARIH, ACIKLAMA, TAHSILAT) "
-                          "SELECT X.UUYELIKID, X.UYEID, X.EVRAKNO, X.DOVIZ, X.KUR, X.TARIH, X.ACIKLAMA, "
-                          "CASE WHEN %2 > 0.005 THEN %3 ELSE 0 END FROM (%4) X")
+    return QStringLiteral("INSERT INTO %1 (UYELIKID, UYEID, TARIH, ACIKLAMA, EVRAKNO, GELIR, TAHSILAT, KUR, DOVIZ) "
+                          "SELECT X.UUYELIKID, X.UYEID, X.TARIH, X.ACIKLAMA, X.EVRAKNO, 0, "
+                          "CASE WHEN %2 > 0.005 THEN %3 ELSE 0 END, X.KUR, X.DOVIZ FROM (%4) X")
         .arg(kWork, b, cents(db, b), inner);
-}
-
-QString fromWork(const QString& column)
-{
-    return QStringLiteral("(SELECT S.%1 FROM %2 S WHERE S.UYELIKID = UYEISLEM.UYELIKID)").arg(column, kWork);
-}
-
-QString claimed(const QString& row)
-{
-    return QStringLiteral("EXISTS (SELECT 1 FROM %1 S WHERE S.UYELIKID = %2.UYELIKID AND S.TAHSILAT > 0)").arg(kWork, row);
 }
 
 } // namespace
@@ -63,53 +51,16 @@ ContractBatchResult CreateClaims(TMorvianDB& db, int year, int month)
         const QVariant p1 = Dialect::toDb(p.first), p2 = Dialect::toDb(p.last), next = Dialect::toDb(p.next);
         if (!CheckPeriodRates(db, r, p, kSelected, {p2, p1}))
             return;
-        for (const QString& sql : createWorkTable(db, kWork,
-                                                  QStringLiteral("UYELIKID INTEGER, UYEID INTEGER, EVRAKNO VARCHAR(15), "
-                                                                 "DOVIZ VARCHAR(5), KUR DOUBLE PRECISION, TARIH TIMESTAMP, "
-                                                                 "ACIKLAMA VARCHAR(100), TAHSILAT DOUBLE PRECISION")))
-            if (!Exec(db, r, sql, {}))
-                return;
+        if (!CreateWorkTable(db, r, kWork, {}))
+            return;
         const int days = p.first.daysInMonth();
         const int monthNo = p.first.year() * 12 + p.first.month() - 1;
         if (!Exec(db, r, fillWork(db), {p2, p1, days, days, monthNo, p1, next, p2, p1}))
             return;
-        SqlResult res;
-        if (!Exec(db, r,
-                  QStringLiteral("DELETE FROM UYEISLEM WHERE %1 AND GERCEK = 0 AND UYELIKID IN "
-                                 "(SELECT UUYELIKID FROM KRUYEUYELIK) AND NOT %2")
-                      .arg(kMonthRows, claimed(QStringLiteral("UYEISLEM"))),
-                  {p1, next}, &res))
+        // Nothing left to claim: the month's unrealised claim goes.
+        if (!WriteMonthRows(db, r, p, QStringLiteral("Ödeme"), kWork, QStringLiteral("S.TAHSILAT > 0")))
             return;
-        r.deleted = res.rowsAffected;
-        if (!Exec(db, r,
-                  QStringLiteral("UPDATE UYEISLEM SET UYEID = %1, TARIH = %2, ACIKLAMA = %3, EVRAKNO = %4, GELIR = 0, "
-                                 "TAHSILAT = %5, FATURALANAN = 0, KUR = %6, DOVIZ = %7 WHERE %8 AND GERCEK = 0 AND %9")
-                      .arg(fromWork("UYEID"), fromWork("TARIH"), fromWork("ACIKLAMA"), fromWork("EVRAKNO"),
-                           fromWork("TAHSILAT"), fromWork("KUR"), fromWork("DOVIZ"), kMonthRows,
-                           claimed(QStringLiteral("UYEISLEM"))),
-                  {p1, next}, &res))
-            return;
-        r.updated = res.rowsAffected;
-        if (!Exec(db, r,
-                  QStringLiteral("INSERT INTO UYEISLEM (UYEID, TARIH, ACIKLAMA, EVRAKNO, ISLEM, GELIR, TAHSILAT, "
-                                 "FATURALANAN, GERCEK, KUR, UYELIKID, DOVIZ) SELECT S.UYEID, S.TARIH, S.ACIKLAMA, "
-                                 "S.EVRAKNO, 'Ödeme', 0, S.TAHSILAT, 0, 0, S.KUR, S.UYELIKID, S.DOVIZ FROM %1 S "
-                                 "WHERE S.TAHSILAT > 0 AND NOT EXISTS (SELECT 1 FROM UYEISLEM I WHERE I.UYELIKID = "
-                                 "S.UYELIKID AND I.ISLEM = 'Ödeme' AND I.TARIH >= ? AND I.TARIH < ?)")
-                      .arg(kWork),
-                  {p1, next}, &res))
-            return;
-        r.inserted = res.rowsAffected;
-        if (!Exec(db, r,
-                  QStringLiteral("SELECT COUNT(*) FROM UYEISLEM WHERE %1 AND GERCEK <> 0 AND EXISTS "
-                                 "(SELECT 1 FROM %2 S WHERE S.UYELIKID = UYEISLEM.UYELIKID)")
-                      .arg(kMonthRows, kWork),
-                  {p1, next}, &res))
-            return;
-        r.skipped = res.first().toInt();
-        for (const QString& sql : dropWorkTable(db, kWork))
-            if (!Exec(db, r, sql, {}))
-                return;
+        DropWorkTable(db, r, kWork);
     });
 }
 
