@@ -17,14 +17,14 @@ const QString kSelected = QStringLiteral("K.BTARIH IS NOT NULL AND K.STARIH IS N
                                          "AND COALESCE(K.FIILI_BTARIH, K.STARIH) >= ?");
 
 // The contracts of the month with their day numbers (binds: P1 and P2 as
-// day numbers, then P2 and P1 as dates).
+// day numbers, P1 as a date, then P2 and P1 as dates of the selection).
 QString selectedContracts(const TMorvianDB& db)
 {
     return QStringLiteral("(SELECT K.UUYELIKID, K.UYEID, K.SOZLESMENO, K.DOVIZ, K.KUR, K.TUTAR, K.BTARIH, "
-                          "%1 AS BS, %2 AS SE, %3 AS FE, CAST(? AS INTEGER) AS P1, CAST(? AS INTEGER) AS P2 "
+                          "%1 AS BS, %2 AS SE, %3 AS FE, CAST(? AS INTEGER) AS P1, CAST(? AS INTEGER) AS P2, %5 AS P1D "
                           "FROM KRUYEUYELIK K WHERE %4) K")
         .arg(dayNumber(db, QStringLiteral("K.BTARIH")), dayNumber(db, QStringLiteral("K.STARIH")),
-             dayNumber(db, QStringLiteral("COALESCE(K.FIILI_BTARIH, K.STARIH)")), kSelected);
+             dayNumber(db, QStringLiteral("COALESCE(K.FIILI_BTARIH, K.STARIH)")), kSelected, dateParam(db));
 }
 
 // The work table: per contract of the month its billed days and amount.
@@ -38,7 +38,7 @@ QString fillWork(const TMorvianDB& db)
                                                QStringLiteral("M.ME"));
     const QString earlier =
         QStringLiteral("COALESCE((SELECT SUM(%1) FROM (SELECT %2 AS ME, %2 - %3 + 1 AS MS, AYSONU FROM UYE_AYSONU) M "
-                       "WHERE M.AYSONU >= K.BTARIH AND M.ME < K.P1), 0)")
+                       "WHERE M.AYSONU >= K.BTARIH AND M.AYSONU < K.P1D), 0)")
             .arg(cents(db, exact(db, QStringLiteral("K.TUTAR")) + QStringLiteral(" * ") + monthDays
                                + QStringLiteral(" / ") + planned),
                  dayNumber(db, QStringLiteral("AYSONU")), dayOfMonth(db, QStringLiteral("AYSONU")));
@@ -86,7 +86,7 @@ ContractBatchResult CreateAccruals(TMorvianDB& db, int year, int month)
             return;
         if (!CreateWorkTable(db, r, kWork, QStringLiteral("GUN INTEGER")))
             return;
-        if (!Exec(db, r, fillWork(db), {p2, dayNumberOf(p.first), dayNumberOf(p.last), p2, p1}))
+        if (!Exec(db, r, fillWork(db), {p2, dayNumberOf(p.first), dayNumberOf(p.last), p1, p2, p1}))
             return;
         // A month without billed days loses its unrealised row.
         if (!WriteMonthRows(db, r, p, QStringLiteral("Gelir"), kWork, QStringLiteral("S.GUN > 0")))

@@ -67,7 +67,7 @@ bool CheckPeriodRates(TMorvianDB& db, ContractBatchResult& r, const Period& peri
 
 bool CreateWorkTable(TMorvianDB& db, ContractBatchResult& r, const QString& work, const QString& ownColumns)
 {
-    const QString columns = QStringLiteral("UYELIKID INTEGER, UYEID INTEGER, TARIH TIMESTAMP, ACIKLAMA VARCHAR(100), "
+    const QString columns = QStringLiteral("UYELIKID INTEGER PRIMARY KEY, UYEID INTEGER, TARIH TIMESTAMP, ACIKLAMA VARCHAR(100), "
                                            "EVRAKNO VARCHAR(15), GELIR DOUBLE PRECISION, TAHSILAT DOUBLE PRECISION, "
                                            "KUR DOUBLE PRECISION, DOVIZ VARCHAR(5)")
         + (ownColumns.isEmpty() ? QString() : QStringLiteral(", ") + ownColumns);
