@@ -65,9 +65,14 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     // "-platform offscreen" as Qt writes it; "-h" still works.
     p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     p.addOptions({kHome, kJob, kHelp, kVersion, kPlatform, kStyle});
+    // Jobs may share an option (accruals and claims both take --month); it is added once.
+    QStringList added;
     for (const CommandSpec& c : RegisteredCommands())
         for (const QCommandLineOption& o : c.options)
-            p.addOption(o);
+            if (!added.contains(o.names().constFirst())) {
+                added << o.names().constFirst();
+                p.addOption(o);
+            }
     const bool parsed = p.parse(arguments);
     cl.home = p.value(kHome);
     if (p.isSet(kHelp)) {

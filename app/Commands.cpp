@@ -2,15 +2,16 @@
 // beside the services it drives and has a registration function called here.
 #include "CommandLine.h"
 #include "currency/RatesJob.h"
+#include "members/ContractJobs.h"
 #include "reports/ReportsRegistration.h"
 
 namespace morvian {
 
 void RegisterProgramCommands()
 {
-    // The scheduled jobs (accruals, claims, passivation) and the door
-    // command register here as they are built.
+    // The door command registers here as it is built.
     RegisterRatesJob();
+    RegisterContractJobs();
     registerReportCommands();
 }
 

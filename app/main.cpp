@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "Desk.h"
 #include "HeadlessDisplay.h"
+#include "members/ContractSchemaObjects.h"
 #include "members/MemberCardSchemaObjects.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     // The domain folders' database objects join the core's before any
     // data module maintains a company database (desk and commands alike).
     registerMemberCardSchemaObjects();
+    RegisterContractSchemaObjects();
     RegisterProgramCommands();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

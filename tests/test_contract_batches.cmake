@@ -1,0 +1,1 @@
+morvian_test(test_contract_batches test_contract_batches.cpp DB)
