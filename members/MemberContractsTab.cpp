@@ -75,6 +75,7 @@ MemberContractsTab::MemberContractsTab(MemberCardContext& card, bool activeOnly,
     m_new = new QPushButton(QStringLiteral("Yeni Sözleşme Oluştur"), this);
     m_new->setObjectName(QStringLiteral("BtnYeniSozlesme"));
     m_new->hide();
+    m_new->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     bottom->addWidget(m_new);
     l->addLayout(bottom);
     connect(m_ds, &TDDSet::currentChanged, this, [this] { showNotice(); });

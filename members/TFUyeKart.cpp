@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace morvian {
@@ -189,8 +190,14 @@ bool TFUyeKart::eventFilter(QObject* watched, QEvent* event)
 void TFUyeKart::wireCardRules()
 {
     tDBG->OnNewRecord = [this](TDDSet& ds) { newCardDefaults(ds); };
-    tDBG->AfterInsert = [](TDDSet& ds) {
+    tDBG->AfterInsert = [this](TDDSet& ds) {
         ds.setValue(QStringLiteral("KARTNO"), NewCardNumber(ds.value(QStringLiteral("UYEID")).toInt()));
+        // The clerk types the name first; the number is preset (or read by
+        // the card reader later).
+        QTimer::singleShot(0, this, [this] {
+            if (auto* name = findChild<QLineEdit*>(QStringLiteral("edADI")); name && name->isVisible())
+                name->setFocus();
+        });
     };
     tDBG->OnValidate = [](TDDSet& ds, const QString& field, const QVariant& v) {
         if (field != QLatin1String("KARTNO") || v.toString().trimmed().isEmpty() || !ds.connection())
