@@ -14,6 +14,7 @@
 #include "members/MemberCardTab.h"
 #include "members/MemberVisits.h"
 #include "members/VisitsTab.h"
+#include "support/FakeMemberCard.h"
 #include "support/TestDatabase.h"
 
 #include <QAction>
@@ -36,41 +37,7 @@ const QDate kToday(2026, 12, 17);
 const QDateTime kNow(kToday, QTime(10, 25, 0));
 const int kMember = 7;
 const QString kWelcome = QStringLiteral("Dolabı 12'ye yönlendirin");
-const QString kNotSaved = QStringLiteral("Üye Kartını Kaydetmeden İşlem Yapamazsınız");
-
-// The card as a tab sees it: one UYEKART row, or a new one being inserted.
-class FakeCard : public MemberCardContext {
-public:
-    explicit FakeCard(TMorvianDB& db) : m_db(db), m_card(nullptr, &db)
-    {
-        m_card.eTableName = QStringLiteral("UYEKART");
-        m_card.eFilter = QStringLiteral("UYEID = ?");
-        m_card.eFilterParams = {kMember};
-        m_card.open();
-    }
-    void startNewCard() { m_card.append(); }
-
-    TMorvianDB* database() const override { return &m_db; }
-    TDDSet* card() const override { return &m_card; }
-    QVariant memberId() const override
-    {
-        return m_card.state() == DataSetState::Insert ? QVariant() : m_card.value(QStringLiteral("UYEID"));
-    }
-    bool requireSavedCard() override
-    {
-        if (m_card.state() != DataSetState::Insert)
-            return true;
-        ShowMsg(kNotSaved);
-        return false;
-    }
-    bool canInsert() const override { return true; }
-    bool canModify() const override { return true; }
-    bool canDelete() const override { return true; }
-
-private:
-    TMorvianDB& m_db;
-    mutable TDDSet m_card;
-};
+const QString kNotSaved = FakeMemberCard::guardMessage();
 
 // The grid's text of a row and field.
 QString shown(DetailListPanel* panel, int row, const QString& field)
@@ -91,7 +58,7 @@ void selectRow(DetailListPanel* panel, int row)
 class TestMemberCardActivity : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDatabase> t;
-    std::unique_ptr<FakeCard> card;
+    std::unique_ptr<FakeMemberCard> card;
 
     TMorvianDB& db() { return t->db(); }
     ScriptedPrompt& prompt() { return t->prompt(); }
@@ -138,7 +105,7 @@ private slots:
         exec(QStringLiteral("INSERT INTO UYEKART (UYEID, ADI, SOYADI, GIRISMESAJ, UYEDOVIZ) VALUES (?, ?, ?, ?, ?)"),
              {kMember, QStringLiteral("Şule"), QStringLiteral("Işık"), kWelcome, QStringLiteral("USD")});
         exec(QStringLiteral("INSERT INTO UYEKART (UYEID, ADI, SOYADI) VALUES (8, 'Ali', 'Veli')"));
-        card = std::make_unique<FakeCard>(db());
+        card = std::make_unique<FakeMemberCard>(db(), kMember);
     }
     void cleanup()
     {

@@ -29,6 +29,7 @@
 #include "reports/ReportFolders.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportRunner.h"
+#include "support/FakeMemberCard.h"
 #include "support/TestDatabase.h"
 
 #include <QAbstractButton>
@@ -51,44 +52,8 @@ namespace {
 Session& s() { return FSDM->session; }
 
 const QDate kToday(2026, 12, 17);
-const QString kGuard = QStringLiteral("Üye Kartını Kaydetmeden İşlem Yapamazsınız");
+const QString kGuard = FakeMemberCard::guardMessage();
 const QString kNumber = QStringLiteral("4111111111111111");   // a test number whose check digit holds
-
-// The card as the tabs see it: a member (or none while "inserting").
-class FakeCard : public MemberCardContext {
-public:
-    explicit FakeCard(TMorvianDB& db) : m_db(db), m_card(new TDDSet(nullptr, &db))
-    {
-        m_card->eTableName = QStringLiteral("UYEKART");
-        m_card->eFilter = QStringLiteral("UYEID = ?");
-    }
-    ~FakeCard() override { delete m_card; }
-    void show(const QVariant& id)
-    {
-        m_id = id;
-        m_card->close();
-        m_card->eFilterParams = {id};
-        m_card->open();
-    }
-    TMorvianDB* database() const override { return &m_db; }
-    TDDSet* card() const override { return m_card; }
-    QVariant memberId() const override { return m_id; }
-    bool requireSavedCard() override
-    {
-        if (!m_id.isNull())
-            return true;
-        ShowMsg(kGuard);
-        return false;
-    }
-    bool canInsert() const override { return true; }
-    bool canModify() const override { return true; }
-    bool canDelete() const override { return true; }
-
-private:
-    TMorvianDB& m_db;
-    TDDSet* m_card;
-    QVariant m_id;
-};
 
 // What the tab's grid shows in a row and column named by its field.
 QString shown(DetailListPanel* panel, int row, const QString& field)
@@ -113,7 +78,7 @@ void typeText(QWidget* w, const QString& text)
 class TestMemberCardTabs : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDatabase> t;
-    std::unique_ptr<FakeCard> card;
+    std::unique_ptr<FakeMemberCard> card;
     QList<PreparedReport> previews;
 
     TMorvianDB& db() { return t->db(); }
@@ -176,7 +141,7 @@ private slots:
         s().UserLevel = 9;
         exec(QStringLiteral("INSERT INTO UYEKART (UYEID, ADI, SOYADI) VALUES (?, ?, ?)"),
              {7, QStringLiteral("Zeynep"), QStringLiteral("Şahin")});
-        card = std::make_unique<FakeCard>(db());
+        card = std::make_unique<FakeMemberCard>(db());
         card->show(7);
         previews.clear();
         reportHooks().askChoice = [] { return ReportChoice::Screen; };

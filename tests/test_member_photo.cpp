@@ -11,6 +11,7 @@
 #include "members/PictureView.h"
 #include "members/QtCameraSource.h"
 #include "members/TFResCek.h"
+#include "support/FakeMemberCard.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
@@ -29,32 +30,7 @@ using namespace morvian::test;
 
 namespace {
 
-const QString kSaveCardFirst = QStringLiteral("Üye Kartını Kaydetmeden İşlem Yapamazsınız");
-
-// The card as a tab sees it: saved with an id, or being inserted.
-class FakeCard : public MemberCardContext {
-public:
-    explicit FakeCard(TMorvianDB& db) : m_db(db) {}
-    QVariant id = 7;
-    bool inserting = false;
-
-    TMorvianDB* database() const override { return &m_db; }
-    TDDSet* card() const override { return nullptr; }
-    QVariant memberId() const override { return inserting ? QVariant() : id; }
-    bool requireSavedCard() override
-    {
-        if (!inserting)
-            return true;
-        ShowWarning(kSaveCardFirst);
-        return false;
-    }
-    bool canInsert() const override { return true; }
-    bool canModify() const override { return true; }
-    bool canDelete() const override { return true; }
-
-private:
-    TMorvianDB& m_db;
-};
+const QString kSaveCardFirst = FakeMemberCard::guardMessage();
 
 // A camera that shows what the test feeds it.
 class FakeCamera : public CameraSource {
@@ -109,7 +85,7 @@ QString shotsDir()
 class TestMemberPhoto : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDatabase> t;
-    std::unique_ptr<FakeCard> card;
+    std::unique_ptr<FakeMemberCard> card;
     std::unique_ptr<MemberPhotoPanel> panel;
     QStringList chosenFilters;
     QString chosenFile;
@@ -137,7 +113,7 @@ private slots:
     {
         t = std::make_unique<TestDatabase>();
         QVERIFY(t->started());
-        card = std::make_unique<FakeCard>(db());
+        card = std::make_unique<FakeMemberCard>(db(), 7);
         panel = std::make_unique<MemberPhotoPanel>(*card);
         panel->resize(360, 420);
         panel->show();
@@ -276,7 +252,7 @@ private slots:
     void nothingBeforeTheCardIsSaved()
     {
         QFETCH(QString, button);
-        card->inserting = true;
+        card->startNewCard();
         panel->showMember();
         QApplication::clipboard()->setImage(quarters(40, 40));
         chosenFile = QStringLiteral("/nonexistent/picture.png");
