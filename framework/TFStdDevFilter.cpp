@@ -127,8 +127,9 @@ StdFilterBox* TFStdDev::filterBox()
     m_filterBox->fieldInfo = [this](const QString& name) { return m_query->fieldInfo(name); };
     m_filterBox->hide();
     connect(m_filterBox, &StdFilterBox::applyRequested, this, [this] { IgnoreAbort([this] { ApplyGridFilter(); }); });
-    // Between the grid and its footer.
-    static_cast<QVBoxLayout*>(TSG->layout())->insertWidget(1, m_filterBox);
+    // Between the grid and its footer, whatever a descendant put above the grid.
+    auto* page = static_cast<QVBoxLayout*>(TSG->layout());
+    page->insertWidget(page->indexOf(DBG) + 1, m_filterBox);
     if (m_translated)
         TranslateForm(m_filterBox);
     return m_filterBox;

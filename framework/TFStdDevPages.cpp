@@ -183,8 +183,9 @@ QTableView* TFStdDev::groupView()
     m_groupView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_groupView->hide();
     KeepUntranslated(m_groupView);
-    // Between the grid and the footer.
-    static_cast<QVBoxLayout*>(TSG->layout())->insertWidget(1, m_groupView);
+    // Between the grid and the footer, whatever a descendant put above the grid.
+    auto* page = static_cast<QVBoxLayout*>(TSG->layout());
+    page->insertWidget(page->indexOf(DBG) + 1, m_groupView);
     return m_groupView;
 }
 

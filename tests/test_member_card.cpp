@@ -9,6 +9,7 @@
 #include "core/Dialect.h"
 #include "framework/DDSetBinding.h"
 #include "framework/DesktopHandOff.h"
+#include "framework/StdFilterBox.h"
 #include "framework/WindowOpener.h"
 #include "members/MemberContracts.h"
 #include "members/MemberCardSchemaObjects.h"
@@ -19,6 +20,7 @@
 #include "support/ShownWindow.h"
 #include "support/TestDatabase.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -273,6 +275,18 @@ private slots:
             shown << w->tDBG->value(r, w->tDBG->fieldIndex(QStringLiteral("UYEID"))).toInt();
         std::sort(shown.begin(), shown.end());
         QCOMPARE(shown, ids);
+    }
+
+    // The strip above the list leaves the filter box where every list has
+    // it: right under the grid.
+    void filterBoxStaysUnderTheGrid()
+    {
+        auto w = cardWindow();
+        auto* page = qobject_cast<QBoxLayout*>(w->TSG->layout());
+        QVERIFY(page);
+        QWidget* box = w->filterBox();
+        QCOMPARE(page->indexOf(box), page->indexOf(w->DBG) + 1);
+        QVERIFY(page->indexOf(w->DBG) > 0);
     }
 
     // Opened by a member's id (F3 on the visit list, the door): the strip
