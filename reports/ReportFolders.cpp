@@ -3,6 +3,7 @@
 #include "core/DataFolder.h"
 #include "core/Messages.h"
 #include "core/Session.h"
+#include "core/SharedFiles.h"
 #include "framework/Desk.h"
 
 #include <QDir>
@@ -54,10 +55,23 @@ QString reportFolderWord(const QString& base)
     return base + QLatin1Char('_') + safeName(s.SessionLanguage.toLower());
 }
 
+// The share folder's designs first (an installed package may carry newer
+// ones), then those built into the program.
+static QString shippedDesignSource(const QString& name)
+{
+    const QString shared = SharedFilePath(QStringLiteral("FR3"), name);
+    return shared.isEmpty() ? kShippedPrefix + QLatin1Char('/') + name : shared;
+}
+
 QStringList shippedDesignNames()
 {
     ensureResources();
-    return QDir(kShippedPrefix).entryList(QDir::Files, QDir::Name);
+    QStringList names = QDir(kShippedPrefix).entryList(QDir::Files, QDir::Name);
+    for (const QString& name : SharedFileNames(QStringLiteral("FR3")))
+        if (name.endsWith(QLatin1String(".FR3"), Qt::CaseInsensitive) && !names.contains(name, Qt::CaseInsensitive))
+            names << name;
+    names.sort(Qt::CaseInsensitive);
+    return names;
 }
 
 int installShippedDesigns(const QString& folder, const QStringList& only)
@@ -69,7 +83,7 @@ int installShippedDesigns(const QString& folder, const QStringList& only)
         const QString existing = DataFolder::findCaseInsensitive(folder, name);
         if (QFileInfo::exists(existing))
             continue;
-        if (copyInto(kShippedPrefix + QLatin1Char('/') + name, folder + QLatin1Char('/') + name))
+        if (copyInto(shippedDesignSource(name), folder + QLatin1Char('/') + name))
             ++n;
     }
     return n;

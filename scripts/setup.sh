@@ -3,7 +3,8 @@
 # Copyright (C) the Morvian SPA authors. SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Usage: scripts/setup.sh [--test] [--no-build] [--packages-only] [--target NAME]
-#   --test           also install what the tests need (PostgreSQL 15)
+#   --test           also install what the tests need (PostgreSQL 15, the desktop tools)
+#   --package        also install what the Debian package is made with
 #   --postgres       install only what the PostgreSQL helpers need (with --packages-only)
 #   --packages-only  install packages, do not configure or build
 #   --no-build       install packages and configure, do not build
@@ -21,6 +22,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$ROOT/scripts/common.sh"
 
 want_test=0
+want_package=0
 want_pg_only=0
 packages_only=0
 no_build=0
@@ -28,6 +30,7 @@ target=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --test) want_test=1 ;;
+    --package) want_package=1 ;;
     --postgres) want_pg_only=1 ;;
     --packages-only) packages_only=1 ;;
     --no-build) no_build=1 ;;
@@ -50,9 +53,14 @@ BUILD_PACKAGES=(
   # Member photos from a camera: Qt 6.4 Multimedia runs on GStreamer, whose
   # camera source and device monitor (v4l2) are in the "good" plugins.
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  # The manual page is written from the program's --help.
+  help2man
 )
 # What the tests (and benchmarks) need in addition.
-TEST_PACKAGES=(postgresql-15)
+# The desktop tools check the installed desktop entry and metadata.
+TEST_PACKAGES=(postgresql-15 desktop-file-utils appstream)
+# The Debian package's library dependencies come from dpkg-shlibdeps.
+PACKAGE_PACKAGES=(dpkg-dev)
 
 packages=()
 if [[ $want_pg_only -eq 1 ]]; then
@@ -60,6 +68,7 @@ if [[ $want_pg_only -eq 1 ]]; then
 else
   packages=("${BUILD_PACKAGES[@]}")
   [[ $want_test -eq 1 ]] && packages+=("${TEST_PACKAGES[@]}")
+  [[ $want_package -eq 1 ]] && packages+=("${PACKAGE_PACKAGES[@]}")
 fi
 
 install_packages() {
