@@ -9,6 +9,7 @@
 #include "framework/DialogPrompt.h"
 #include "framework/Skins.h"
 #include "app/IdleLogin.h"
+#include "users/TFDYSec.h"
 #include "app/TFMain.h"
 #include "users/UsersWindows.h"
 
@@ -57,13 +58,19 @@ int RunDesk(int& argc, char** argv, const DeskOptions& options)
     // the program here. The main window shows once someone signed in.
     mainWindow.idleLogin()->signIn = [&mainWindow] { return SignInAtStart(&mainWindow); };
     mainWindow.idleLogin()->quit = [] { QApplication::quit(); };
+    // A company chosen or made in the database window signs in anew there.
+    TFDYSec::signInAgainHook() = [&mainWindow] { mainWindow.idleLogin()->signInAgain(); };
     InstallCompanyListWindow();
-    if (!SignInAtStart(&mainWindow))
+    if (!SignInAtStart(&mainWindow)) {
+        TFDYSec::signInAgainHook() = nullptr;
         return 0;
+    }
     mainWindow.StartUp();
     mainWindow.show();
     mainWindow.idleLogin()->configure();
-    return app.exec();
+    const int rc = app.exec();
+    TFDYSec::signInAgainHook() = nullptr;
+    return rc;
 }
 
 } // namespace morvian

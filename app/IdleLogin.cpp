@@ -44,7 +44,15 @@ bool IdleLogin::eventFilter(QObject* watched, QEvent* event)
 void IdleLogin::onTimeout()
 {
     m_timer.stop();
-    if (!m_enabled || !signIn)
+    if (!m_enabled)
+        return;
+    signInAgain();
+}
+
+void IdleLogin::signInAgain()
+{
+    m_timer.stop();
+    if (!signIn)
         return;
     if (!signIn()) {
         if (quit)

@@ -21,6 +21,9 @@ public:
     std::function<void()> quit;
     // What the timer's time-out does.
     void onTimeout();
+    // The login now, whatever the switch says (the database changed under
+    // the session); leaving it ends the program.
+    void signInAgain();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

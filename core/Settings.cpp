@@ -39,6 +39,10 @@ void ReadConfig(TMorvianDB& db, const QString& section, const QString& key, cons
                                                "WHERE PROGNAME=? AND SECTIONSTR=? AND KEYNAME=?"),
                                 {prog, section, key});
     if (!r.ok()) {
+        // A database being made has no settings yet: the default holds
+        // until its tables exist.
+        if (!db.tableExists(QStringLiteral("CONFIG")))
+            return;
         try {
             ShowMsg(r.error.message);
         } catch (const AbortFlowException&) {

@@ -10,6 +10,7 @@
 #include "core/Secrets.h"
 #include "framework/WindowOpener.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -127,7 +128,8 @@ void TFDYSec::buildServerPage(bool turkish)
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     EServer = new QLineEdit(TSServer);
     EServer->setObjectName(QStringLiteral("EServer"));
-    EServer->setPlaceholderText(QStringLiteral("127.0.0.1:5432"));
+    EServer->setToolTip(turkish ? QStringLiteral("Sunucunun adı ya da IP adresi, gerekirse iki nokta ve port: 127.0.0.1:5432")
+                                : QStringLiteral("The server's name or IP address, with a colon and the port when needed: 127.0.0.1:5432"));
     EUser = new QLineEdit(TSServer);
     EUser->setObjectName(QStringLiteral("EUser"));
     EPassword = new QLineEdit(TSServer);
@@ -251,7 +253,8 @@ void TFDYSec::FormShow()
         return;
     TFSDM& f = *FSDM;
     f.LoadConnectionParams();
-    EServer->setText(f.params.serverName);
+    // A server never chosen shows the usual local one, ready to change.
+    EServer->setText(f.params.serverName.trimmed().isEmpty() ? QStringLiteral("127.0.0.1:5432") : f.params.serverName);
     EUser->setText(f.params.loginName);
     EPassword->setText(f.ReadDbPassword());
     EInstall->setText(f.params.installationDatabase);
@@ -479,8 +482,10 @@ void TFDYSec::BtnSelectClick()
         if (!AskYesNoCancel(confirmText(name)))
             return;
         writeChoice(server, name);
-        if (followChoice())
+        if (followChoice()) {
             accept();
+            signInAgainIfNeeded();
+        }
     } catch (const AbortFlowException&) {
     }
 }
@@ -565,10 +570,32 @@ void TFDYSec::BtnCreateClick()
             return;
         }
         writeChoice(server, server ? name : name + QStringLiteral(".sqlite"));
-        if (followChoice())
-            accept();
+        if (!followChoice())
+            return;
+        accept();
+        // Said after everything is written and the desk works on it.
+        const QString doneText = IsTurkishLocale()
+            ? name + QStringLiteral(" şirketi oluşturuldu; program artık bu şirkette çalışıyor.")
+            : QStringLiteral("The company ") + name + QStringLiteral(" was created; the desk now works in it.");
+        ShowMsg(m_needsSignIn ? doneText + (IsTurkishLocale() ? QStringLiteral(" Lütfen yeni şirkette tekrar giriş yapınız.")
+                                                          : QStringLiteral(" Please sign in again in the new company."))
+                              : doneText);
+        signInAgainIfNeeded();
     } catch (const AbortFlowException&) {
     }
+}
+
+std::function<void()>& TFDYSec::signInAgainHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+void TFDYSec::signInAgainIfNeeded()
+{
+    // Once the dialog has gone: the login takes the desk over.
+    if (m_needsSignIn && signInAgainHook())
+        QMetaObject::invokeMethod(qApp, signInAgainHook(), Qt::QueuedConnection);
 }
 
 } // namespace morvian

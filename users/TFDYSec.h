@@ -6,6 +6,8 @@
 // The choice is written to Database.ini and the main connection follows it.
 #include "framework/TFormML.h"
 
+#include <functional>
+
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
@@ -53,6 +55,9 @@ public:
     // True when a user was signed in before the change: the new database
     // asks for a new sign-in (the typed password is not kept in memory).
     bool needsSignIn() const { return m_needsSignIn; }
+    // What the desk does when a user must sign in again after the database
+    // changed under a signed-in session (the main window brings its login).
+    static std::function<void()>& signInAgainHook();
 
     // The data module's openDatabaseChoice: runs the window while the main
     // connection is being made and points the connection at the choice.
@@ -91,6 +96,7 @@ private:
     QString confirmText(const QString& name) const;
 
     bool m_reconnect = true;
+    void signInAgainIfNeeded();
     bool m_needsSignIn = false;
     bool m_shown = false;
 };

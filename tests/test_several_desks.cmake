@@ -1,0 +1,1 @@
+morvian_test(test_several_desks test_several_desks.cpp DB)
