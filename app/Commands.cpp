@@ -1,6 +1,7 @@
 // The jobs and commands of the program, registered at start. Each one lives
 // beside the services it drives and has a registration function called here.
 #include "CommandLine.h"
+#include "core/DeskJobs.h"
 #include "currency/RatesJob.h"
 #include "members/ContractJobs.h"
 #include "reports/ReportsRegistration.h"
@@ -11,6 +12,7 @@ void RegisterProgramCommands()
 {
     // The door command registers here as it is built.
     RegisterRatesJob();
+    RegisterDeskJobs();
     RegisterContractJobs();
     registerReportCommands();
 }

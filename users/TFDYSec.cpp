@@ -4,10 +4,12 @@
 #include "Session.h"
 #include "core/ConnectionString.h"
 #include "core/DataFolder.h"
+#include "core/DeskMove.h"
 #include "core/Dialect.h"
 #include "core/Dictionary.h"
 #include "core/Messages.h"
 #include "core/Secrets.h"
+#include "core/ServerChoice.h"
 #include "framework/WindowOpener.h"
 
 #include <QApplication>
@@ -80,6 +82,7 @@ TFDYSec::TFDYSec(QWidget* parent)
     connect(BtnShowDBs, &QPushButton::clicked, this, &TFDYSec::BtnShowDBsClick);
     connect(BtnSelect, &QPushButton::clicked, this, &TFDYSec::BtnSelectClick);
     connect(BtnCreate, &QPushButton::clicked, this, &TFDYSec::BtnCreateClick);
+    connect(BtnMove, &QPushButton::clicked, this, &TFDYSec::BtnMoveClick);
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(FileList, &QListWidget::itemDoubleClicked, this, &TFDYSec::BtnSelectClick);
     connect(DBGrid, &QTableWidget::cellDoubleClicked, this, &TFDYSec::BtnSelectClick);
@@ -145,7 +148,15 @@ void TFDYSec::buildServerPage(bool turkish)
     BtnShowDBs = new QPushButton(turkish ? QStringLiteral("Göster") : QStringLiteral("Show &DBs"), TSServer);
     BtnShowDBs->setObjectName(QStringLiteral("BtnShowDBs"));
     BtnShowDBs->setAutoDefault(false);
+    BtnMove = new QPushButton(turkish ? QStringLiteral("Bu Masanın Verilerini Sunucuya Taşı")
+                                      : QStringLiteral("Move This Desk's Data to the Server"),
+                              TSServer);
+    BtnMove->setObjectName(QStringLiteral("BtnMove"));
+    BtnMove->setAutoDefault(false);
+    BtnMove->setToolTip(turkish ? QStringLiteral("Bu masanın kendi veritabanını, aşağıda adı yazılan yeni şirket olarak sunucuya kopyalar.")
+                                : QStringLiteral("Copies this desk's own database to the server as the new company named below."));
     auto* showRow = new QHBoxLayout;
+    showRow->addWidget(BtnMove);
     showRow->addStretch(1);
     showRow->addWidget(BtnShowDBs);
     form->addRow(showRow);
@@ -403,21 +414,16 @@ QString TFDYSec::confirmText(const QString& name) const
 void TFDYSec::writeChoice(bool server, const QString& name)
 {
     if (server) {
-        const QString host = EServer->text().trimmed();
-        // Sealed first: when that fails nothing of the choice is written.
-        const QString sealed = Secrets::seal(EPassword->text());
-        WriteDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("1"));
-        WriteDatabaseIni(kServerSection, QStringLiteral("Server Name"), host);
-        WriteDatabaseIni(kServerSection, QStringLiteral("Database Name"), name);
-        // The suite's own server keeps its password under the older key.
-        const bool ownInstance = FSDM && host.contains(FSDM->session.InstanceWord, Qt::CaseInsensitive);
-        WriteDatabaseIni(kServerSection,
-                         ownInstance ? QStringLiteral("Numeric Pswd Encrypted") : QStringLiteral("Pswd Encrypted"),
-                         sealed);
-        WriteDatabaseIni(kServerSection, QStringLiteral("Login Name"), EUser->text().trimmed());
-        const QString install = EInstall->text().trimmed();
-        WriteDatabaseIni(kServerSection, QStringLiteral("Kurulum Veritabanı"),
-                         install.isEmpty() ? QStringLiteral("morvian") : install);
+        // Sealed first, with the reason shown when it fails: nothing of the
+        // choice is written then.
+        Secrets::seal(EPassword->text());
+        ServerChoice choice;
+        choice.server = EServer->text().trimmed();
+        choice.login = EUser->text().trimmed();
+        choice.password = EPassword->text();
+        choice.installation = EInstall->text().trimmed();
+        choice.company = name;
+        WriteServerChoice(FSDM ? FSDM->session.ModuleCode : 4096, choice, FSDM ? FSDM->session.InstanceWord : QString());
     } else {
         WriteDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0"));
         WriteDatabaseIni(FSDM->session.ModuleName, QStringLiteral("Veri Tabanı Dosyası"), QStringLiteral("DB/") + name);
@@ -596,6 +602,53 @@ void TFDYSec::signInAgainIfNeeded()
     // Once the dialog has gone: the login takes the desk over.
     if (m_needsSignIn && signInAgainHook())
         QMetaObject::invokeMethod(qApp, signInAgainHook(), Qt::QueuedConnection);
+}
+
+// The desk's own databases go to the server as the company named in the
+// box; the desk then works there.
+void TFDYSec::BtnMoveClick()
+{
+    if (!FSDM)
+        return;
+    TFSDM& f = *FSDM;
+    try {
+        requireServerAndUser();
+        if (!f.DB.connectionString().isSqlite())
+            ShowError(tx("Bu masa zaten bir sunucuda çalışıyor.", "This desk works on a server already."));
+        const QString name = ENewName->text().trimmed();
+        if (name.isEmpty() || name.size() > 50 || !Dialect::isPlainIdentifier(name)) {
+            focusField(ENewName);
+            ShowError(tx("Taşınacak şirketin adını yazınız (yalnızca harf, rakam ve alt çizgi, en çok 50 karakter).",
+                         "Type the name of the company to move to (letters, digits and underscores, at most 50 characters)."));
+        }
+        ConnectionString target = serverConnection();
+        target.set(QStringLiteral("schema"), name.toLower());
+        if (!AskYesNoCancel(tx("Bu masanın verileri %1 sunucusunda %2 şirketine taşınacak ve masa orada çalışacak. Emin misiniz?",
+                               "This desk's data will be moved to the company %2 on the server %1, and the desk will work "
+                               "there. Are you sure?")
+                                .arg(EServer->text().trimmed(), name)))
+            return;
+        ShowWait(tx("Veriler taşınıyor...", "Moving the data..."));
+        const DeskMoveResult moved = MoveDeskToServer(f, target, [](const QString& line) { SetWaitText(line); });
+        CloseWait();
+        if (!moved.ok())
+            ShowError(tx("Taşınamadı, sunucuda hiçbir şey değişmedi: ", "Nothing was moved, the server is unchanged: ")
+                      + maskSecrets(moved.error));
+        qint64 rows = 0;
+        for (const MovedTable& t : moved.company.tables + moved.setup.tables)
+            rows += t.targetRows;
+        if (!followChoice())
+            return;
+        accept();
+        ShowMsg(tx("%1 tablo ve %2 satır taşındı; masa artık sunucudaki %3 şirketinde çalışıyor.",
+                   "%1 tables and %2 rows were moved; the desk now works in the company %3 on the server.")
+                    .arg(moved.company.tables.size() + moved.setup.tables.size())
+                    .arg(rows)
+                    .arg(name));
+        signInAgainIfNeeded();
+    } catch (const AbortFlowException&) {
+        CloseWait();
+    }
 }
 
 } // namespace morvian

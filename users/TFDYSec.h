@@ -39,6 +39,9 @@ public:
     QLineEdit* EPassword = nullptr;  // masked
     QLineEdit* EInstall = nullptr;   // the installation database holding the company schemas
     QPushButton* BtnShowDBs = nullptr;
+    // Takes this desk's SQLite data to the server, into the company named
+    // in the box below (a schema that must not exist yet or be empty).
+    QPushButton* BtnMove = nullptr;
     QTableWidget* DBGrid = nullptr;
     // New company, on the engine of the page shown
     QGroupBox* GBCreate = nullptr;
@@ -78,6 +81,7 @@ public slots:
     void BtnShowDBsClick();
     void BtnSelectClick();
     void BtnCreateClick();
+    void BtnMoveClick();
     void fillFiles();
 
 protected:
