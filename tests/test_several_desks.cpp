@@ -201,6 +201,20 @@ QStringList rowsOf(TMorvianDB& db, const schema::TableDecl& t)
     return rows;
 }
 
+// The database window shown on its server page, filled as a clerk types
+// the fresh database's server, login and the company's name.
+void typeServer(TFDYSec& dlg, const FreshServerDatabase& server, const QString& company)
+{
+    const ConnectionString test = testServer();
+    dlg.show();
+    dlg.PageControl1->setCurrentWidget(dlg.TSServer);
+    dlg.EServer->setText(test.value("host") + ":" + test.value("port"));
+    dlg.EUser->setText(server.role);
+    dlg.EPassword->setText(server.password);
+    dlg.EInstall->setText(server.name);
+    dlg.ENewName->setText(company);
+}
+
 ConnectionString targetOf(const FreshServerDatabase& server, const QString& schemaName)
 {
     ConnectionString cs = testServer();
@@ -234,16 +248,9 @@ private slots:
         if (signedIn)
             desk.fsdm->session.UserCode = QStringLiteral("ADMIN");
 
-        const ConnectionString test = testServer();
         TFDYSec dlg;
-        dlg.show();
-        dlg.PageControl1->setCurrentWidget(dlg.TSServer);
-        dlg.EServer->setText(test.value("host") + ":" + test.value("port"));
-        dlg.EUser->setText(server.role);
-        dlg.EPassword->setText(server.password);
-        dlg.EInstall->setText(server.name);
+        typeServer(dlg, server, QStringLiteral("merkez"));
         dlg.BtnShowDBsClick();
-        dlg.ENewName->setText(QStringLiteral("merkez"));
         desk.scripted->messages.clear();
         bool signInAsked = false;
         TFDYSec::signInAgainHook() = [&] { signInAsked = true; };
@@ -343,15 +350,8 @@ private slots:
         NewDesk desk;
         QVERIFY(desk.started);
         QVERIFY(desk.fsdm->DB.exec(QStringLiteral("INSERT INTO DOVIZ (KODU, ADI) VALUES ('EUR', 'Avro')")).ok());
-        const ConnectionString test = testServer();
         TFDYSec dlg;
-        dlg.show();
-        dlg.PageControl1->setCurrentWidget(dlg.TSServer);
-        dlg.EServer->setText(test.value("host") + ":" + test.value("port"));
-        dlg.EUser->setText(server.role);
-        dlg.EPassword->setText(server.password);
-        dlg.EInstall->setText(server.name);
-        dlg.ENewName->setText(QStringLiteral("subem"));
+        typeServer(dlg, server, QStringLiteral("subem"));
         QDir().mkpath(QStringLiteral("/tmp/morvian-shots"));
         dlg.grab().save(QStringLiteral("/tmp/morvian-shots/dysec-move.png"));
         desk.scripted->messages.clear();
