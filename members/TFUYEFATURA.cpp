@@ -48,7 +48,7 @@ QString kindOf(TFUYEFATURA::Tab tab)
 // The contract as the list names it: "Söz:" number " - " type " (" member
 // ") " and, for a double contract, " (" second member ") ".
 const QString kColumns = QStringLiteral(
-    "UYEISLEM.*, (SELECT M.ADISOYADI FROM UYEKART M WHERE M.UYEID = UYEISLEM.UYEID) AS ADISOYADI, "
+    "*, (SELECT M.ADISOYADI FROM UYEKART M WHERE M.UYEID = UYEISLEM.UYEID) AS ADISOYADI, "
     "(SELECT 'Söz:' || COALESCE(K.SOZLESMENO, '') || ' - ' || COALESCE(T.UYELIKTIPI, '') || ' (' || "
     "COALESCE(M.ADISOYADI, '') || ') ' || CASE WHEN K.DOUBLE_UYEID IS NULL THEN '' ELSE ' (' || "
     "COALESCE(D.ADISOYADI, '') || ') ' END FROM KRUYEUYELIK K LEFT JOIN UYELIKTIP T ON T.UTIPID = K.UTIPID "
@@ -110,7 +110,7 @@ TFUYEFATURA::TFUYEFATURA(QWidget* parent) : TFStdDev(parent)
     StdColumn kind = column(QStringLiteral("ISLEM"), QStringLiteral("İşlem"), {}, 60);
     kind.readOnly = true;
     d.columns = {hiddenColumn(QStringLiteral("UYEISLEMID")),
-                 column(QStringLiteral("TARIH"), QStringLiteral("Tarih"), kDay, 80),
+                 column(QStringLiteral("TARIH"), QStringLiteral("Tarih"), kDay, 88),
                  column(QStringLiteral("EVRAKNO"), QStringLiteral("Sözleşme No"), {}, 85),
                  column(QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), {}, 170),
                  kind,
@@ -221,6 +221,20 @@ TFUYEFATURA::TFUYEFATURA(QWidget* parent) : TFStdDev(parent)
     buildStrip();
     guardDelete();
     applyTab();
+
+    // A first date in another month than the last one takes the last date
+    // to the end of the first date's month (instead of the usual rule).
+    QDateEdit* first = SDTP1.get();
+    disconnect(first, &QDateEdit::dateChanged, this, nullptr);
+    connect(first, &QDateEdit::dateChanged, this, [this](const QDate& day) {
+        const QDate last = SDTP2->date();
+        if (day == SDTP1->minimumDate() || last == SDTP2->minimumDate())
+            return;
+        if (day.year() != last.year() || day.month() != last.month())
+            SDTP2->setDate(QDate(day.year(), day.month(), 1).addMonths(1).addDays(-1));
+        else if (day > last)
+            SDTP2->setDate(day);
+    });
 }
 
 void TFUYEFATURA::buildStrip()
