@@ -8,12 +8,14 @@
 #include "TFUyelikIslemOlustur.h"
 #include "core/Clock.h"
 #include "core/Messages.h"
+#include "framework/DDSetBinding.h"
 #include "framework/DDSetModel.h"
 #include "framework/DisplayFormat.h"
 #include "framework/StdGridProxy.h"
 #include "framework/WindowOpener.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFont>
 #include <QHBoxLayout>
@@ -117,11 +119,11 @@ TFUYEFATURA::TFUYEFATURA(QWidget* parent) : TFStdDev(parent)
                  column(QStringLiteral("GELIR"), QStringLiteral("Gelir"), kAmount, 90),
                  column(QStringLiteral("TAHSILAT"), QStringLiteral("Tahsilat"), kAmount, 90),
                  calculated(kPaidTl, QStringLiteral("Tahsilat(TL)"), kAmount, 95),
-                 column(QStringLiteral("TAHSILAT_TARIHI"), QStringLiteral("Tah.Tarihi"), kDay, 80),
+                 column(QStringLiteral("TAHSILAT_TARIHI"), QStringLiteral("Tah.Tarihi"), kDay, 88),
                  column(QStringLiteral("FATURALANAN"), QStringLiteral("Faturalanan"), kAmount, 90),
                  calculated(kInvoicedTl, QStringLiteral("Faturalanan(TL)"), kAmount, 105),
                  column(QStringLiteral("FATNO"), QStringLiteral("Fatura No"), {}, 80),
-                 column(QStringLiteral("YAZDIRMA_TARIHI"), QStringLiteral("Yaz.Tarihi"), kDay, 80),
+                 column(QStringLiteral("YAZDIRMA_TARIHI"), QStringLiteral("Yaz.Tarihi"), kDay, 88),
                  calculated(kPrinted, QStringLiteral("Yazdırıldı"), {}, 75),
                  realised,
                  column(QStringLiteral("KUR"), QStringLiteral("Kur"), QStringLiteral("#,##0.0000"), 70),
@@ -158,6 +160,8 @@ TFUYEFATURA::TFUYEFATURA(QWidget* parent) : TFStdDev(parent)
             if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::CheckStateRole)
                 return {};
             const bool printed = !at("YAZDIRMA_TARIHI").isNull();
+            if (role == Qt::DisplayRole)
+                return QString();
             return role == Qt::CheckStateRole ? QVariant(printed ? Qt::Checked : Qt::Unchecked) : QVariant(printed ? 1 : 0);
         }
         if (role == Qt::TextAlignmentRole)
@@ -217,6 +221,13 @@ TFUYEFATURA::TFUYEFATURA(QWidget* parent) : TFStdDev(parent)
     tKart->eOrder = QStringLiteral("VARSAYILAN DESC, ID");
     tKart->eAllowedUpdateKinds = 0;
     setTRec(tKart);
+    RDBD->setMaximumHeight(140);
+    // Amounts, rates and numbers need no more room than they take.
+    ensureRecordPage();
+    for (const char* name : {"edGELIR", "edTAHSILAT", "edFATURALANAN", "edKUR", "edDOVIZ", "edEVRAKNO", "edFATNO",
+                             "edISLEM"})
+        if (auto* editor = TSR->findChild<QWidget*>(QLatin1String(name)))
+            editor->setMaximumWidth(180);
 
     buildStrip();
     guardDelete();
@@ -311,6 +322,23 @@ void TFUYEFATURA::applyTab()
 void TFUYEFATURA::AfterShowList()
 {
     applyTab();
+    // The contracts a row may belong to, by their number.
+    TMorvianDB* db = tDBG->connection();
+    auto* contracts = TSR->findChild<QComboBox*>(QStringLiteral("edUYELIKID"));
+    if (!db || !contracts)
+        return;
+    QStringList texts;
+    QVariantList keys;
+    for (const QVariantList& row :
+         db->exec(QStringLiteral("SELECT K.UUYELIKID, K.SOZLESMENO, M.ADISOYADI FROM KRUYEUYELIK K LEFT JOIN UYEKART M "
+                                 "ON M.UYEID = K.UYEID WHERE K.AKTIF = ? ORDER BY K.SOZLESMENO"),
+                  {1})
+             .rows) {
+        keys << row.value(0);
+        texts << row.value(1).toString() + QStringLiteral(" - ") + row.value(2).toString();
+    }
+    DDSetBinding::setValueList(contracts, texts, keys);
+    recordBinding()->refresh();
 }
 
 QVariant TFUYEFATURA::contractMember(const QVariant& contract) const

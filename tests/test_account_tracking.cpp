@@ -585,12 +585,26 @@ private slots:
         addRow({1, 1, QStringLiteral("Ödeme"), d(12, 1), QStringLiteral("1200"), true});
         addRow({1, 1, QStringLiteral("Ödeme"), d(12, 10), QStringLiteral("1200"), false});
         addRow({3, 2, QStringLiteral("Ödeme"), d(12, 15), QStringLiteral("850.75"), false, 35.1234});
+        addRow({1, 1, QStringLiteral("Gelir"), d(12, 31), QStringLiteral("1200")});
+        addRow({1, 1, QStringLiteral("Fatura"), d(12, 31), QStringLiteral("1200")});
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO UYELIKTIP (UTIPID, UYELIKTIPI) VALUES (1, ?)"),
+                          {QStringLiteral("Fitness 12 Ay")})
+                    .ok());
+        QVERIFY(db().exec(QStringLiteral("UPDATE UYEISLEM SET TAHSILAT_TARIHI = TARIH WHERE GERCEK = 1")).ok());
         auto w = test::shownWindow<TFUYEFATURA>();
         w->resize(1280, 560);
-        QCoreApplication::processEvents();
-        const QString path = QDir::temp().filePath(QStringLiteral("tracking-odeme-%1.png").arg(testEngine()));
-        QVERIFY(w->grab().save(path));
-        qInfo() << "picture:" << path;
+        auto save = [&](const QString& name) {
+            QCoreApplication::processEvents();
+            const QString path = QDir::temp().filePath(QStringLiteral("tracking-%1-%2.png").arg(name, testEngine()));
+            QVERIFY(w->grab().save(path));
+            qInfo() << "picture:" << path;
+        };
+        save(QStringLiteral("odeme"));
+        clickTab(w.get(), TFUYEFATURA::Hepsi);
+        save(QStringLiteral("hepsi"));
+        clickTab(w.get(), TFUYEFATURA::Odeme);
+        w->AYenileExecute();
+        save(QStringLiteral("record"));
     }
 };
 
