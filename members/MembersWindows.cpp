@@ -1,6 +1,8 @@
 #include "MembersWindows.h"
 
 #include "TFSpaTaksit.h"
+#include "TFTIslem.h"
+#include "TFUYEFATURA.h"
 #include "TFUYEINDIRIM.h"
 #include "TFUYELIKTIP.h"
 #include "TFUyeGirisIzin.h"
@@ -16,6 +18,8 @@ void registerMembersWindows()
     registerWindowClass<TFUYEINDIRIM>(QStringLiteral("TFUYEINDIRIM"));
     registerWindowClass<TFSpaTaksit>(QStringLiteral("TFSpaTaksit"));
     registerWindowClass<TFUyeKart>(QStringLiteral("TFUyeKart"));
+    registerWindowClass<TFUYEFATURA>(QStringLiteral("TFUYEFATURA"));
+    registerWindowClass<TFTIslem>(QStringLiteral("TFTIslem"));
 }
 
 } // namespace morvian

@@ -1,0 +1,1 @@
+morvian_test(test_account_tracking test_account_tracking.cpp DB)
