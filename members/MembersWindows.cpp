@@ -1,5 +1,7 @@
 #include "MembersWindows.h"
 
+#include "TFISLEMGIR.h"
+#include "TFISLEMTANIM.h"
 #include "TFSpaTaksit.h"
 #include "TFUYEINDIRIM.h"
 #include "TFUYELIKTIP.h"
@@ -16,6 +18,8 @@ void registerMembersWindows()
     registerWindowClass<TFUYEINDIRIM>(QStringLiteral("TFUYEINDIRIM"));
     registerWindowClass<TFSpaTaksit>(QStringLiteral("TFSpaTaksit"));
     registerWindowClass<TFUyeKart>(QStringLiteral("TFUyeKart"));
+    registerWindowClass<TFISLEMGIR>(QStringLiteral("TFISLEMGIR"));
+    registerWindowClass<TFISLEMTANIM>(QStringLiteral("TFISLEMTANIM"));
 }
 
 } // namespace morvian
