@@ -16,6 +16,7 @@
 #include "members/MembersWindows.h"
 #include "members/TFISLEMGIR.h"
 #include "members/TFISLEMTANIM.h"
+#include "members/TFUyeKart.h"
 #include "members/VisitRules.h"
 #include "reports/ReportData.h"
 #include "reports/ReportFolders.h"
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace morvian;
@@ -134,6 +136,21 @@ class TestAccountEntry : public QObject {
         choose(w.CBOdeme, payment);
         if (w.CBGercek->isChecked() != realised)
             QTest::mouseClick(w.CBGercek, Qt::LeftButton, {}, QPoint(4, w.CBGercek->height() / 2));
+    }
+    // Runs `act` on the modal window of type W as soon as it shows.
+    template <class W>
+    void whenModal(std::function<void(W*)> act)
+    {
+        auto* timer = new QTimer(this);
+        timer->setInterval(10);
+        connect(timer, &QTimer::timeout, this, [timer, act] {
+            if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
+                timer->stop();
+                timer->deleteLater();
+                act(w);
+            }
+        });
+        timer->start();
     }
     void writeInvoiceDesign()
     {
@@ -460,6 +477,33 @@ private slots:
         QVERIFY(SelectedMemberId().isEmpty());
         QVERIFY(chosen->EKartNo->text().isEmpty());
         QCOMPARE(rows(), 14);
+    }
+
+    // "Adı Soyadı" picks the member from the card list, the button beside
+    // the kind picks a kind from the kinds window (sales and expenses only).
+    void membersAndKindsArePicked()
+    {
+        auto w = dialog();
+        whenModal<TFUyeKart>([](TFUyeKart* cards) {
+            QVERIFY(cards->tDBG->locate(QStringLiteral("UYEID"), kOther));
+            cards->ASecExecute();
+        });
+        QTest::mouseClick(w->BtnAdiSoyadi, Qt::LeftButton);
+        QCOMPARE(w->memberId().toInt(), kOther);
+        QCOMPARE(w->EKartNo->text(), QStringLiteral("1002"));
+        QStringList offered;
+        whenModal<TFISLEMTANIM>([&offered](TFISLEMTANIM* kinds) {
+            for (int i = 0; i < kinds->tDBG->recordCount(); ++i)
+                offered << kinds->tDBG->value(i, kinds->tDBG->fieldIndex(QStringLiteral("TIPI"))).toString();
+            QVERIFY(kinds->tDBG->locate(QStringLiteral("ISLEMADI"), QStringLiteral("MASAJ")));
+            kinds->ASecExecute();
+        });
+        QTest::mouseClick(w->BtnIslemSec, Qt::LeftButton);
+        QCOMPARE(w->CBIslem->currentText(), QStringLiteral("MASAJ"));
+        QCOMPARE(w->ETutar->text(), QStringLiteral("250,00"));
+        offered.removeDuplicates();
+        offered.sort();
+        QCOMPARE(offered, (QStringList{kKindIncome, kKindExpense}));
     }
 
     // The door and the card inspection open the dialog on their member.
