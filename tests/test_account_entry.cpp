@@ -6,6 +6,8 @@
 // failure between the sale and its payment, the member found by card, key
 // and the main window's choice, the invoice print, and the kinds window.
 // Both engines; windows offscreen.
+#include "app/TFDM.h"
+#include "app/TFMain.h"
 #include "core/Clock.h"
 #include "core/Formats.h"
 #include "core/TDDSet.h"
@@ -22,6 +24,7 @@
 #include "reports/ReportFolders.h"
 #include "reports/ReportRunner.h"
 #include "support/TestDatabase.h"
+#include "users/Session.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -204,6 +207,37 @@ private slots:
     {
         for (const char* name : {"TFISLEMGIR", "TFISLEMTANIM"})
             QVERIFY2(findWindowClass(QLatin1String(name)), name);
+    }
+
+    // The main window's menu offers both windows under their keys; the
+    // entry opens on the member the visit list chose.
+    void mainWindowMenuOpensTheEntry()
+    {
+        TFDM fdm;
+        QVERIFY(SignIn(*FSDM, {QStringLiteral("S"), QString(), QString()}).ok);
+        TFMain main;
+        main.show();
+        QAction* entry = main.menuAction(QStringLiteral("Üye İşlem/Üye Harcama Ödeme Girişi"));
+        QAction* kinds = main.menuAction(QStringLiteral("Üye İşlem/İşlem Tanımları"));
+        QVERIFY(entry && kinds);
+        QVERIFY(entry->isEnabled() && kinds->isEnabled());
+        QCOMPARE(entry->shortcut(), QKeySequence(QStringLiteral("F5")));
+        QCOMPARE(kinds->shortcut(), QKeySequence(QStringLiteral("Ctrl+F2")));
+        TFMain::SelectedMemberId() = QString::number(kMember);
+        QVariant shown;
+        whenModal<TFISLEMGIR>([&shown](TFISLEMGIR* w) {
+            shown = w->memberId();
+            w->reject();
+        });
+        // Non-modal in the window tabs, or modal: either way it shows the member.
+        entry->trigger();
+        QCoreApplication::processEvents();
+        if (auto* open = qobject_cast<TFISLEMGIR*>(FindWindow(QStringLiteral("FISLEMGIR")))) {
+            shown = open->memberId();
+            open->reject();
+        }
+        QCOMPARE(shown.toInt(), kMember);
+        QVERIFY(SelectedMemberId().isEmpty());
     }
 
     // ------------------------------------------------------------ balances
