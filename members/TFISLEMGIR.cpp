@@ -126,8 +126,6 @@ void TFISLEMGIR::buildBody()
     auto* kindRow = new QHBoxLayout(PIslem);
     kindRow->setContentsMargins(0, 0, 0, 0);
     kindRow->setSpacing(8);
-    auto* kindCaption = new QLabel(QStringLiteral("Satış"), PIslem);
-    kindCaption->setMinimumWidth(0);
     CBIslem = new QComboBox(PIslem);
     CBIslem->setObjectName(QStringLiteral("CBIslem"));
     CBIslem->setMinimumWidth(220);
@@ -136,7 +134,6 @@ void TFISLEMGIR::buildBody()
     BtnIslemSec->setText(QStringLiteral("..."));
     kindRow->addWidget(CBIslem, 1);
     kindRow->addWidget(BtnIslemSec);
-    kindCaption->hide();
     auto* kindLabel = caption(QStringLiteral("Satış"), Panel3);
     kindLabel->setObjectName(QStringLiteral("LIslem"));
     grid->addWidget(kindLabel, row, 0);
@@ -399,6 +396,8 @@ bool TFISLEMGIR::saveEntry()
         return false;
     }
     m_written = written;
+    // The main window's choice served this entry.
+    SelectedMemberId().clear();
     return true;
 }
 
@@ -408,7 +407,6 @@ void TFISLEMGIR::accept()
         if (!saveEntry())
             return;
         EKartNo->clear();
-        SelectedMemberId().clear();
         TFSimple::accept();
     });
 }

@@ -10,6 +10,8 @@
 #include "app/TFMain.h"
 #include "core/Clock.h"
 #include "core/Formats.h"
+#include "core/SchemaStatements.h"
+#include "core/TableCheck.h"
 #include "core/TDDSet.h"
 #include "framework/Desk.h"
 #include "framework/WindowOpener.h"
@@ -238,6 +240,39 @@ private slots:
         }
         QCOMPARE(shown.toInt(), kMember);
         QVERIFY(SelectedMemberId().isEmpty());
+    }
+
+    // ------------------------------------------------------------ tables
+
+    // Every column of the account and the kinds; an older account table
+    // gets the missing ones, and its short kind column is widened.
+    void tablesHaveTheirColumns()
+    {
+        const QStringList account = {"UYEISLEMID", "UYEID", "TARIH", "EVRAKNO", "ACIKLAMA", "ISLEM", "GELIR",
+                                     "TAHSILAT", "FATURALANAN", "GERCEK", "TAHSILAT_TARIHI", "OK", "YETKILI",
+                                     "ISLEMADI", "ISLEMTIPI", "BONUS", "KUR", "SABITKUR", "MANUELKUR", "DOVIZ",
+                                     "UYELIKID", "FATNO", "YAZDIRMA_TARIHI", "FATURA_UNVANI"};
+        const QHash<QString, int> present = TableColumns(QStringLiteral("UYEISLEM"), db());
+        for (const QString& c : account)
+            QVERIFY2(present.contains(c), qPrintable(c));
+        const QHash<QString, int> kinds = TableColumns(QStringLiteral("ISLEMTIP"), db());
+        for (const char* c : {"ID", "ISLEMADI", "TIPI", "FIYAT"})
+            QVERIFY2(kinds.contains(QLatin1String(c)), c);
+
+        QVERIFY(db().exec(QStringLiteral("DROP TABLE UYEISLEM")).ok());
+        QVERIFY(db().exec(QStringLiteral("CREATE TABLE UYEISLEM (UYEISLEMID INTEGER PRIMARY KEY, UYEID INTEGER, "
+                                         "ISLEM VARCHAR(15), GELIR FLOAT, TAHSILAT FLOAT)"))
+                    .ok());
+        ForgetTableColumns();
+        QVERIFY(CheckTable(*schema::findDeclaredTable(QStringLiteral("UYEISLEM")), db()));
+        const QHash<QString, int> after = TableColumns(QStringLiteral("UYEISLEM"), db());
+        for (const QString& c : account)
+            QVERIFY2(after.contains(c), qPrintable(c));
+        if (isPostgresRun())
+            QCOMPARE(after.value(QStringLiteral("ISLEM")), 50);
+        // A fixed rate is off unless a row says so.
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO UYEISLEM (UYEISLEMID, UYEID) VALUES (1, ?)"), {kMember}).ok());
+        QCOMPARE(one(QStringLiteral("SELECT SABITKUR FROM UYEISLEM")).toInt(), 0);
     }
 
     // ------------------------------------------------------------ balances
