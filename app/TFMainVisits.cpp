@@ -42,11 +42,8 @@ const QString kUnreadable = QStringLiteral("Bu yazı bu sütunda okunamıyor; li
 
 } // namespace
 
-QString& TFMain::SelectedMemberId()
-{
-    static QString id;
-    return id;
-}
+// The desk's one selected member, which the account entry reads.
+QString& TFMain::SelectedMemberId() { return ::morvian::SelectedMemberId(); }
 
 void TFMain::buildVisitGrid()
 {

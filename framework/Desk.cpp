@@ -1,7 +1,10 @@
 #include "Desk.h"
 
+#include "ListTotals.h"
 #include "core/Clock.h"
+#include "core/Formats.h"
 #include "core/Messages.h"
+#include "core/TDDSet.h"
 
 namespace morvian {
 
@@ -264,6 +267,80 @@ bool CheckStoredPassword(const QString& section, const QString& key, const QStri
 void SetStoredPassword(const QString& section, const QString& key, const QString& password)
 {
     SetStoredPassword(deskOrBare(), section, key, password);
+}
+
+// ------------------------------------------------------------ balances
+
+namespace {
+
+// Debit and credit totals of the dataset's rows; nothing when a field is
+// not one of its data fields or the sum fails.
+std::optional<QPair<Money, Money>> debitCredit(TDDSet& ds, const QString& debitField, const QString& creditField,
+                                               bool skipCreditRows)
+{
+    TMorvianDB* db = ds.connection();
+    auto dataField = [&ds](const QString& name) {
+        const TField* f = ds.field(name);
+        return f && f->isData && Dialect::isPlainIdentifier(name);
+    };
+    if (!db || !dataField(debitField) || (!creditField.isEmpty() && !dataField(creditField)))
+        return std::nullopt;
+    const Dialect& d = db->dialect();
+    QList<BalanceTerm> terms{{d.id(debitField), {}, {}, {}}};
+    // Rows of the suite's datasets that carry a debit/credit mark count only
+    // as debit when they are not marked credit.
+    if (skipCreditRows && ds.field(QStringLiteral("DEPTTUR")))
+        terms[0].condition = QStringLiteral("COALESCE(R.DEPTTUR, '') <> 'A'");
+    if (!creditField.isEmpty())
+        terms << BalanceTerm{d.id(creditField), {}, {}, {}};
+    QVariantList params;
+    const QString rows = UnlimitedSelectOf(ds, params);
+    const std::optional<QList<Money>> sums =
+        BalanceSums(*db, QStringLiteral("(") + rows + QStringLiteral(") R"), params, terms);
+    if (!sums)
+        return std::nullopt;
+    return QPair<Money, Money>{sums->at(0), creditField.isEmpty() ? Money() : sums->at(1)};
+}
+
+} // namespace
+
+QString CurrencyText(Money amount)
+{
+    const QString currency = currencyString();
+    return amount.format(2) + (currency.isEmpty() ? QString() : QLatin1Char(' ') + currency);
+}
+
+Money BorcHesapla(TDDSet& ds, const QString& debitField, const QString& creditField)
+{
+    const auto t = debitCredit(ds, debitField, creditField, true);
+    return t ? t->first - t->second : Money();
+}
+
+bool BorcHesapla2(TDDSet& ds, const QString& debitField, QString& text, const QString& creditField)
+{
+    const auto t = debitCredit(ds, debitField, creditField, false);
+    if (!t)
+        return false;
+    text = QStringLiteral("Bakiye : ") + CurrencyText(t->first - t->second);
+    return true;
+}
+
+bool BABHesapla(TDDSet& ds, const QString& debitField, QString& text, const QString& creditField)
+{
+    const auto t = debitCredit(ds, debitField, creditField, false);
+    if (!t)
+        return false;
+    text = QStringLiteral("Borç :") + CurrencyText(t->first) + QStringLiteral("  Alacak :") + CurrencyText(t->second)
+        + QStringLiteral("  Bakiye :") + CurrencyText(t->first - t->second);
+    return true;
+}
+
+// ------------------------------------------------------------ selected member
+
+QString& SelectedMemberId()
+{
+    static QString id;
+    return id;
 }
 
 } // namespace morvian

@@ -17,6 +17,8 @@
 
 namespace morvian {
 
+class TDDSet;
+
 // The process's data module; null before start-up and after shut-down.
 extern TFSDM* FSDM;
 
@@ -108,5 +110,25 @@ bool AskSystemPassword();
 bool AskNamedPassword(const QString& name, const QString& def = QString());
 bool CheckStoredPassword(const QString& section, const QString& key, const QString& stored, const QString& entry);
 void SetStoredPassword(const QString& section, const QString& key, const QString& password);
+
+// ------------------------------------------------------------ balances
+// The debit and credit totals of a dataset's rows: every row its conditions
+// give (fetched or not), summed by the engine and rounded once to cents,
+// never by walking the rows. Fields are the dataset's own data fields; a
+// field it does not have, or a failed sum, gives false (BorcHesapla: 0).
+// The debit total over rows whose DEPTTUR is not "A" (when the dataset has
+// that field), minus the credit total when a credit field is given.
+Money BorcHesapla(TDDSet& ds, const QString& debitField, const QString& creditField = QString());
+// "Bakiye : " + debit - credit, in the currency format with two decimals.
+bool BorcHesapla2(TDDSet& ds, const QString& debitField, QString& text, const QString& creditField = QString());
+// "Borç :" + debit + "  Alacak :" + credit + "  Bakiye :" + the difference.
+bool BABHesapla(TDDSet& ds, const QString& debitField, QString& text, const QString& creditField = QString());
+// An amount in the currency format with two decimals ("1.234,56 TL").
+QString CurrencyText(Money amount);
+
+// ------------------------------------------------------------ selected member
+// The member (UYEID as text) the main window chose for the account entry;
+// the entry dialog reads it when it opens and clears it when it closes.
+QString& SelectedMemberId();
 
 } // namespace morvian

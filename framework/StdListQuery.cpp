@@ -291,16 +291,7 @@ bool StdListQuery::sortBy(const QList<SortColumn>& columns)
 // row the conditions give, not only the ones fetched.
 QString StdListQuery::unlimitedSelect(QVariantList& params) const
 {
-    TDDSet* ds = m_window.gridDataSet();
-    const QString top = ds->eTop, order = ds->eOrder;
-    ds->eTop.clear();
-    ds->eOrder.clear();
-    const QString sql = ds->sqlFromProperties() ? ds->buildSelect(&params) : ds->sqlText();
-    if (!ds->sqlFromProperties())
-        params = ds->sqlParams();
-    ds->eTop = top;
-    ds->eOrder = order;
-    return sql;
+    return UnlimitedSelectOf(*m_window.gridDataSet(), params);
 }
 
 std::optional<QHash<int, QString>> StdListQuery::footerTexts()

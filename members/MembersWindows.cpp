@@ -1,5 +1,7 @@
 #include "MembersWindows.h"
 
+#include "TFISLEMGIR.h"
+#include "TFISLEMTANIM.h"
 #include "TFSpaTaksit.h"
 #include "TFTIslem.h"
 #include "TFUYEFATURA.h"
@@ -20,6 +22,8 @@ void registerMembersWindows()
     registerWindowClass<TFUyeKart>(QStringLiteral("TFUyeKart"));
     registerWindowClass<TFUYEFATURA>(QStringLiteral("TFUYEFATURA"));
     registerWindowClass<TFTIslem>(QStringLiteral("TFTIslem"));
+    registerWindowClass<TFISLEMGIR>(QStringLiteral("TFISLEMGIR"));
+    registerWindowClass<TFISLEMTANIM>(QStringLiteral("TFISLEMTANIM"));
 }
 
 } // namespace morvian

@@ -2,8 +2,8 @@
 // The members folder's windows, registered with the opener by name.
 namespace morvian {
 
-// TFUYELIKTIP, TFUyeGirisIzin, TFUYEINDIRIM and TFSpaTaksit; the shell calls
-// this once before it builds its menu.
+// Every window of the folder (types, cards, the account entry and its
+// kinds, ...); the shell calls this once before it builds its menu.
 void registerMembersWindows();
 
 } // namespace morvian

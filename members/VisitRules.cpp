@@ -1,4 +1,5 @@
 #include "VisitRules.h"
+#include "MemberBalances.h"
 #include "core/TypedFilter.h"
 
 #include "core/Dialect.h"
@@ -21,28 +22,11 @@ QString dayMonth(const QVariant& v)
 
 } // namespace
 
-// The column amounts of the rows, summed exactly (the columns are
-// floating; each value is read as the amount its decimal text says).
-static Money sumOf(const SqlResult& r, int column, int sign = 1)
-{
-    Money sum;
-    for (const QVariantList& row : r.rows)
-        if (const auto m = Money::fromVariant(row.value(column)))
-            sum += sign > 0 ? *m : -*m;
-    return sum;
-}
-
 MemberBalances BalancesOf(TMorvianDB& db, int uyeId, const QDate& today)
 {
-    MemberBalances b;
-    const SqlResult due = db.exec(QStringLiteral("SELECT TAHSILAT FROM UYEISLEM WHERE UYEID = ? AND ISLEM = ? "
-                                                 "AND COALESCE(GERCEK, 0) = 0 AND TARIH < ?"),
-                                  {uyeId, kPayment, Dialect::toDb(today.addDays(1))});
-    b.due = sumOf(due, 0);
-    const SqlResult extra = db.exec(QStringLiteral("SELECT GELIR, TAHSILAT FROM UYEISLEM WHERE UYEID = ? AND ISLEMTIPI = 0"),
-                                    {uyeId});
-    b.extra = sumOf(extra, 0) + sumOf(extra, 1, -1);
-    return b;
+    // A balance that cannot be read shows as none, as an account without rows.
+    const std::optional<MemberAccountTotals> t = MemberAccountTotalsOf(db, uyeId, today);
+    return t ? MemberBalances{t->due, t->extra} : MemberBalances{};
 }
 
 BoundFilter VisitListQuery(const QDate& today, const BoundFilter& rowFilter)

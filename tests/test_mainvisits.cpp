@@ -195,7 +195,7 @@ private slots:
                                         "Üye İşlemleri", "Üye Giriş Çıkış"}));
         // The windows not built yet leave their entries disabled.
         w.DBGGiris->setCurrentIndex(w.DBGGiris->model()->index(1, 0));
-        for (const char* name : {"pmUyeSatis", "pmEgzProg", "pmUyeRez", "pmGirisCikis"})
+        for (const char* name : {"pmEgzProg", "pmUyeRez", "pmGirisCikis"})
             QVERIFY2(!popupEntry(w, name)->isEnabled(), name);
 
         registerWindowClass(QStringLiteral("TFUyeKart"), [](QWidget* p) { return standIn(p, &g_cardsOpened); });

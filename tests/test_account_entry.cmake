@@ -1,0 +1,1 @@
+morvian_test(test_account_entry test_account_entry.cpp DB)
