@@ -1,6 +1,7 @@
 #include "MembersWindows.h"
 
 #include "TFSpaTaksit.h"
+#include "TFSpaUyeUyelik.h"
 #include "TFUYEINDIRIM.h"
 #include "TFUYELIKTIP.h"
 #include "TFUyeGirisIzin.h"
@@ -16,6 +17,7 @@ void registerMembersWindows()
     registerWindowClass<TFUYEINDIRIM>(QStringLiteral("TFUYEINDIRIM"));
     registerWindowClass<TFSpaTaksit>(QStringLiteral("TFSpaTaksit"));
     registerWindowClass<TFUyeKart>(QStringLiteral("TFUyeKart"));
+    registerWindowClass<TFSpaUyeUyelik>(QStringLiteral("TFSpaUyeUyelik"));
 }
 
 } // namespace morvian

@@ -2,8 +2,8 @@
 // The members folder's windows, registered with the opener by name.
 namespace morvian {
 
-// TFUYELIKTIP, TFUyeGirisIzin, TFUYEINDIRIM and TFSpaTaksit; the shell calls
-// this once before it builds its menu.
+// TFUYELIKTIP, TFUyeGirisIzin, TFUYEINDIRIM, TFSpaTaksit, TFUyeKart and
+// TFSpaUyeUyelik; the shell calls this once before it builds its menu.
 void registerMembersWindows();
 
 } // namespace morvian
