@@ -277,6 +277,7 @@ void TFSpaUyeUyelik::applyChoiceLocks()
     lock("IND", hasRow && !tDBG->value(QStringLiteral("UYEINDID")).isNull());
     lock("TAKSIT", hasRow && !tDBG->value(QStringLiteral("UYETAKSITID")).isNull());
     lock("DOUBLE_UYEID", !CBDuble->isChecked());
+    CBDuble->setEnabled(hasRow && (tDBG->state() != DataSetState::Browse || recordBinding()->autoEdit()));
     recordBinding()->refresh();
     if (LTipBilgi && tDBG->connection())
         LTipBilgi->setText(hasRow ? TypeSummary(*tDBG->connection(), tDBG->value(QStringLiteral("UTIPID")),

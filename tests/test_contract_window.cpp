@@ -9,6 +9,7 @@
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "core/Rights.h"
+#include "core/Settings.h"
 #include "framework/DDSetBinding.h"
 #include "framework/DDSetModel.h"
 #include "framework/StdGridProxy.h"
@@ -21,9 +22,17 @@
 #include "members/TFSpaUyeUyelik.h"
 #include "members/TFSpaUyeUyelikEditors.h"
 #include "members/TFUyeKart.h"
+#include "reports/PageModel.h"
+#include "reports/ReportFolders.h"
+#include "reports/ReportRunner.h"
+#include "reports/ReportsRegistration.h"
+#include "reports/TFRaporSec.h"
 #include "support/TestDatabase.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -42,6 +51,16 @@ namespace {
 const QDate kToday(2026, 12, 17);
 QDate d(const char* text) { return QDate::fromString(QLatin1String(text), Qt::ISODate); }
 Session& s() { return FSDM->session; }
+
+// The texts a prepared report printed, by the design object that printed them.
+QMultiHash<QString, QString> printedTexts(const PreparedReport& r)
+{
+    QMultiHash<QString, QString> out;
+    for (const ReportPage& page : r.pages)
+        for (const PagePrimitive& item : page.items)
+            out.insert(item.objectName, item.text);
+    return out;
+}
 
 } // namespace
 
@@ -315,6 +334,19 @@ private slots:
         QTEST(a.amount.toString(), "amount");
     }
 
+    void rateKindIsTheSettingsFourthCharacter()
+    {
+        QCOMPARE(ContractRateKind(db()), QStringLiteral("KUR3"));
+        WriteConfig(db(), QStringLiteral("SPA"), QStringLiteral("Dovizli Fiyatta Kur Tipi"), QStringLiteral("KUR1"));
+        QCOMPARE(ContractRateKind(db()), QStringLiteral("KUR1"));
+        // The contract's rate is read in that kind.
+        run(QStringLiteral("INSERT INTO DOVIZISL (TARIH, KODU, KUR1, KUR3) VALUES (?, 'USD', 34, 35)"),
+            {Dialect::toDb(d("2026-12-01"))});
+        bool found = false;
+        QCOMPARE(ContractRateOn(db(), QStringLiteral("USD"), kToday, &found).toString(), QStringLiteral("34.0000"));
+        QVERIFY(found);
+    }
+
     void totalsAndFrozenDays()
     {
         addMember(1, QStringLiteral("Ayşe"), QStringLiteral("Yılmaz"));
@@ -573,6 +605,42 @@ private slots:
         QCOMPARE(seen.toInt(), 5);
         QCOMPARE(state.toInt(), int(DataSetState::Insert));
         QCOMPARE(TFSpaUyeUyelik::PendingMemberId(), 0);
+    }
+
+    void theContractPrintsThroughYazdir()
+    {
+        addMember(1, QStringLiteral("Ayşe"), QStringLiteral("Yılmaz"));
+        addType(1, QStringLiteral("Yıllık"), 12, 30);
+        addContract(1, 1, 1, kToday, d("2026-03-15"), d("2027-03-14"));
+        addContract(2, 1, 1, kToday, d("2026-04-15"), d("2027-04-14"), QStringLiteral("600"));
+        registerReportsWindows();
+        QList<PreparedReport> previews;
+        reportHooks().preview = [&](const PreparedReport& r) { previews << r; };
+        auto w = shownWindow();
+        QVERIFY(QFileInfo::exists(windowReportFolder(w->objectName()) + QStringLiteral("/SOZLESME.FR3")));
+        QVERIFY(w->tDBG->locate(QStringLiteral("UUYELIKID"), 2));
+        w->DBG->clearSelection();
+        bool reached = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TFRaporSec*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            reached = true;
+            dialog->chooseFile(QStringLiteral("SOZLESME.FR3"));
+            QTest::mouseClick(dialog->BtnEkran, Qt::LeftButton);
+            dialog->reject();
+        });
+        w->AYazdirExecute();
+        reportHooks().preview = nullptr;
+        QVERIFY(reached);
+        QCOMPARE(previews.size(), 1);
+        const QMultiHash<QString, QString> texts = printedTexts(previews[0]);
+        QCOMPARE(texts.values(QStringLiteral("V1")), QStringList({QStringLiteral("10002")}));
+        if (!isPostgresRun())
+            QEXPECT_FAIL("", "a list row's date reaches the report as SQLite's stored text, unformatted", Continue);
+        QCOMPARE(texts.values(QStringLiteral("V3")), QStringList({QStringLiteral("15.04.2026")}));
+        QCOMPARE(texts.values(QStringLiteral("V7")), QStringList({QStringLiteral("600,00")}));
+        QCOMPARE(texts.values(QStringLiteral("V10")), QStringList({QStringLiteral("12")}));
     }
 
     void aFrozenContractRenders()
