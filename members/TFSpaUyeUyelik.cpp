@@ -281,6 +281,9 @@ QWidget* TFSpaUyeUyelik::buildFieldsPage(QWidget* parent)
     addEditor(grid, r++, 0, QStringLiteral("SOZLESMENO"), QStringLiteral("Söz.No"), line(160));
     addEditor(grid, r++, 0, QStringLiteral("SOZLESMETARIHI"), QStringLiteral("Söz.Tarihi"), date());
     addEditor(grid, r++, 0, QStringLiteral("UYEID"), QStringLiteral("Üye Adı Soyadı"), member());
+    LUyeBilgi = new QLabel(fields);
+    LUyeBilgi->setObjectName(QStringLiteral("LUyeBilgi"));
+    grid->addWidget(LUyeBilgi, r++, 1);
     CBDuble = new QCheckBox(QStringLiteral("Duble"), fields);
     CBDuble->setObjectName(QStringLiteral("CBDuble"));
     grid->addWidget(CBDuble, r++, 1);

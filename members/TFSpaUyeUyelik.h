@@ -37,6 +37,7 @@ public:
     ContractFreezePanel* Dondurmalar = nullptr;
     QCheckBox* CBDuble = nullptr;            // DOUBLE_UYEID may be set
     QLabel* LTipBilgi = nullptr;             // what the type is
+    QLabel* LUyeBilgi = nullptr;             // how to reach the member
     // The totals: "Toplam Ödenen", "Faturalanan", "Kalan Ödeme" and the
     // local-currency forms, with the calculated instalment figures.
     QHash<QString, QLabel*> Toplamlar;

@@ -91,6 +91,26 @@ QString MemberNameOf(TMorvianDB& db, const QVariant& id)
     return db.exec(QStringLiteral("SELECT ADISOYADI FROM UYEKART WHERE UYEID = ?"), {id}).first().toString().trimmed();
 }
 
+QString MemberContactOf(TMorvianDB& db, const QVariant& id)
+{
+    if (id.isNull() || !id.isValid())
+        return {};
+    const SqlResult r =
+        db.exec(QStringLiteral("SELECT KARTNO, TEL, CEP, EMAIL, VIP FROM UYEKART WHERE UYEID = ?"), {id});
+    if (r.rows.isEmpty())
+        return {};
+    const QVariantList& row = r.rows.first();
+    QStringList parts;
+    const QList<QPair<QString, int>> shown = {{QStringLiteral("Kart No"), 0}, {QStringLiteral("Tel"), 1},
+                                              {QStringLiteral("GSM"), 2}, {QStringLiteral("E-Mail"), 3}};
+    for (const auto& [caption, column] : shown)
+        if (!row.value(column).toString().trimmed().isEmpty())
+            parts << caption + QStringLiteral(": ") + row.value(column).toString().trimmed();
+    if (row.value(4).toInt() != 0)
+        parts << QStringLiteral("VIP");
+    return parts.join(QStringLiteral("  ·  "));
+}
+
 namespace {
 
 QString kindWord(int kind) { return kind == kDayTypeKind ? QStringLiteral("Gün") : QStringLiteral("Ay"); }

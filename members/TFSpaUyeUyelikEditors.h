@@ -50,6 +50,10 @@ private:
 // The member's name ("ADI SOYADI"), empty when there is no such card.
 QString MemberNameOf(TMorvianDB& db, const QVariant& id);
 
+// What the desk needs to reach the member: card number, phone, mobile,
+// e-mail and the VIP mark, in one line.
+QString MemberContactOf(TMorvianDB& db, const QVariant& id);
+
 // The types (without the spa customers' type 0) as "NAME (12 Ay)", each
 // storing its UTIPID, after an empty choice.
 void FillContractTypes(QComboBox* combo, TMorvianDB& db);

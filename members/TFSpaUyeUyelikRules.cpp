@@ -188,7 +188,7 @@ void TFSpaUyeUyelik::fieldChanged(const QString& field, const QVariant& before)
                                            tDBG->value(QStringLiteral("DOUBLE_UYEID"))));
     }
     showTotals();
-    if (field == QLatin1String("UTIPID") || field == QLatin1String("SOZLESMETARIHI"))
+    if (field == QLatin1String("UTIPID") || field == QLatin1String("SOZLESMETARIHI") || field == QLatin1String("UYEID"))
         applyChoiceLocks();
 }
 
@@ -279,6 +279,9 @@ void TFSpaUyeUyelik::applyChoiceLocks()
     lock("DOUBLE_UYEID", !CBDuble->isChecked());
     CBDuble->setEnabled(hasRow && (tDBG->state() != DataSetState::Browse || recordBinding()->autoEdit()));
     recordBinding()->refresh();
+    if (LUyeBilgi && tDBG->connection())
+        LUyeBilgi->setText(hasRow ? MemberContactOf(*tDBG->connection(), tDBG->value(QStringLiteral("UYEID")))
+                                  : QString());
     if (LTipBilgi && tDBG->connection())
         LTipBilgi->setText(hasRow ? TypeSummary(*tDBG->connection(), tDBG->value(QStringLiteral("UTIPID")),
                                                 dayOf(tDBG->value(QStringLiteral("SOZLESMETARIHI"))))

@@ -434,6 +434,7 @@ private slots:
     {
         addMember(1, QStringLiteral("Ayşe"), QStringLiteral("Yılmaz"));
         addMember(2, QStringLiteral("Can"), QStringLiteral("Demir"));
+        run(QStringLiteral("UPDATE UYEKART SET CEP = '0555 111 22 33', VIP = 1 WHERE UYEID = 2"));
         addType(1, QStringLiteral("Yıllık"), 12, 30, 12);
         addType(2, QStringLiteral("On Gün"), 10, 1, 10);
         addPrice(1, QStringLiteral("100"), QStringLiteral("EUR"));
@@ -485,6 +486,7 @@ private slots:
         QCOMPARE(ds->value(QStringLiteral("UYEID")).toInt(), 2);
         QCOMPARE(ds->value(QStringLiteral("FATURA_UYEID")).toInt(), 2);
         QCOMPARE(w->memberBox(QStringLiteral("UYEID"))->nameBox()->text(), QStringLiteral("Can Demir"));
+        QVERIFY2(w->LUyeBilgi->text().contains(QStringLiteral("GSM: 0555")), qPrintable(w->LUyeBilgi->text()));
         // The second member only while "Duble" is ticked.
         QVERIFY(!w->memberBox(QStringLiteral("DOUBLE_UYEID"))->isEnabled());
         w->CBDuble->setChecked(true);
