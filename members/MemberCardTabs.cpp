@@ -8,6 +8,7 @@
 #include "PhysicalProgressReport.h"
 #include "MemberContractsTab.h"
 #include "MemberPhotoPanel.h"
+#include "TFSpaUyeUyelik.h"
 #include "TFUyeKart.h"
 #include "VisitsTab.h"
 #include "core/Messages.h"
@@ -69,7 +70,10 @@ void TFUyeKart::PrintMeasurements()
 
 std::function<void(int, QWidget*)>& TFUyeKart::newContractHook()
 {
-    static std::function<void(int, QWidget*)> hook;
+    // The contract window in new-record mode, the member handed over once.
+    static std::function<void(int, QWidget*)> hook = [](int member, QWidget* opener) {
+        TFSpaUyeUyelik::OpenNewContract(member, opener);
+    };
     return hook;
 }
 

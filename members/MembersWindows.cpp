@@ -5,6 +5,7 @@
 #include "TFSpaTaksit.h"
 #include "TFTIslem.h"
 #include "TFUYEFATURA.h"
+#include "TFSpaUyeUyelik.h"
 #include "TFUYEINDIRIM.h"
 #include "TFUYELIKTIP.h"
 #include "TFUyeGirisIzin.h"
@@ -24,6 +25,7 @@ void registerMembersWindows()
     registerWindowClass<TFTIslem>(QStringLiteral("TFTIslem"));
     registerWindowClass<TFISLEMGIR>(QStringLiteral("TFISLEMGIR"));
     registerWindowClass<TFISLEMTANIM>(QStringLiteral("TFISLEMTANIM"));
+    registerWindowClass<TFSpaUyeUyelik>(QStringLiteral("TFSpaUyeUyelik"));
 }
 
 } // namespace morvian

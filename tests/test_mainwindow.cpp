@@ -106,7 +106,9 @@ private slots:
         QVERIFY(members && members->isEnabled());
         QCOMPARE(members->shortcut(), QKeySequence(Qt::Key_F3));
         QAction* contracts = w.menuAction(QStringLiteral("Üye İşlem/Sözleşme Listesi"));
-        QVERIFY(contracts && !contracts->isEnabled());
+        QVERIFY(contracts && contracts->isEnabled());
+        QAction* guests = w.menuAction(QStringLiteral("Üye İşlem/Üye Misafir Listesi"));
+        QVERIFY(guests && !guests->isEnabled());
         QVERIFY(w.menuAction(QStringLiteral("Sistem/Kuruluş İşlemleri/Genel Bakım"))->isEnabled());
         QVERIFY(w.menuAction(QStringLiteral("Raporlar/Özel Rapor 3")));
         // Entries handled by caption (Turkish letters in the caption).

@@ -1,0 +1,1 @@
+morvian_test(test_contract_window test_contract_window.cpp DB)
