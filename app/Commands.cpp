@@ -3,15 +3,16 @@
 #include "CommandLine.h"
 #include "currency/RatesJob.h"
 #include "members/ContractJobs.h"
+#include "members/DoorCommand.h"
 #include "reports/ReportsRegistration.h"
 
 namespace morvian {
 
 void RegisterProgramCommands()
 {
-    // The door command registers here as it is built.
     RegisterRatesJob();
     RegisterContractJobs();
+    RegisterDoorCommand();
     registerReportCommands();
 }
 
