@@ -1,5 +1,6 @@
 #include "DoorCommand.h"
 
+#include "DoorSchemaObjects.h"
 #include "DoorService.h"
 #include "MemberSearch.h"
 #include "core/Clock.h"
@@ -108,6 +109,8 @@ int runDoor(CommandContext& ctx)
 
 void RegisterDoorCommand()
 {
+    // The door's view comes with the command, so its database has it too.
+    RegisterDoorSchemaObjects();
     CommandSpec spec;
     spec.kind = CommandKind::Word;
     spec.name = QStringLiteral("door");

@@ -218,6 +218,35 @@ QList<DoorMatch> SearchDoorMembers(TMorvianDB& db, const QString& text, int limi
     return out;
 }
 
+bool DoorKeyInUse(TMorvianDB& db, const QString& key, QString* error)
+{
+    const QString k = key.left(15);
+    if (k.isEmpty())
+        return false;
+    const SqlResult r = db.exec(QStringLiteral("SELECT COUNT(*) FROM UYEGELIS WHERE ANAHTARNO = ? AND CIKISSAAT IS NULL"), {k});
+    if (!r.ok() && error)
+        *error = r.error.message;
+    return r.ok() && r.first().toInt() > 0;
+}
+
+QString DoorKeyInUseMessage() { return QStringLiteral("Bu Anahtar Kullanılmakta "); }
+
+int DoorVisitDaysThisMonth(TMorvianDB& db, int uyeId, const QDate& today, QString* error)
+{
+    const QDate first(today.year(), today.month(), 1);
+    const SqlResult r = db.exec(QStringLiteral("SELECT DISTINCT TARIH FROM UYEGELIS WHERE UYEID = ? AND TARIH >= ? AND TARIH < ?"),
+                                {uyeId, Dialect::toDb(first), Dialect::toDb(first.addMonths(1))});
+    if (!r.ok()) {
+        if (error)
+            *error = r.error.message;
+        return 0;
+    }
+    QSet<QDate> days;
+    for (const QVariantList& v : r.rows)
+        days.insert(Dialect::dateTimeFromDb(v.value(0)).date());
+    return int(days.size());
+}
+
 QString DoorQuotaMessage() { return QStringLiteral("Toplam giriş sayınız dolmuş."); }
 
 DoorPass RecordDoorPass(TMorvianDB& db, const DoorPassRequest& request, const QDateTime& now)

@@ -95,6 +95,16 @@ struct DoorPassRequest {
 // overridden one, are written to the audit log with their reason.
 DoorPass RecordDoorPass(TMorvianDB& db, const DoorPassRequest& request, const QDateTime& now);
 
+// Whether a visit still inside holds the locker key (the first 15
+// characters, as stored); the card inspection window refuses it with
+// DoorKeyInUseMessage() "Bu Anahtar Kullanılmakta ".
+bool DoorKeyInUse(TMorvianDB& db, const QString& key, QString* error = nullptr);
+QString DoorKeyInUseMessage();
+
+// Entries of the member this calendar month on any contract, the way the
+// card inspection window counts them: distinct days.
+int DoorVisitDaysThisMonth(TMorvianDB& db, int uyeId, const QDate& today, QString* error = nullptr);
+
 // The quota message of the check-in window: "Toplam giriş sayınız dolmuş."
 QString DoorQuotaMessage();
 

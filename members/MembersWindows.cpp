@@ -1,8 +1,11 @@
 #include "MembersWindows.h"
 
+#include "TFGiris.h"
 #include "TFSpaTaksit.h"
 #include "TFUYEINDIRIM.h"
 #include "TFUYELIKTIP.h"
+#include "TFUYEMISAFIR.h"
+#include "TFUyeGirisCikis.h"
 #include "TFUyeGirisIzin.h"
 #include "TFUyeKart.h"
 #include "framework/WindowOpener.h"
@@ -16,6 +19,9 @@ void registerMembersWindows()
     registerWindowClass<TFUYEINDIRIM>(QStringLiteral("TFUYEINDIRIM"));
     registerWindowClass<TFSpaTaksit>(QStringLiteral("TFSpaTaksit"));
     registerWindowClass<TFUyeKart>(QStringLiteral("TFUyeKart"));
+    registerWindowClass<TFGiris>(QStringLiteral("TFGiris"));
+    registerWindowClass<TFUyeGirisCikis>(QStringLiteral("TFUyeGirisCikis"));
+    registerWindowClass<TFUYEMISAFIR>(QStringLiteral("TFUYEMISAFIR"));
 }
 
 } // namespace morvian

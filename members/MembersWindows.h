@@ -2,7 +2,7 @@
 // The members folder's windows, registered with the opener by name.
 namespace morvian {
 
-// TFUYELIKTIP, TFUyeGirisIzin, TFUYEINDIRIM and TFSpaTaksit; the shell calls
+// The type, discount, instalment, card and door windows; the shell calls
 // this once before it builds its menu.
 void registerMembersWindows();
 
