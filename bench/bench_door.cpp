@@ -14,6 +14,7 @@
 #include "core/IniFile.h"
 #include "core/SqliteFunctions.h"
 #include "core/Settings.h"
+#include "members/DoorSchemaObjects.h"
 #include "members/DoorService.h"
 #include "members/MemberCardSchemaObjects.h"
 #include "members/MemberSearch.h"
@@ -317,6 +318,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     registerMemberCardSchemaObjects();
+    RegisterDoorSchemaObjects();
     for (Engine engine : {Engine::Sqlite, Engine::Postgres}) {
         const std::string tag = engineTag(engine).toStdString();
         benchmark::RegisterBenchmark(("Door/decide/" + tag).c_str(), [engine](benchmark::State& s) { decidePair(s, engine); })

@@ -33,10 +33,24 @@ void installVisitReportView(TMorvianDB& db)
                 db, true);
 }
 
+// The door finds a member's contracts as main or as second member. Most
+// contracts have no second member, and SQLite's statistics count those
+// nulls as one value held by every row: with them the planner reads the
+// whole table for a second-member look-up. An index of the contracts that
+// have one keeps honest statistics (both engines know partial indexes).
+void installSecondMemberIndex(TMorvianDB& db)
+{
+    RunOnce(QStringLiteral("1"), QStringLiteral("KRUYEUYELIK_DOUBLE_NN_IX"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS KRUYEUYELIK_DOUBLE_NN_IX ON KRUYEUYELIK (DOUBLE_UYEID) "
+                           "WHERE DOUBLE_UYEID IS NOT NULL"),
+            db);
+}
+
 } // namespace
 
 void RegisterDoorSchemaObjects()
 {
+    RegisterSchemaObject(QStringLiteral("KRUYEUYELIK_DOUBLE_NN_IX"), installSecondMemberIndex);
     RegisterSchemaObject(QStringLiteral("VW_KRUYEGIRISCIKIS"), installVisitReportView);
 }
 
