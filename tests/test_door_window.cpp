@@ -201,6 +201,34 @@ private slots:
         QVERIFY(t->prompt().texts().isEmpty());
     }
 
+    // As the main window's card box opens it: modal, on the typed number,
+    // the one window of the process while shown; Esc closes it unchanged.
+    void shownForTheCardBox()
+    {
+        threeContracts();
+        int tiles = -1;
+        bool same = false;
+        QTimer::singleShot(0, [&] {
+            TFGirisCikis* w = TFGirisCikis::FGirisCikis();
+            if (!w)
+                return;
+            same = QApplication::activeModalWidget() == w && w->txtArama->text() == QStringLiteral("1001");
+            tiles = int(w->state().tiles.size());
+            // The search field's keypad types and searches again.
+            w->txtArama->clear();
+            QTest::mouseClick(w->btnAramaTus, Qt::LeftButton);
+            for (const char* key : {"key_1", "key_0", "key_0", "key_1", "key_Kapat"})
+                QTest::mouseClick(w->keypad->findChild<QPushButton*>(QLatin1String(key)), Qt::LeftButton);
+            tiles += int(w->state().tiles.size());
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        QCOMPARE(TFGirisCikis::ShowForm(db(), QStringLiteral("1001")), int(QDialog::Rejected));
+        QVERIFY(same);
+        QCOMPARE(tiles, 6);
+        QVERIFY(!TFGirisCikis::FGirisCikis());
+        QCOMPARE(openVisits(), 0);
+    }
+
     void severalMatchesAreChosen()
     {
         addMember(1, QStringLiteral("1001"), QStringLiteral("Ayşe"), QStringLiteral("Işık"));
