@@ -14,9 +14,9 @@ namespace morvian {
 
 namespace {
 
-// Keeps door writes of one member in turn on PostgreSQL; SQLite's write
-// transaction does the same for the whole file.
-constexpr qint64 kDoorLockSpace = qint64(19) << 32;
+// Keeps door writes of one member in turn on PostgreSQL ("DOOR" above the
+// member's id); SQLite's write transaction does the same for the whole file.
+constexpr qint64 kDoorLockSpace = qint64(0x444F4F52) << 32;
 
 QString actingUser(TMorvianDB& db)
 {

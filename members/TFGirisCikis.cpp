@@ -490,8 +490,12 @@ void TFGirisCikis::TileClick(int index)
     const QString message = pass.kind == DoorPassKind::Refused && pass.reason == DoorReason::MonthlyLimit
         ? DoorQuotaMessage()
         : pass.message;
-    // Another desk may have changed the member meanwhile: show what holds now.
+    // Another desk may have changed the member meanwhile: show what holds
+    // now, with the key the clerk typed.
+    const QString typed = txtAnahtar->text();
     load(m_state.member.uyeId);
+    if (!typed.isEmpty())
+        txtAnahtar->setText(typed);
     ShowMsg(message);
 }
 

@@ -55,10 +55,10 @@ class TestDoor : public QObject {
     }
     // "0;1;2 09:00-12:00", several joined by "|"; "@yyyy-MM-dd " in front
     // dates a row.
-    void addPermissions(int type, const QString& spec)
+    void addPermissions(int type, const QString& rowsText)
     {
         int n = 0;
-        for (QString row : spec.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        for (QString row : rowsText.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
             QDate from(2020, 1, 1);
             if (row.startsWith(QLatin1Char('@'))) {
                 from = QDate::fromString(row.mid(1, 10), Qt::ISODate);
