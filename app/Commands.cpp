@@ -4,16 +4,17 @@
 #include "core/DeskJobs.h"
 #include "currency/RatesJob.h"
 #include "members/ContractJobs.h"
+#include "members/DoorCommand.h"
 #include "reports/ReportsRegistration.h"
 
 namespace morvian {
 
 void RegisterProgramCommands()
 {
-    // The door command registers here as it is built.
     RegisterRatesJob();
     RegisterDeskJobs();
     RegisterContractJobs();
+    RegisterDoorCommand();
     registerReportCommands();
 }
 

@@ -11,6 +11,7 @@
 #include "app/IdleLogin.h"
 #include "users/TFDYSec.h"
 #include "app/TFMain.h"
+#include "members/TFGirisCikis.h"
 #include "users/UsersWindows.h"
 
 #include <QLibraryInfo>
@@ -53,6 +54,8 @@ int RunDesk(int& argc, char** argv, const DeskOptions& options)
         QApplication::installTranslator(&qtTexts);
 
     TFDM fdm;
+    // The card box opens the door's window on the desk's connection.
+    TFMain::checkInWindow() = [&fsdm](const QString& text, int uyeId) { TFGirisCikis::ShowForm(fsdm.DB, text, uyeId); };
     TFMain mainWindow;
     // The desk signs in before any work, on the login alone; leaving it ends
     // the program here. The main window shows once someone signed in.

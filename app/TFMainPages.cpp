@@ -2,6 +2,7 @@
 // box and the open visits, the important days, the settings page and the
 // SQL trace; and what the window does when it is first shown.
 #include "TFMain.h"
+#include "members/TFUYEMISAFIR.h"
 #include "members/VisitRules.h"
 
 #include "core/Clock.h"
@@ -190,7 +191,12 @@ void TFMain::buildCheckInPage(QTabWidget* pages)
     again->setObjectName(QStringLiteral("BtnYenile"));
     auto* guests = new QPushButton(QStringLiteral("Üye Misafir"), TSGirisCikis);
     guests->setObjectName(QStringLiteral("BtnUyeMisafir"));
-    guests->setEnabled(false);   // the guest list comes with the visit lists
+    connect(guests, &QPushButton::clicked, this, [this] {
+        const int row = CurrentVisitRow();
+        IgnoreAbort([&] {
+            TFUYEMISAFIR::OpenFor(row >= 0 ? tDBG->value(row, tDBG->fieldIndex(QStringLiteral("UYEID"))).toInt() : 0);
+        });
+    });
     cardRow->addWidget(cardLabel);
     cardRow->addWidget(EKartNo);
     cardRow->addWidget(read);

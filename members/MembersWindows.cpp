@@ -2,12 +2,15 @@
 
 #include "TFISLEMGIR.h"
 #include "TFISLEMTANIM.h"
+#include "TFGiris.h"
 #include "TFSpaTaksit.h"
 #include "TFTIslem.h"
 #include "TFUYEFATURA.h"
 #include "TFSpaUyeUyelik.h"
 #include "TFUYEINDIRIM.h"
 #include "TFUYELIKTIP.h"
+#include "TFUYEMISAFIR.h"
+#include "TFUyeGirisCikis.h"
 #include "TFUyeGirisIzin.h"
 #include "TFUyeKart.h"
 #include "framework/WindowOpener.h"
@@ -26,6 +29,9 @@ void registerMembersWindows()
     registerWindowClass<TFISLEMGIR>(QStringLiteral("TFISLEMGIR"));
     registerWindowClass<TFISLEMTANIM>(QStringLiteral("TFISLEMTANIM"));
     registerWindowClass<TFSpaUyeUyelik>(QStringLiteral("TFSpaUyeUyelik"));
+    registerWindowClass<TFGiris>(QStringLiteral("TFGiris"));
+    registerWindowClass<TFUyeGirisCikis>(QStringLiteral("TFUyeGirisCikis"));
+    registerWindowClass<TFUYEMISAFIR>(QStringLiteral("TFUYEMISAFIR"));
 }
 
 } // namespace morvian

@@ -128,6 +128,11 @@ const QList<TableDecl>& memberCardTables()
          {idKey("UYEEGZID"), intF("UYEID"), intF("EGZERSIZID"), intF("ADET"), intF("SEFER"), intF("SIRA"),
           textF("ACIKLAMA", 200), dateF("BASLA"), dateF("BITIR"), textF("MAKINE", 30), intF("GUN")},
          {{"UYEEGZERSIZ_UYEID_IX", {"UYEID", "BASLA"}, false}}},
+        // Guests a member brings, one row per guest and day.
+        {"UYEMISAFIR",
+         {idKey("ID"), intF("UYEID"), textF("ADISOYADI", 50), textF("TEL", 50), textF("GSM", 50), textF("EMAIL", 50),
+          textF("TCKIMLIKNO", 20), textF("NOTLAR", 100), dateF("TARIH")},
+         {{"UYEMISAFIR_UYEID_IX", {"UYEID", "TARIH"}, false}}},
         // Dated notes about a member.
         {"UYENOTLAR",
          {idKey("NOTID"), intF("UYEID"), dateF("TARIH"), textF("YETKILI", 15), memoF("NOTLAR"),

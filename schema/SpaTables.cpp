@@ -16,8 +16,12 @@ const QList<TableDecl>& spaTables()
           textF("ODANO", 10), textF("ADISOYADI", 150), dateF("CIKISSAAT"), textF("TEL", 50), textF("CEP", 50),
           dateF("DTARIHI"), dateF("EVLILIKT"), textF("VIPSTATU", 50), intF("UYELIKID"), floatF("UYELIKBORCU"),
           floatF("EXTRABORCU"), floatF("TOPLAMBORCU"), intF("UUYELIKID")},
+         // The door reads a member's open visits and this month's entries;
+         // with CIKISSAAT alone an engine may take the open-visit index
+         // (every member's open rows) for the member's few rows.
          {{"UYEGELIS_UYEID_IX", {"UYEID"}, false}, {"UYEGELIS_CIKIS_IX", {"CIKISSAAT"}, false},
-          {"UYEGELIS_TARIH_IX", {"TARIH"}, false}}},
+          {"UYEGELIS_TARIH_IX", {"TARIH"}, false}, {"UYEGELIS_UYEID_CIKIS_IX", {"UYEID", "CIKISSAAT"}, false},
+          {"UYEGELIS_UYEID_TARIH_IX", {"UYEID", "TARIH"}, false}}},
         // The member account. ISLEM holds a kind's name from the kinds
         // window (up to 50), so it is as wide as the name. The (UYEID, ISLEM)
         // index serves every balance of one member.

@@ -1,0 +1,3 @@
+morvian_test(test_door test_door.cpp DB)
+target_compile_definitions(test_door PRIVATE MORVIAN_EXE="$<TARGET_FILE:morvian-spa>")
+add_dependencies(test_door morvian-spa)
