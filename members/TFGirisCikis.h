@@ -12,10 +12,10 @@
 #include "framework/TFormML.h"
 
 #include <QFrame>
+#include <QLineEdit>
 #include <QPointer>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QTimer;
