@@ -108,7 +108,9 @@ private slots:
         QAction* contracts = w.menuAction(QStringLiteral("Üye İşlem/Sözleşme Listesi"));
         QVERIFY(contracts && contracts->isEnabled());
         QAction* guests = w.menuAction(QStringLiteral("Üye İşlem/Üye Misafir Listesi"));
-        QVERIFY(guests && !guests->isEnabled());
+        QVERIFY(guests && guests->isEnabled());
+        QAction* baskets = w.menuAction(QStringLiteral("Üye İşlem/Üye İşlem Sepetleri"));
+        QVERIFY(baskets && !baskets->isEnabled());
         QVERIFY(w.menuAction(QStringLiteral("Sistem/Kuruluş İşlemleri/Genel Bakım"))->isEnabled());
         QVERIFY(w.menuAction(QStringLiteral("Raporlar/Özel Rapor 3")));
         // Entries handled by caption (Turkish letters in the caption).
