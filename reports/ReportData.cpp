@@ -83,7 +83,16 @@ QVariant DDSetDataSource::value(int c) const
     if (!m_ds || c < 0 || c >= m_fieldIndex.size())
         return {};
     const int row = m_rows.isEmpty() ? m_pos : m_rows.value(m_pos, -1);
-    return m_ds->value(row, m_fieldIndex[c]);
+    const QVariant v = m_ds->value(row, m_fieldIndex[c]);
+    // SQLite hands dates over as their stored text; the report formats a
+    // date only when it gets one.
+    if (m_ds->fields()[m_fieldIndex[c]].kind == schema::FieldKind::DateTime && v.typeId() == QMetaType::QString
+        && !v.toString().isEmpty()) {
+        const QDateTime dt = DisplayFormat::toDateTime(v);
+        if (dt.isValid())
+            return dt;
+    }
+    return v;
 }
 
 QString DDSetDataSource::displayText(int c) const

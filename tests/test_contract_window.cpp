@@ -638,8 +638,6 @@ private slots:
         QCOMPARE(previews.size(), 1);
         const QMultiHash<QString, QString> texts = printedTexts(previews[0]);
         QCOMPARE(texts.values(QStringLiteral("V1")), QStringList({QStringLiteral("10002")}));
-        if (!isPostgresRun())
-            QEXPECT_FAIL("", "a list row's date reaches the report as SQLite's stored text, unformatted", Continue);
         QCOMPARE(texts.values(QStringLiteral("V3")), QStringList({QStringLiteral("15.04.2026")}));
         QCOMPARE(texts.values(QStringLiteral("V7")), QStringList({QStringLiteral("600,00")}));
         QCOMPARE(texts.values(QStringLiteral("V10")), QStringList({QStringLiteral("12")}));
