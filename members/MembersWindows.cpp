@@ -1,10 +1,17 @@
 #include "MembersWindows.h"
 
+#include "MembershipPassivation.h"
 #include "TFSpaTaksit.h"
+#include "TFSpaUyelikDondurma.h"
 #include "TFUYEINDIRIM.h"
 #include "TFUYELIKTIP.h"
 #include "TFUyeGirisIzin.h"
 #include "TFUyeKart.h"
+#include "TFUyelikIslemOlustur.h"
+#include "TFUyelikOtoPasif.h"
+#include "core/Clock.h"
+#include "core/Messages.h"
+#include "framework/Desk.h"
 #include "framework/WindowOpener.h"
 
 namespace morvian {
@@ -16,6 +23,27 @@ void registerMembersWindows()
     registerWindowClass<TFUYEINDIRIM>(QStringLiteral("TFUYEINDIRIM"));
     registerWindowClass<TFSpaTaksit>(QStringLiteral("TFSpaTaksit"));
     registerWindowClass<TFUyeKart>(QStringLiteral("TFUyeKart"));
+    registerWindowClass<TFSpaUyelikDondurma>(QStringLiteral("TFSpaUyelikDondurma"));
+    // The period dialog opens on the current month when a menu or a design
+    // row reaches it by name.
+    registerWindowClass<TFUyelikIslemOlustur>(QStringLiteral("TFUyelikIslemOlustur"));
+}
+
+void CheckEndedContracts(bool showForm, QWidget* parent)
+{
+    TFUyelikOtoPasif::UyelikSozlesmeKontrol(showForm, parent);
+}
+
+void PassivateEndedMemberships()
+{
+    if (!FSDM)
+        return;
+    const PassivationResult r = PassivateByEndDate(FSDM->DB, appClock().today());
+    if (!r.ok())
+        ShowError(r.error);
+    ShowMsg(QStringLiteral("Üyelik bitiş tarihlerine göre %1 kart aktife, %2 kart pasife alındı.")
+                .arg(r.activated)
+                .arg(r.passivated));
 }
 
 } // namespace morvian
