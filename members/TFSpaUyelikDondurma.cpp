@@ -45,8 +45,11 @@ TFSpaUyelikDondurma::TFSpaUyelikDondurma(QWidget* parent) : TFStdDev(parent)
 
     // The list names the contract by its text rather than its key.
     listProxy()->cellData = [this](int row, int col, int role) -> QVariant {
-        if ((role != Qt::DisplayRole && role != Qt::ToolTipRole)
-            || listModel()->columns().value(col) != QLatin1String("UYELIKID"))
+        if (listModel()->columns().value(col) != QLatin1String("UYELIKID"))
+            return {};
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
             return {};
         const QVariant id = tDBG->value(row, tDBG->fieldIndex(QStringLiteral("UYELIKID")));
         return id.isNull() ? QString() : m_contracts.value(id.toInt(), id.toString());

@@ -235,6 +235,24 @@ private slots:
         const SqlResult refused = db().exec(insert, {c, Dialect::toDb(d("2026-03-05")), Dialect::toDb(d("2026-03-15"))});
         QVERIFY(!refused.ok());
         QCOMPARE(FreezePostErrorText(refused.error), kOverlap);
+
+        // Another desk's overlapping row lands between the window's check
+        // and its write: the trigger refuses, the clerk reads its message
+        // alone and the row stays in editing.
+        auto w = shownWindow<TFSpaUyelikDondurma>();
+        auto check = w->tDBG->BeforePost;
+        w->tDBG->BeforePost = [&](TDDSet& ds) {
+            check(ds);
+            run(insert, {c, Dialect::toDb(d("2026-06-01")), Dialect::toDb(d("2026-06-10"))});
+        };
+        w->AEkleExecute();
+        typeFreeze(*w, c, d("2026-06-05"), d("2026-06-15"));
+        QCOMPARE(lastMessage(), kOverlap);
+        QCOMPARE(w->tDBG->state(), DataSetState::Insert);
+        QCOMPARE(freezes(c), 2);
+        w->tDBG->BeforePost = check;
+        w->BtnVazgecClick();
+
         SqlError other;
         other.kind = SqlErrorClass::Unique;
         other.message = QStringLiteral("duplicate");
