@@ -6,6 +6,8 @@
 #include "core/TDDSet.h"
 
 #include <QMap>
+
+#include <algorithm>
 #include <memory>
 
 namespace morvian {

@@ -117,6 +117,8 @@ void TFUyelikOtoPasif::BtnPostClick()
     const QList<int> ids = SelectedIds();
     if (ids.isEmpty())
         ShowError(QStringLiteral("Lütfen pasife alınacak üye kartlarını seçin!"));
+    if (!FSDM)
+        return;
     const CardsPassivated done = PassivateCards(FSDM->DB, ids);
     if (!done.ok())
         ShowError(done.error);

@@ -488,6 +488,39 @@ private slots:
         QVERIFY(w.BtnTahakkuk->isEnabled());
     }
 
+    // While a batch runs the dialog says so, its bar turns and its buttons
+    // wait; afterwards they are back.
+    void periodDialogShowsItIsBusy()
+    {
+        struct BusyWatch : ScriptedPrompt {
+            std::function<void()> onBusy;
+            void setBusy(bool on) override
+            {
+                if (on && onBusy)
+                    onBusy();
+                ScriptedPrompt::setBusy(on);
+            }
+        };
+        auto watch = std::make_shared<BusyWatch>();
+        setPrompt(watch);
+        addContract(1, 1, d("2026-01-01"), d("2026-12-31"), monthType);
+        TFUyelikIslemOlustur w;
+        w.show();
+        bool busyShown = false;
+        watch->onBusy = [&] {
+            busyShown = busyShown
+                || (w.LDurum->text() == QStringLiteral("Oluşturuluyor...") && w.PBar->isVisible()
+                    && !w.BtnTahakkuk->isEnabled() && !w.BtnVazgec->isEnabled());
+        };
+        QTest::mouseClick(w.BtnTahakkuk, Qt::LeftButton);
+        watch->onBusy = nullptr;
+        QVERIFY(busyShown);
+        QVERIFY(!w.PBar->isVisible());
+        QVERIFY(w.BtnVazgec->isEnabled());
+        QCOMPARE(watch->texts().size(), 1);
+        QVERIFY(watch->texts().first().startsWith(QStringLiteral("2026-3 Tahakkuklar oluşturuldu")));
+    }
+
     // The freeze window with rows, for looking at.
     void renderFreezeWindow()
     {
