@@ -6,6 +6,7 @@
 // with none selected, cancelling) and the period dialog running both
 // monthly batches by its buttons, with a missing rate naming the currency.
 // Both engines; windows offscreen.
+#include "app/TFMain.h"
 #include "core/Clock.h"
 #include "framework/DDSetModel.h"
 #include "framework/StdGridProxy.h"
@@ -436,6 +437,34 @@ private slots:
         PassivateEndedMemberships();
         QCOMPARE(lastMessage(), QStringLiteral("Üyelik bitiş tarihlerine göre 0 kart aktife, 1 kart pasife alındı."));
         QCOMPARE(one(QStringLiteral("SELECT AKTIF FROM UYEKART WHERE UYEID = 1")).toString(), QStringLiteral("P"));
+    }
+
+    // The main window's entries reach the freeze window, the review (shown
+    // even when nobody is listed) and the passivation by end date; its
+    // start-up call is the quiet review.
+    void mainWindowReachesThem()
+    {
+        addContract(1, 1, d("2026-01-01"), d("2026-12-31"), monthType, 2);
+        TFMain w;
+        for (const char* path : {"Üye İşlem/Üyelik Dondurma", "Üye İşlem/Sözleşmesi Bitmiş Aktif Üye Kartları",
+                                 "Üye İşlem/Üyeliği Bitenleri Pasife Al"}) {
+            QAction* a = w.menuAction(QString::fromUtf8(path));
+            QVERIFY2(a && a->isEnabled(), path);
+        }
+        int shown = 0;
+        TFUyelikOtoPasif::shownHook() = [&](TFUyelikOtoPasif* review) {
+            ++shown;
+            QCOMPARE(review->rowCount(), 0);
+            review->reject();
+        };
+        QVERIFY(TFMain::contractCheck());
+        TFMain::contractCheck()(true);
+        QCOMPARE(shown, 0);
+        w.menuAction(QStringLiteral("Üye İşlem/Sözleşmesi Bitmiş Aktif Üye Kartları"))->trigger();
+        QCOMPARE(shown, 1);
+        TFUyelikOtoPasif::shownHook() = nullptr;
+        w.menuAction(QStringLiteral("Üye İşlem/Üyeliği Bitenleri Pasife Al"))->trigger();
+        QCOMPARE(lastMessage(), QStringLiteral("Üyelik bitiş tarihlerine göre 0 kart aktife, 0 kart pasife alındı."));
     }
 
     // The period dialog: preset to the month it is given (the current one
