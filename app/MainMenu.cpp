@@ -57,7 +57,7 @@ const MenuEntry kMenu[] = {
     {"&Sistem", "Çıkış", "", ""},
     {"Üye İş&lem", "Üye Kimlik Kartları", "F3", "TFUyeKart"},
     {"Üye İş&lem", "Sözleşme Listesi", "", "TFSpaUyeUyelik"},
-    {"Üye İş&lem", "Sözleşmesi Bitmiş Aktif Üye Kartları", "", "TFUyelikKontrol"},
+    {"Üye İş&lem", "Sözleşmesi Bitmiş Aktif Üye Kartları", "", ""},
     {"Üye İş&lem", "Üyelik Dondurma", "", "TFSpaUyelikDondurma"},
     {"Üye İş&lem", "Fatura ve Ödeme Takip", "", "TFUYEFATURA"},
     {"Üye İş&lem", "Üye Misafir Listesi", "", "TFUYEMISAFIR"},
@@ -66,7 +66,7 @@ const MenuEntry kMenu[] = {
     {"Üye İş&lem", "Üye İşlem Sepetleri", "", "TFUYEBONUS"},
     {"Üye İş&lem", "Üye Harcama Ödeme Girişi", "F5", "TFISLEMGIR"},
     {"Üye İş&lem", "Toplu İşlem Listesi", "", "TFTIslem"},
-    {"Üye İş&lem", "Üyeliği Bitenleri Pasife Al", "", "TFUyelikPasif"},
+    {"Üye İş&lem", "Üyeliği Bitenleri Pasife Al", "", ""},
     {"Üye İş&lem", "İşlem Tanımları", "Ctrl+F2", "TFISLEMTANIM"},
     {"Üye İş&lem", "Üyelik Tipleri", "", "TFUYELIKTIP"},
     {"Üye İş&lem", "Üyelik Tipleri Giriş İzinleri", "", "TFUyeGirisIzin"},
@@ -109,6 +109,11 @@ void TFMain::buildMenu()
     registerCurrencyWindows();
     registerMembersWindows();
     registerReportsWindows();
+    // The start-up check of ended contracts (quiet: its window shows only
+    // when it finds cards).
+    // A stand-in set before (a test's) is kept.
+    if (!contractCheck())
+        contractCheck() = [self = QPointer<TFMain>(this)](bool quiet) { CheckEndedContracts(!quiet, self.data()); };
     QHash<QString, QMenu*> menus;
     std::function<QMenu*(const QString&)> menuOf = [&](const QString& path) -> QMenu* {
         if (QMenu* m = menus.value(path))
@@ -155,6 +160,10 @@ void TFMain::buildMenu()
                     ShowMsg(QStringLiteral("Genel Bakım tamamlandı."));
                 });
             });
+        else if (key == QStringLiteral("Sözleşmesi Bitmiş Aktif Üye Kartları"))
+            connect(a, &QAction::triggered, this, [this] { IgnoreAbort([this] { CheckEndedContracts(true, this); }); });
+        else if (key == QStringLiteral("Üyeliği Bitenleri Pasife Al"))
+            connect(a, &QAction::triggered, this, [] { IgnoreAbort([] { PassivateEndedMemberships(); }); });
         else if (key == QStringLiteral("SQL Göster")) {
             a->setCheckable(true);
             mnuSQLGoster = a;

@@ -6,8 +6,12 @@
 #include <QVariant>
 #include <QWidget>
 
+class QLabel;
+
 namespace morvian {
 
+class DetailListPanel;
+class TDDSet;
 class TMorvianDB;
 
 class ContractFreezePanel : public QWidget {
@@ -30,8 +34,21 @@ signals:
     // A freeze was saved or deleted: the contract's end dates move.
     void freezesChanged();
 
+public:
+    // The freeze rows, the list with its bar and editors, and the preview
+    // of the row being edited (the new actual end and the months it moves).
+    TDDSet* dataset() const { return m_ds; }
+    DetailListPanel* list() const { return m_list; }
+    QLabel* preview() const { return m_preview; }
+
 private:
+    void showPreview();
     TMorvianDB* m_db;
+    TDDSet* m_ds = nullptr;
+    DetailListPanel* m_list = nullptr;
+    QLabel* m_preview = nullptr;
+    QVariant m_contractId;
+    QVariant m_typeId;
 };
 
 } // namespace morvian

@@ -7,12 +7,19 @@
 #include "TFTIslem.h"
 #include "TFUYEFATURA.h"
 #include "TFSpaUyeUyelik.h"
+#include "MembershipPassivation.h"
+#include "TFSpaUyelikDondurma.h"
 #include "TFUYEINDIRIM.h"
 #include "TFUYELIKTIP.h"
 #include "TFUYEMISAFIR.h"
 #include "TFUyeGirisCikis.h"
 #include "TFUyeGirisIzin.h"
 #include "TFUyeKart.h"
+#include "TFUyelikIslemOlustur.h"
+#include "TFUyelikOtoPasif.h"
+#include "core/Clock.h"
+#include "core/Messages.h"
+#include "framework/Desk.h"
 #include "framework/WindowOpener.h"
 
 namespace morvian {
@@ -32,6 +39,27 @@ void registerMembersWindows()
     registerWindowClass<TFGiris>(QStringLiteral("TFGiris"));
     registerWindowClass<TFUyeGirisCikis>(QStringLiteral("TFUyeGirisCikis"));
     registerWindowClass<TFUYEMISAFIR>(QStringLiteral("TFUYEMISAFIR"));
+    registerWindowClass<TFSpaUyelikDondurma>(QStringLiteral("TFSpaUyelikDondurma"));
+    // The period dialog opens on the current month when a menu or a design
+    // row reaches it by name.
+    registerWindowClass<TFUyelikIslemOlustur>(QStringLiteral("TFUyelikIslemOlustur"));
+}
+
+void CheckEndedContracts(bool showForm, QWidget* parent)
+{
+    TFUyelikOtoPasif::UyelikSozlesmeKontrol(showForm, parent);
+}
+
+void PassivateEndedMemberships()
+{
+    if (!FSDM)
+        return;
+    const PassivationResult r = PassivateByEndDate(FSDM->DB, appClock().today());
+    if (!r.ok())
+        ShowError(r.error);
+    ShowMsg(QStringLiteral("Üyelik bitiş tarihlerine göre %1 kart aktife, %2 kart pasife alındı.")
+                .arg(r.activated)
+                .arg(r.passivated));
 }
 
 } // namespace morvian

@@ -1,9 +1,20 @@
 #pragma once
-// The members folder's windows, registered with the opener by name.
+// The members folder's windows, registered with the opener by name, and the
+// membership checks the main window's menu and start-up call.
+class QWidget;
+
 namespace morvian {
 
 // Every window of the folder (types, cards, the account entry and its
 // kinds, ...); the shell calls this once before it builds its menu.
 void registerMembersWindows();
+
+// "Sözleşmesi Bitmiş Aktif Üye Kartları": the active cards without a running
+// contract offered for passivation; the window shows when it finds cards,
+// or always with showForm.
+void CheckEndedContracts(bool showForm, QWidget* parent = nullptr);
+// "Üyeliği Bitenleri Pasife Al": the cards set active or passive by the end
+// of their membership, the counts told after the commit.
+void PassivateEndedMemberships();
 
 } // namespace morvian

@@ -1,0 +1,1 @@
+morvian_test(test_freeze_windows test_freeze_windows.cpp DB)
