@@ -328,7 +328,9 @@ QWidget* TFSpaUyeUyelik::buildTotals(QWidget* parent)
     auto* box = new QGroupBox(parent);
     box->setObjectName(QStringLiteral("PAltToplam"));
     auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(6, 4, 6, 4);
+    // Room above the captions for the dots of "Ö" and "İ".
+    grid->setContentsMargins(8, 8, 8, 6);
+    grid->setVerticalSpacing(6);
     const QList<QPair<QString, QString>> items = {
         {QStringLiteral("TAHSILAT"), QStringLiteral("Toplam Ödenen")},
         {QStringLiteral("FATURA"), QStringLiteral("Faturalanan")},
@@ -342,6 +344,7 @@ QWidget* TFSpaUyeUyelik::buildTotals(QWidget* parent)
     for (int i = 0; i < items.size(); ++i) {
         auto* caption = new QLabel(items[i].second + QLatin1Char(':'), box);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        caption->setMinimumHeight(caption->fontMetrics().height() + 4);
         auto* value = new QLabel(box);
         value->setObjectName(QStringLiteral("L") + items[i].first);
         value->setMinimumWidth(90);
