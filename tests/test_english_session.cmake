@@ -1,0 +1,1 @@
+morvian_test(test_english_session test_english_session.cpp DB)
