@@ -6,6 +6,8 @@
 // dictionary is written once per version and leaves a club's own wording.
 // Both engines.
 #include "core/Dialect.h"
+#include "core/TDDSet.h"
+#include "core/TMorvianDB.h"
 #include "core/Dictionary.h"
 #include "core/ShippedDictionary.h"
 #include "core/TurkishText.h"
@@ -111,6 +113,9 @@ class TestEnglishSession : public QObject {
         try {
             w->show();
             collect(w, window);
+            // Pictures of the English windows, for a look by eye.
+            if (const QString dir = qEnvironmentVariable("MORVIAN_ENGLISH_PNG"); !dir.isEmpty())
+                w->grab().save(dir + QLatin1Char('/') + window + QStringLiteral(".png"));
             QList<QTabWidget*> pages = w->findChildren<QTabWidget*>();
             for (QTabWidget* pc : pages)
                 for (int i = 0; i < pc->count(); ++i) {
@@ -152,10 +157,14 @@ private slots:
     void everyWindowShowsEnglish()
     {
         english();
+        // The start wrote the program's dictionary.
+        QCOMPARE(TranslateText(QStringLiteral("&Kaydet")), QStringLiteral("Save"));
+        QCOMPARE(TranslateText(QStringLiteral("Emin misiniz?"), true), QStringLiteral("Are you sure?"));
         {
             TFMain main;
             main.show();
             main.StartUp();
+            TranslateForm(&main); // as the login does once the language is known
             visit(&main, QStringLiteral("TFMain"));
             for (const QString& name : registeredWindowClasses()) {
                 const WindowClass* cls = findWindowClass(name);
@@ -216,6 +225,131 @@ private slots:
                                  .arg(missing.size())
                              + out));
         }
+    }
+
+    void shippedFileIsWellFormed()
+    {
+        const ShippedDictionary d = ShippedDictionaryOf(QStringLiteral("en"));
+        QCOMPARE(d.language, QStringLiteral("EN"));
+        QVERIFY(ShippedLanguages().contains(QStringLiteral("EN")));
+        QVERIFY(d.entries.size() > 500);
+        QHash<QString, QString> seen;
+        for (const ShippedEntry& e : d.entries) {
+            const QString line = ShippedLine(e.kind, e.source, e.translation);
+            QVERIFY2(!e.translation.trimmed().isEmpty(), qPrintable(QStringLiteral("untranslated: ") + line));
+            const QString key = ShippedKindName(e.kind) + QLatin1Char('|')
+                + (e.kind == ShippedKind::Sentence ? turkishUpper(e.source) : NormalizeText(e.source));
+            QVERIFY2(!seen.contains(key), qPrintable(QStringLiteral("twice: ") + line));
+            seen.insert(key, e.translation);
+            // A list keeps its items: the values behind them follow the positions.
+            if (e.kind == ShippedKind::Label && e.source.contains(QLatin1Char(',')) && !e.source.contains(QLatin1Char('(')))
+                QVERIFY2(e.source.count(QLatin1Char(',')) == e.translation.count(QLatin1Char(',')), qPrintable(line));
+        }
+    }
+
+    void linesRoundTrip_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("translation");
+        QTest::newRow("label") << int(ShippedKind::Label) << QStringLiteral("Üye Kartları") << QStringLiteral("Member Cards");
+        QTest::newRow("list") << int(ShippedKind::Label) << QStringLiteral("Nakit,Kredi Kartı") << QStringLiteral("Cash,Credit Card");
+        QTest::newRow("breaks") << int(ShippedKind::Message) << QStringLiteral("Satır 1\nSatır\t2\\")
+                                << QStringLiteral("Line 1\nLine\t2\\");
+        QTest::newRow("spaces") << int(ShippedKind::Message) << QStringLiteral(" Kodlu Grup ") << QStringLiteral(" group ");
+        QTest::newRow("sentence") << int(ShippedKind::Sentence) << QStringLiteral("Kayıt seçilmedi.") << QStringLiteral("No record selected.");
+    }
+    void linesRoundTrip()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, source);
+        QFETCH(QString, translation);
+        ShippedEntry e;
+        const QString line = ShippedLine(ShippedKind(kind), source, translation);
+        QCOMPARE(line.count(QLatin1Char('\t')), 2);
+        QVERIFY(!line.contains(QLatin1Char('\n')));
+        QVERIFY(ParseShippedLine(line, e));
+        QCOMPARE(int(e.kind), kind);
+        QCOMPARE(e.source, source);
+        QCOMPARE(e.translation, translation);
+        QVERIFY(!ParseShippedLine(QStringLiteral("# label\tX\tY"), e));
+        QVERIFY(!ParseShippedLine(QStringLiteral("caption\tX\tY"), e));
+    }
+
+    void aClubsWordingSurvivesTheNextVersion()
+    {
+        TMorvianDB& setup = t->fsdm().DBSetup;
+        const QByteArray v1 = "# first\n"
+                              "label\tDeneme Kartı\tTrial Card\n"
+                              "label\tDeneme Listesi\tTrial List\n"
+                              "message\tDeneme yapılsın mı?\tRun a trial?\n"
+                              "sentence\tDeneme reddedildi.\tTrial refused.\n"
+                              "label\tDeneme Sabit\tTrial Fixed\n"
+                              "label\tDeneme Boş\t\n";
+        ShippedFillResult r = FillShippedDictionary(setup, ParseShippedDictionary(QStringLiteral("EN"), v1));
+        QVERIFY2(r.ran, qPrintable(r.error));
+        QCOMPARE(r.inserted, 5); // the untranslated line is not written
+        // The same version again does nothing.
+        r = FillShippedDictionary(setup, ParseShippedDictionary(QStringLiteral("EN"), v1));
+        QVERIFY(!r.ran);
+        QVERIFY(r.error.isEmpty());
+
+        // The translator re-words one caption in place; a caption collected
+        // without a translation and a refusal the dataset layer met are entered.
+        english();
+        SetTranslation(QStringLiteral("Deneme Listesi"), LabelEntry, QStringLiteral("Our Trial List"));
+        AddTranslation(QStringLiteral("Deneme Boş"), LabelEntry, QString());
+        t->db().eUserLang = QStringLiteral("EN");
+        TDDSet ds(nullptr, &t->db());
+        QCOMPARE(ds.DDSetExcStr(QStringLiteral("Deneme bilinmiyor.")), QStringLiteral("DENEME BİLİNMİYOR."));
+
+        const QByteArray v2 = "label\tDeneme Kartı\tTrial Membership Card\n"
+                              "label\tDeneme Listesi\tList of Trials\n"
+                              "message\tDeneme yapılsın mı?\tStart a trial?\n"
+                              "sentence\tDeneme reddedildi.\tThe trial was refused.\n"
+                              "label\tDeneme Sabit\tTrial Fixed\n"
+                              "label\tDeneme Boş\tTrial Empty\n"
+                              "sentence\tDeneme bilinmiyor.\tUnknown trial.\n"
+                              "label\t&Deneme Yeni\tNew Trial\n";
+        r = FillShippedDictionary(setup, ParseShippedDictionary(QStringLiteral("EN"), v2));
+        QVERIFY2(r.ran, qPrintable(r.error));
+        QCOMPARE(r.inserted, 1);
+        QCOMPARE(r.updated, 5);
+        QCOMPARE(r.kept, 1);
+        r = FillShippedDictionary(setup, ParseShippedDictionary(QStringLiteral("EN"), v2));
+        QVERIFY(!r.ran);
+
+        QVERIFY(LoadLabelDictionary());
+        QCOMPARE(TranslateText(QStringLiteral("Deneme Kartı")), QStringLiteral("Trial Membership Card"));
+        QCOMPARE(TranslateText(QStringLiteral("Deneme Listesi")), QStringLiteral("Our Trial List"));
+        QCOMPARE(TranslateText(QStringLiteral("Deneme Boş")), QStringLiteral("Trial Empty"));
+        QCOMPARE(TranslateText(QStringLiteral("Deneme Yeni")), QStringLiteral("New Trial"));
+        QCOMPARE(TranslateText(QStringLiteral("Deneme yapılsın mı?"), true), QStringLiteral("Start a trial?"));
+        QCOMPARE(ds.DDSetExcStr(QStringLiteral("Deneme reddedildi.")), QStringLiteral("The trial was refused."));
+        QCOMPARE(ds.DDSetExcStr(QStringLiteral("Deneme bilinmiyor.")), QStringLiteral("Unknown trial."));
+        QCOMPARE(setup.exec("SELECT COUNT(*) FROM LANGDICT WHERE TR = ?", {QStringLiteral("DENEME LISTESI")}).first().toInt(), 1);
+
+        // A club's wording also survives a re-worded file after that, and a
+        // restart (the start's fill of the program's own file) keeps it.
+        PrepareDictionaryTables();
+        QVERIFY(LoadLabelDictionary());
+        QCOMPARE(TranslateText(QStringLiteral("Deneme Listesi")), QStringLiteral("Our Trial List"));
+        QCOMPARE(TranslateText(QStringLiteral("&Vazgeç")), QStringLiteral("Cancel"));
+        t->db().eUserLang.clear();
+    }
+
+    void aFailedFillWritesNothing()
+    {
+        TMorvianDB& setup = t->fsdm().DBSetup;
+        const int before = setup.exec("SELECT COUNT(*) FROM LANGDICT").first().toInt();
+        // Without the table of what was shipped the fill cannot tell a
+        // club's text from its own: it stops, and the dictionary is as it was.
+        QVERIFY(setup.exec("DROP TABLE LANGSHIPPED").ok());
+        const ShippedFillResult r = FillShippedDictionary(
+            setup, ParseShippedDictionary(QStringLiteral("EN"), "label\tDeneme Hata\tTrial Fault\n"));
+        QVERIFY(!r.ran);
+        QVERIFY(!r.error.isEmpty());
+        QCOMPARE(setup.exec("SELECT COUNT(*) FROM LANGDICT").first().toInt(), before);
     }
 };
 
