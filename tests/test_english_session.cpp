@@ -9,6 +9,7 @@
 #include "core/TDDSet.h"
 #include "core/TMorvianDB.h"
 #include "core/Dictionary.h"
+#include "core/Formats.h"
 #include "core/ShippedDictionary.h"
 #include "core/TurkishText.h"
 #include "framework/DDSetModel.h"
@@ -225,6 +226,16 @@ private slots:
                                  .arg(missing.size())
                              + out));
         }
+    }
+
+    void formatsStayTheDesksInEnglish()
+    {
+        // The process's formats are set once at start, whatever the language
+        // of the session: a desk reads the same dates and amounts in English.
+        english();
+        QCOMPARE(formatShortDate(QDate(2026, 12, 17)), QStringLiteral("17.12.2026"));
+        QCOMPARE(formatAmount(1234.5), QStringLiteral("1.234,50"));
+        QCOMPARE(processLocale().toString(1234.5, 'f', 2), QStringLiteral("1.234,50"));
     }
 
     void shippedFileIsWellFormed()
