@@ -478,9 +478,9 @@ void TranslateForm(QObject* root)
         TraceSql(QStringLiteral("Translate End  "));
 }
 
-QStringList FormSourceTexts(QObject* root)
+QList<FormText> FormTexts(QObject* root)
 {
-    QStringList out;
+    QList<FormText> out;
     if (!root)
         return out;
     for (const TextSlot& s : textSlots(root)) {
@@ -489,11 +489,11 @@ QStringList FormSourceTexts(QObject* root)
             continue;
         const QStringList source = resolvedSource(s.owner, s.name, current);
         if (s.kind == TextSlot::Joined) {
-            out << source.join(QLatin1Char(','));
+            out << FormText{source.join(QLatin1Char(',')), current.join(QLatin1Char(','))};
         } else {
-            for (const QString& t : source)
-                if (!NormalizeText(t).isEmpty())
-                    out << t;
+            for (int i = 0; i < source.size(); ++i)
+                if (!NormalizeText(source[i]).isEmpty())
+                    out << FormText{source[i], current.value(i)};
         }
     }
     return out;
@@ -509,8 +509,8 @@ void CollectFormWords(QObject* root)
         ~WaitCloser() { CloseWait(); }
     } closer;
     ShowWait(root->objectName() + QStringLiteral(" is translated now..."));
-    for (const QString& t : FormSourceTexts(root))
-        AddTranslation(t, LabelEntry, QString());
+    for (const FormText& t : FormTexts(root))
+        AddTranslation(t.source, LabelEntry, QString());
 }
 
 void EtiketOku(QWidget* control)

@@ -21,7 +21,10 @@
 #include "framework/WindowOpener.h"
 #include "app/TFMain.h"
 #include "members/TFUyelikIslemOlustur.h"
+#include "members/TFUyeKart.h"
 #include "reports/TFRSor.h"
+#include "reports/TFRaporSec.h"
+#include "users/TFDYSec.h"
 #include "users/TFConnectionDialog.h"
 #include "users/TFLogin.h"
 #include "users/TFReportUserRights.h"
@@ -33,6 +36,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
 #include <QTimer>
@@ -49,6 +53,10 @@ bool isCaption(const QString& text)
 {
     // A web address shown with its outcome is the address's, not a caption.
     if (text.contains(QLatin1String("://")))
+        return false;
+    // So is a text led by a folder of the data folder ("RPRTSR/FUyeKart ...").
+    static const QRegularExpression folder(QStringLiteral("^[A-Z0-9]{2,}/\\S+ "));
+    if (folder.match(text).hasMatch())
         return false;
     for (QChar c : text)
         if (c.isLetter())
@@ -75,25 +83,35 @@ class TestEnglishSession : public QObject {
         QVERIFY(LoadLabelDictionary());
     }
 
-    void note(const QString& text, const QString& window)
+    // Texts whose entry exists but that the window shows untranslated: the
+    // window set them after its translation (a routing fault, not a missing
+    // entry). Text -> windows.
+    QMap<QString, QSet<QString>> untranslated;
+
+    void note(const QString& text, const QString& shown, const QString& window)
     {
-        if (!isCaption(text) || LabelDictionary().contains(NormalizeText(text)))
+        if (!isCaption(text))
             return;
-        missing[text].insert(window);
+        const auto entry = LabelDictionary().constFind(NormalizeText(text));
+        if (entry == LabelDictionary().constEnd())
+            missing[text].insert(window);
+        else if (shown == text && entry.value() != text)
+            untranslated[text].insert(window);
     }
 
     void collect(QWidget* w, const QString& window)
     {
         QCoreApplication::processEvents();
-        for (const QString& text : FormSourceTexts(w))
-            note(text, window);
+        for (const FormText& text : FormTexts(w))
+            note(text.source, text.shown, window);
         // Grid columns show their field captions.
         for (QAbstractItemView* v : w->findChildren<QAbstractItemView*>()) {
             QAbstractItemModel* m = v->model();
             if (!m)
                 continue;
             for (int c = 0; c < m->columnCount(); ++c)
-                note(m->headerData(c, Qt::Horizontal, DDSetModel::SourceHeaderRole).toString(), window);
+                note(m->headerData(c, Qt::Horizontal, DDSetModel::SourceHeaderRole).toString(),
+                     m->headerData(c, Qt::Horizontal).toString(), window);
         }
     }
 
@@ -122,6 +140,8 @@ class TestEnglishSession : public QObject {
                 for (int i = 0; i < pc->count(); ++i) {
                     pc->setCurrentIndex(i);
                     collect(w, window);
+                    if (const QString dir = qEnvironmentVariable("MORVIAN_ENGLISH_PNG"); !dir.isEmpty() && pc == pages.first())
+                        w->grab().save(QStringLiteral("%1/%2-%3.png").arg(dir, window).arg(i));
                 }
         } catch (const AbortFlowException&) {
             collect(w, window);
@@ -148,6 +168,7 @@ private slots:
         t = std::make_unique<TestDatabase>();
         QVERIFY(t->started());
         missing.clear();
+        untranslated.clear();
     }
     void cleanup()
     {
@@ -193,6 +214,12 @@ private slots:
         visitNew<TFSabitler>(QStringLiteral("TFSabitler"));
         visitNew<TFUyelikIslemOlustur>(QStringLiteral("TFUyelikIslemOlustur"));
         visitNew<TFRSor>(QStringLiteral("TFRSor"));
+        visitNew<TFDYSec>(QStringLiteral("TFDYSec")); // registered behind the system password
+        {
+            TFUyeKart list;
+            TFRaporSec reports(&list);
+            visit(&reports, QStringLiteral("TFRaporSec"));
+        }
 
         // A text the window set from a translation already is English.
         QSet<QString> translations;
@@ -201,6 +228,14 @@ private slots:
                 translations.insert(v.trimmed());
         for (auto it = missing.begin(); it != missing.end();)
             it = translations.contains(it.key().trimmed()) ? missing.erase(it) : std::next(it);
+
+        QStringList shownTurkish;
+        for (auto it = untranslated.constBegin(); it != untranslated.constEnd(); ++it)
+            shownTurkish << QStringList(it.value().values()).join(QStringLiteral(", ")) + QStringLiteral(": ") + it.key();
+        for (const QString& line : shownTurkish)
+            qWarning("shown untranslated: %s", qPrintable(line));
+        QVERIFY2(shownTurkish.isEmpty(), qPrintable(QStringLiteral("shown untranslated although the dictionary has them:\n")
+                                                    + shownTurkish.join(QLatin1Char('\n'))));
 
         if (!missing.isEmpty()) {
             QStringList lines;
