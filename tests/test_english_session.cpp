@@ -34,6 +34,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
@@ -261,6 +263,51 @@ private slots:
                                  .arg(missing.size())
                              + out));
         }
+    }
+
+    // A message or question written whole in the source (not built from
+    // pieces of data) has its English entry. Every folder of the program is
+    // read, so a new one is checked without being named here.
+    void everyFixedMessageHasAnEntry()
+    {
+        english();
+        static const QRegularExpression call(
+            QStringLiteral("\\b(?:ShowMsg|ShowWarning|ShowError|Confirm|AbortFlow|AbortFlowFmt|AskYesNoCancel|ShowWait|"
+                           "SetWaitText|translateMessage)\\(\\s*QStringLiteral\\(\\s*\"((?:[^\"\\\\]|\\\\.)*)\"\\s*\\)\\s*[,)?:]"));
+        const QDir tree(QStringLiteral(MORVIAN_SOURCE_TREE));
+        const QStringList skipped{QStringLiteral("tests"), QStringLiteral("bench"), QStringLiteral("scripts"),
+                                  QStringLiteral("packaging"), QStringLiteral("translations")};
+        QMap<QString, QString> missingMessages; // text -> file
+        int seen = 0;
+        for (const QString& folder : tree.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (skipped.contains(folder) || folder.startsWith(QLatin1String("build")) || folder.startsWith(QLatin1Char('.')))
+                continue;
+            QDirIterator it(tree.filePath(folder), {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                QFile f(it.next());
+                if (!f.open(QIODevice::ReadOnly))
+                    continue;
+                const QString code = QString::fromUtf8(f.readAll());
+                for (auto m = call.globalMatch(code); m.hasNext();) {
+                    QString text = m.next().captured(1);
+                    text.replace(QLatin1String("\\n"), QLatin1String("\n")).replace(QLatin1String("\\t"), QLatin1String("\t"));
+                    text.replace(QLatin1String("\\\""), QLatin1String("\"")).replace(QLatin1String("\\\\"), QLatin1String("\\"));
+                    if (!isCaption(text))
+                        continue;
+                    ++seen;
+                    if (LookupMessage(NormalizeText(text)).isEmpty())
+                        missingMessages.insert(text, tree.relativeFilePath(f.fileName()));
+                }
+            }
+        }
+        QVERIFY(seen > 50);
+        QStringList lines;
+        for (auto it = missingMessages.constBegin(); it != missingMessages.constEnd(); ++it)
+            lines << QStringLiteral("# ") + it.value() << ShippedLine(ShippedKind::Message, it.key());
+        QVERIFY2(lines.isEmpty(), qPrintable(QStringLiteral("%1 messages have no English entry; translate these lines into "
+                                                            "translations/en.tsv:\n")
+                                                 .arg(missingMessages.size())
+                                             + lines.join(QLatin1Char('\n'))));
     }
 
     void formatsStayTheDesksInEnglish()
