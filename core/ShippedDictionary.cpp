@@ -394,6 +394,9 @@ ShippedFillResult FillShippedDictionary(TMorvianDB& setup, const ShippedDictiona
         result.error = QStringLiteral("no transaction");
         return result;
     }
+    // Another desk starting at the same moment may have written it meanwhile.
+    if (filledVersion(setup, dictionary.language) == dictionary.version)
+        return result;
     Filler filler(setup, usable);
     ShippedFillResult counts;
     if (!filler.run(counts) || !guard.commit()) {

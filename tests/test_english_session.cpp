@@ -15,6 +15,8 @@
 #include "framework/DDSetModel.h"
 #include "framework/OpenerWindows.h"
 #include "framework/StdTools.h"
+#include "framework/TFBekle.h"
+#include "framework/TFConfirmMsgForm.h"
 #include "framework/TFHelp.h"
 #include "framework/TFLCSecim.h"
 #include "framework/TFormML.h"
@@ -97,7 +99,7 @@ class TestEnglishSession : public QObject {
         const auto entry = LabelDictionary().constFind(NormalizeText(text));
         if (entry == LabelDictionary().constEnd())
             missing[text].insert(window);
-        else if (shown == text && entry.value() != text)
+        else if (shown == text && NormalizeText(entry.value()) != entry.key())
             untranslated[text].insert(window);
     }
 
@@ -216,6 +218,8 @@ private slots:
         visitNew<TFSabitler>(QStringLiteral("TFSabitler"));
         visitNew<TFUyelikIslemOlustur>(QStringLiteral("TFUyelikIslemOlustur"));
         visitNew<TFRSor>(QStringLiteral("TFRSor"));
+        visitNew<TFBekle>(QStringLiteral("TFBekle"));
+        visitNew<TFConfirmMsgForm>(QStringLiteral("TFConfirmMsgForm"));
         visitNew<TFDYSec>(QStringLiteral("TFDYSec")); // registered behind the system password
         {
             TFUyeKart list;
