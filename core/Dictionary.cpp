@@ -4,6 +4,7 @@
 #include "QueryOps.h"
 #include "Schema.h"
 #include "Session.h"
+#include "ShippedDictionary.h"
 #include "TMorvianDB.h"
 #include "TurkishText.h"
 
@@ -344,6 +345,10 @@ QString TranslateSentence(const QString& sentence, const QString& language)
     return out.isEmpty() ? sentence : out;
 }
 
+namespace {
+void fillLanguageCodes(TMorvianDB& setup);
+}
+
 void PrepareDictionaryTables()
 {
     TMorvianDB* db = setup();
@@ -351,6 +356,16 @@ void PrepareDictionaryTables()
         AbortFlow(QStringLiteral("Tablo bulunamadı önce genel bakımı çalıştırınız."));
     if (const schema::TableDecl* dict = schema::findTable(schema::setupTables(), QStringLiteral("LANGDICT")))
         EnsureIndexes(*dict, *db);
+    fillLanguageCodes(*db);
+    // The program's own translations, once per version of their files.
+    FillShippedDictionaries(*db);
+}
+
+namespace {
+
+void fillLanguageCodes(TMorvianDB& setup)
+{
+    TMorvianDB* db = &setup;
     const SqlResult n = db->exec(QStringLiteral("SELECT COUNT(*) FROM LANGCODE"));
     if (!n.ok() || n.first().toInt() > 0)
         return;
@@ -365,5 +380,7 @@ void PrepareDictionaryTables()
             return;
     guard.commit();
 }
+
+} // namespace
 
 } // namespace morvian

@@ -66,7 +66,9 @@ QString DictionaryLanguageColumn();
 
 // Start-up: stops (AbortFlow) when LANGCODE is missing; otherwise makes sure
 // of LANGDICT's unique index and fills an empty LANGCODE with the languages
-// the program ships. Failures of the last two are ignored.
+// the program ships, then writes the program's own dictionaries into the
+// tables once per version (ShippedDictionary.h). Failures of the last three
+// are ignored.
 void PrepareDictionaryTables();
 
 } // namespace morvian

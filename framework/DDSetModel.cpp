@@ -1,5 +1,7 @@
 #include "DDSetModel.h"
 
+#include "core/Dictionary.h"
+
 #include "DisplayFormat.h"
 #include "core/Prompt.h"
 
@@ -327,7 +329,9 @@ QVariant DDSetModel::headerData(int section, Qt::Orientation orientation, int ro
         if (!f)
             return {};
         if (role == Qt::DisplayRole)
-            return f->label.isEmpty() ? f->name : f->label;
+            return f->label.isEmpty() ? f->name : TranslateText(f->label);
+        if (role == SourceHeaderRole)
+            return f->label;
         if (role == Qt::ToolTipRole)
             return f->name;
         return {};

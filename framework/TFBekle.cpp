@@ -1,4 +1,5 @@
 #include "TFBekle.h"
+#include "TFormML.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -45,6 +46,9 @@ TFBekle::TFBekle(QWidget* parent)
     Lmsg->setFont(f);
     layout->addWidget(Lmsg);
     resize(kWidth, kMinHeight);
+    // The note is no base window: its title is translated here, its text
+    // comes translated from the one who shows it.
+    TranslateForm(this);
     // The note belongs to the step that keeps the desk busy. Once the event
     // loop is about to wait for the user, that step is over, whether or not
     // it closed the note: a forgotten one would otherwise sit over the

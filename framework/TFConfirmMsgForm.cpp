@@ -265,6 +265,8 @@ void TFConfirmMsgForm::prepareToShow()
             BtnPost->setText(QStringLiteral("&OK"));
         if (btnNo->text() == QStringLiteral("&Hayır"))
             btnNo->setText(QStringLiteral("&No"));
+        if (btnCancel->text() == QStringLiteral("&Vazgeç"))
+            btnCancel->setText(QStringLiteral("&Cancel"));
         btnCopy->setToolTip(QStringLiteral("Copy the message"));
     }
     fitToText();

@@ -200,6 +200,9 @@ void TFStdDev::setPageTitle()
             title = tDBG->value(CTSD).toString();
     }
     mnuFormCaption->setText(title);
+    // The window's own page titles are captions; a record's value is data.
+    if (title == CTSG || title == CTSR)
+        TranslateForm(mnuFormCaption);
 }
 
 QString TFStdDev::ListTitle() const

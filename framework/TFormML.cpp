@@ -478,6 +478,27 @@ void TranslateForm(QObject* root)
         TraceSql(QStringLiteral("Translate End  "));
 }
 
+QList<FormText> FormTexts(QObject* root)
+{
+    QList<FormText> out;
+    if (!root)
+        return out;
+    for (const TextSlot& s : textSlots(root)) {
+        const QStringList current = s.get();
+        if (!hasContent(s, current))
+            continue;
+        const QStringList source = resolvedSource(s.owner, s.name, current);
+        if (s.kind == TextSlot::Joined) {
+            out << FormText{source.join(QLatin1Char(',')), current.join(QLatin1Char(','))};
+        } else {
+            for (int i = 0; i < source.size(); ++i)
+                if (!NormalizeText(source[i]).isEmpty())
+                    out << FormText{source[i], current.value(i)};
+        }
+    }
+    return out;
+}
+
 void CollectFormWords(QObject* root)
 {
     if (!foreignSession() || DictionaryLanguageColumn().isEmpty())
@@ -488,19 +509,8 @@ void CollectFormWords(QObject* root)
         ~WaitCloser() { CloseWait(); }
     } closer;
     ShowWait(root->objectName() + QStringLiteral(" is translated now..."));
-    for (const TextSlot& s : textSlots(root)) {
-        const QStringList current = s.get();
-        if (!hasContent(s, current))
-            continue;
-        const QStringList source = resolvedSource(s.owner, s.name, current);
-        if (s.kind == TextSlot::Joined) {
-            AddTranslation(source.join(QLatin1Char(',')), LabelEntry, QString());
-        } else {
-            for (const QString& t : source)
-                if (!NormalizeText(t).isEmpty())
-                    AddTranslation(t, LabelEntry, QString());
-        }
-    }
+    for (const FormText& t : FormTexts(root))
+        AddTranslation(t.source, LabelEntry, QString());
 }
 
 void EtiketOku(QWidget* control)

@@ -127,6 +127,15 @@ void TranslateForm(QObject* root);
 // Enters every source caption and item list of a window into the
 // dictionary as labels (the translator fills the translations later).
 void CollectFormWords(QObject* root);
+// The texts a translation of the window looks up as labels (an item list
+// joined with ","), in the order they are met, each with what the window
+// shows for it now: what CollectFormWords enters and what a check of the
+// shipped dictionary compares.
+struct FormText {
+    QString source;
+    QString shown;
+};
+QList<FormText> FormTexts(QObject* root);
 // The translator's caption editing for any control, message windows
 // included; does nothing outside a foreign session or when switched off.
 void EtiketOku(QWidget* control);

@@ -413,6 +413,15 @@ const WindowClass* findWindowClass(const QString& className)
     return it == reg().classes.end() ? nullptr : &it->second;
 }
 
+QStringList registeredWindowClasses()
+{
+    QStringList out;
+    for (const auto& entry : reg().classes)
+        out << entry.second.className;
+    out.sort();
+    return out;
+}
+
 namespace detail {
 
 const WindowClass* windowClassOfType(std::type_index type)

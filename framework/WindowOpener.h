@@ -43,6 +43,8 @@ struct WindowClass {
 void registerWindowClass(const QString& className, WindowFactory factory, bool rightsFree = false);
 // Null when no class of that name is known (names compare without case).
 const WindowClass* findWindowClass(const QString& className);
+// The names of every class registered so far, sorted.
+QStringList registeredWindowClasses();
 
 namespace detail {
 const WindowClass* windowClassOfType(std::type_index type);

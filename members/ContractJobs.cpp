@@ -21,7 +21,7 @@ int runBatch(CommandContext& ctx, const QString& job, Batch batch, const QString
         ctx.progress(QStringLiteral("%1: --month wants yyyy-MM, not '%2'").arg(job, ctx.option(QStringLiteral("month"))));
         return CommandFault;
     }
-    ctx.progress(QStringLiteral("%1: %2 Oluşturuluyor...").arg(job, month.toString(QStringLiteral("yyyy-MM"))));
+    ctx.progress(QStringLiteral("%1: creating %2...").arg(job, month.toString(QStringLiteral("yyyy-MM"))));
     const ContractBatchResult r = batch(ctx.fsdm()->DB, month.year(), month.month());
     if (!r.ok()) {
         ctx.progress(job + QStringLiteral(": ") + r.error);

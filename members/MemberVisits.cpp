@@ -69,15 +69,16 @@ int CountEntries(TMorvianDB& db, const QVariant& uyeId, const QDate& from, const
 
 QString AttendanceText(int n, const QDate& from, const QDate& to)
 {
+    // Shown in the session's language: the figure's place differs by language.
     if (n <= 0)
-        return QStringLiteral("Geçersiz");
+        return translateMessage(QStringLiteral("Geçersiz"));
     // The first day counts too; a range turned the wrong way by one day
     // still counts as one.
     const qint64 days = qMax<qint64>(1, from.daysTo(to) + 1);
     const double perEntry = double(days) / double(n);
     if (perEntry >= 1.0)
-        return formatAmount(perEntry) + QStringLiteral(" Günde Bir");
-    return QStringLiteral("Günde ") + formatAmount(double(n) / double(days)) + QStringLiteral(" Defa");
+        return FormatMessage(translateMessage(QStringLiteral("%s Günde Bir")), {formatAmount(perEntry)});
+    return FormatMessage(translateMessage(QStringLiteral("Günde %s Defa")), {formatAmount(double(n) / double(days))});
 }
 
 } // namespace morvian

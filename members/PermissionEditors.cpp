@@ -1,4 +1,5 @@
 #include "PermissionEditors.h"
+#include "framework/TFormML.h"
 
 #include "DetailListPanel.h"
 #include "PermissionText.h"
@@ -63,6 +64,7 @@ void WeekdayCheckList::showSummary()
 {
     // Only an empty choice needs saying; checked days speak for themselves.
     m_summary->setText(days().isEmpty() ? NoWeekdaysText() : QString());
+    TranslateForm(m_summary); // set after the window's translation
 }
 
 HourMinuteEdit::HourMinuteEdit(QWidget* parent) : QTimeEdit(parent)

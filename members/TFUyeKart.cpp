@@ -1,4 +1,5 @@
 #include "TFUyeKart.h"
+#include "framework/TFormML.h"
 
 #include "CardNumberRules.h"
 #include "MemberCardForms.h"
@@ -350,6 +351,8 @@ MemberCardTab* TFUyeKart::cardTab(const QString& caption)
         return made;
     MemberCardTab* tab = makeTab(caption, page);
     if (tab) {
+        // Made after the window's translation: translated as it comes.
+        TranslateForm(tab);
         page->layout()->addWidget(tab);
         tab->setVisible(page->isVisible());
     }

@@ -24,7 +24,7 @@ int runReportJob(CommandContext& ctx)
         return CommandFault;
     }
     if (!reportFileExtensions().contains(QFileInfo(out).suffix().toLower())) {
-        ctx.progress(QStringLiteral("Bilinmeyen çıktı türü: %1 (pdf, png, xlsx, csv, txt)").arg(out));
+        ctx.progress(QStringLiteral("unknown output kind: %1 (pdf, png, xlsx, csv, txt)").arg(out));
         return CommandFault;
     }
     QString name = designName;
@@ -56,7 +56,7 @@ int runReportJob(CommandContext& ctx)
     CursorDataSource data(ctx.fsdm()->DB, design.query, {}, false);
     engine.bind(QStringLiteral("frDB"), &data);
     engine.bindDetailQueries();
-    ctx.progress(QStringLiteral("%1 hazırlanıyor").arg(name));
+    ctx.progress(QStringLiteral("%1: preparing").arg(name));
     const PreparedReport report = engine.prepare();
     for (const QString& note : report.notes)
         ctx.progress(note);

@@ -93,7 +93,7 @@ TFRaporSec::TFRaporSec(TFStdDev* window, QWidget* parent, const QString& folderR
     BtnSil = button(PYonetim, manage, "BtnSil", QStringLiteral("Rapor Sil"), &TFRaporSec::RaporSil);
     BtnTasarla = button(PYonetim, manage, "BtnTasarla", QStringLiteral("Tasarla"), &TFRaporSec::Tasarla);
     BtnYeni = button(PYonetim, manage, "BtnYeni", QStringLiteral("Yeni Rapor"), &TFRaporSec::YeniRapor);
-    BtnGuncelle->setToolTip(m_relative + QStringLiteral(" Dizinindeki dosyalar gunceller."));
+    BtnGuncelle->setToolTip(m_relative + translateMessage(QStringLiteral(" Dizinindeki dosyalar gunceller.")));
     right->addWidget(PYonetim);
     right->addStretch(1);
     PYonetim->setVisible(CurrentSession().UserLevel >= 5);

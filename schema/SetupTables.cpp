@@ -13,6 +13,11 @@ const QList<TableDecl>& setupTables()
           textF("NL", 500), textF("FR", 500), textF("RU", 500), textF("IT", 500), textF("AR", 500),
           textF("TH", 500), textF("NOTE", 50)},
          {{"LANGDICT_IDX", {"APPNAME", "TYPE", "TR"}, true}}},
+        // What the program's own dictionary file last wrote for each entry,
+        // so that a later version tells a club's correction from its own text.
+        {"LANGSHIPPED",
+         {textF("LANGCODE", 3), smallF("TYPE"), textF("TR", 500), textF("SHIPPED", 500)},
+         {{"LANGSHIPPED_UX", {"LANGCODE", "TYPE", "TR"}, true}}},
         {"LANGSENT",
          {idKey("LANGSENTID"), textF("FORMNAME", 50), textF("COMPNAME", 50), textF("LANGSENT", 500)},
          {{"LANGSENT_IX", {"LANGSENT"}, false}}},

@@ -27,7 +27,8 @@ for f in bin/morvian-spa \
          share/man/man1/morvian-spa.1 \
          share/doc/morvian-spa/README.md \
          "share/morvian-spa/FR3/Standart Liste.FR3" \
-         share/morvian-spa/FR3/UYEKART.FR3; do
+         share/morvian-spa/FR3/UYEKART.FR3 \
+         share/morvian-spa/translations/en.tsv; do
   [[ -f "$prefix/$f" ]] || fail "not installed: $f"
 done
 echo "installed files: ok"

@@ -682,9 +682,12 @@ private slots:
         QCOMPARE(ds.DDSetExcStr("Kayıt bulunamadı"), QStringLiteral("KAYIT BULUNAMADI"));
         TMorvianDB& setup = t->fsdm().DBSetup;
         QCOMPARE(setup.exec("SELECT COUNT(*) FROM LANGSENT WHERE LANGSENT = 'KAYIT BULUNAMADI'").first().toInt(), 1);
-        setup.exec("UPDATE LANGSENTD SET TRANSLATION = 'Record not found' WHERE LANGCODE = 'EN'");
+        const QString entry = QStringLiteral("LANGSENTID = (SELECT LANGSENTID FROM LANGSENT WHERE LANGSENT = 'KAYIT BULUNAMADI')");
+        setup.exec("UPDATE LANGSENTD SET TRANSLATION = 'Record not found' WHERE LANGCODE = 'EN' AND " + entry);
         QCOMPARE(ds.DDSetExcStr("Kayıt bulunamadı"), QStringLiteral("Record not found"));
-        QCOMPARE(setup.exec("SELECT COUNT(*) FROM LANGSENTD").first().toInt(), 1);
+        QCOMPARE(setup.exec("SELECT COUNT(*) FROM LANGSENTD WHERE " + entry).first().toInt(), 1);
+        // A refusal the program ships in English needs no entry of the club's.
+        QCOMPARE(ds.DDSetExcStr("Kayıt seçilmedi."), QStringLiteral("No record selected."));
         db().eUserLang.clear();
     }
 

@@ -218,14 +218,16 @@ private slots:
         while (clock.elapsed() < 90000 && m_desk.state() == QProcess::Running) {
             const QList<XWindow> shown = settled();
             for (const XWindow& w : shown)
-                QVERIFY2(w.name != QStringLiteral("Lütfen Bekleyiniz..."),
+                QVERIFY2(w.name != QStringLiteral("Lütfen Bekleyiniz...") && w.name != QStringLiteral("Please Wait..."),
                          qPrintable(QStringLiteral("the wait window is left over: ") + describe(shown)));
             if (shown.size() == 1 && shown.first().name == QStringLiteral("Morvian SPA"))
                 break;
             const XWindow& front = shown.last();
             if (front.name.endsWith(QStringLiteral(" Message"))) {
                 keys(front, {QStringLiteral("Return")});
-            } else if (front.name == QStringLiteral("Şifre Değiştirme") && !typedPassword) {
+            } else if ((front.name == QStringLiteral("Şifre Değiştirme") || front.name == QStringLiteral("Change Password"))
+                       && !typedPassword) {
+                // (A first start on a machine that is not Turkish signs in in English.)
                 typedPassword = true;
                 keys(front, {QLatin1Char('=') + password, QStringLiteral("Tab"), QLatin1Char('=') + password,
                              QStringLiteral("Return"), QStringLiteral("Return")});

@@ -124,6 +124,8 @@ class DialogsTest : public QObject {
 
     void addEntry(const QString& tr, const QString& en)
     {
+        // The test's own wording in place of the shipped one.
+        QVERIFY(t->fsdm().DBSetup.exec("DELETE FROM LANGDICT WHERE TR = ? AND TYPE = 0", {tr}).ok());
         QVERIFY(t->fsdm().DBSetup.exec("INSERT INTO LANGDICT (APPNAME, TYPE, TR, EN) VALUES ('', 0, ?, ?)", {tr, en}).ok());
     }
 

@@ -263,8 +263,11 @@ private slots:
         QVERIFY(w.LBLGirisKullanici && w.LBLLoginSaati);
         QVERIFY(w.LBLGirisKullanici->text().isEmpty());
         QVERIFY(SignIn(*FSDM, {QStringLiteral("S"), QString(), QString()}).ok);
-        QCOMPARE(w.LBLGirisKullanici->text(), QStringLiteral("Kullanıcı : S"));
-        QCOMPARE(w.LBLLoginSaati->text(), QStringLiteral("Login Saati : 08:05:09"));
+        // The first start on a machine that is not Turkish signs in in English.
+        const bool english = FSDM->session.IsForeignLanguage;
+        QCOMPARE(w.LBLGirisKullanici->text(), english ? QStringLiteral("User: S") : QStringLiteral("Kullanıcı : S"));
+        QCOMPARE(w.LBLLoginSaati->text(),
+                 english ? QStringLiteral("Signed in at: 08:05:09") : QStringLiteral("Login Saati : 08:05:09"));
         w.StartUp();
         QVERIFY2(w.windowState() & Qt::WindowMaximized, "the main window opens maximised");
     }

@@ -149,6 +149,11 @@ private slots:
         prompt_ = std::make_shared<RecordingPrompt>();
         setPrompt(prompt_);
         PrepareDictionaryTables();
+        // The machinery is tested on this test's own entries, not on the
+        // dictionary the program ships (written once per version, so it does
+        // not come back when the tables are prepared again).
+        for (const char* table : {"LANGDICT", "LANGSENTD", "LANGSENT"})
+            QVERIFY(setup().exec(QStringLiteral("DELETE FROM ") + QLatin1String(table)).ok());
         trace.clear();
         setupStatements.clear();
         uiHooks().traceOn = true;

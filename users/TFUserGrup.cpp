@@ -1,4 +1,5 @@
 #include "TFUserGrup.h"
+#include "framework/TFormML.h"
 #include "framework/Desk.h"
 #include "UserAdmin.h"
 #include "core/Messages.h"
@@ -202,6 +203,7 @@ void TFUserGrup::applyModuleSettings()
     const bool levelsOn = ReadConfigStr(kYetki, QStringLiteral("Modul Bazinda Yetki Seviyeleri Devrede"), QStringLiteral("0"))
         == QLatin1String("1");
     GBGirisIzin->setTitle(entryOn ? QStringLiteral("Giriş İzinleri") : QStringLiteral("Giriş İzinleri (Şuan AKTİF DEĞİLDİR)"));
+    TranslateForm(GBGirisIzin); // set after the window's translation
     LGirisPasif->setVisible(!entryOn);
     LSeviyePasif->setVisible(!levelsOn);
     for (const char* level : {"YETKISIOTEL", "YETKISIQRV", "YETKISIPERSONEL", "YETKISIPOS"})
