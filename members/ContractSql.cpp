@@ -49,6 +49,13 @@ QStringList dropWorkTable(const TMorvianDB& db, const QString& name)
     return {QStringLiteral("DROP TABLE temp.%1").arg(name)};
 }
 
+QStringList analyzeWorkTable(const TMorvianDB& db, const QString& name)
+{
+    if (onPostgres(db))
+        return {QStringLiteral("ANALYZE %1").arg(name)};
+    return {};
+}
+
 QString todayExpr(const TMorvianDB& db)
 {
     return onPostgres(db) ? QStringLiteral("CAST(CURRENT_DATE AS TIMESTAMP)")

@@ -26,6 +26,9 @@ QString dateParam(const TMorvianDB& db);
 // PostgreSQL, where it goes with the transaction).
 QStringList createWorkTable(const TMorvianDB& db, const QString& name, const QString& columns);
 QStringList dropWorkTable(const TMorvianDB& db, const QString& name);
+// Statistics for a filled work table (PostgreSQL never analyses a temporary
+// table on its own; SQLite plans its joins without them).
+QStringList analyzeWorkTable(const TMorvianDB& db, const QString& name);
 // "Today" as the engine sees it in the desk's time zone (views only: they
 // cannot take the program's clock as a value).
 QString todayExpr(const TMorvianDB& db);
