@@ -59,25 +59,27 @@ QString fillWork(const TMorvianDB& db)
 // dated up to P2, taken in date order) that brings the contract's accruals
 // dated up to P2, as they stand once the month is written, to 0 or below;
 // the period rate (already in KUR) when the payments do not cover them.
-// One pass over the rows of the billed contracts with running sums; the
-// month's own accrual counts with the amount about to be written (its
-// unrealised rows overwritten, a missing one added). Binds: P1, P2, next
-// P1, P2.
+// The payments of the billed contracts get running sums in one pass; the
+// accruals are summed only for contracts with payments, the month's own
+// counting with the amount about to be written (its unrealised rows
+// overwritten, a missing one added). Binds: the kind, P2, P1 and P2 twice, the
+// next P1.
 QString settleRates()
 {
     return QStringLiteral(
-               "UPDATE %1 SET SKUR = X.KUR, KUR = X.KUR FROM (SELECT Z.UYELIKID, Z.KUR, ROW_NUMBER() OVER "
-               "(PARTITION BY Z.UYELIKID ORDER BY Z.TARIH, Z.UYEISLEMID) AS N FROM (SELECT I.UYELIKID, I.KUR, I.TARIH, "
-               "I.UYEISLEMID, I.ISLEM, I.GERCEK, W.FOUND, W.GELIR AS OWN, "
-               "SUM(CASE WHEN I.ISLEM = 'Ödeme' AND I.GERCEK <> 0 THEN I.TAHSILAT END) OVER (PARTITION BY I.UYELIKID "
-               "ORDER BY I.TARIH, I.UYEISLEMID ROWS UNBOUNDED PRECEDING) AS PAID, "
-               "SUM(CASE WHEN I.ISLEM <> 'Gelir' THEN NULL WHEN I.GERCEK = 0 AND I.TARIH >= ? THEN W.GELIR "
-               "WHEN I.TARIH <= ? THEN I.GELIR END) OVER (PARTITION BY I.UYELIKID) AS DUE "
-               "FROM UYEISLEM I JOIN %1 W ON W.UYELIKID = I.UYELIKID WHERE W.GUN > 0 AND I.TARIH < ?) Z "
-               "WHERE Z.ISLEM = 'Ödeme' AND Z.GERCEK <> 0 AND Z.TARIH <= ? "
-               "AND Z.PAID >= (CASE WHEN Z.FOUND = 0 THEN COALESCE(Z.DUE, 0) + Z.OWN ELSE Z.DUE END) - 0.005) X "
-               "WHERE X.UYELIKID = %1.UYELIKID AND X.N = 1")
-        .arg(kWork);
+               "WITH P AS MATERIALIZED (SELECT I.UYELIKID, I.KUR, I.TARIH, I.UYEISLEMID, SUM(I.TAHSILAT) OVER "
+               "(PARTITION BY I.UYELIKID ORDER BY I.TARIH, I.UYEISLEMID ROWS UNBOUNDED PRECEDING) AS PAID "
+               "FROM UYEISLEM I JOIN %1 W ON W.UYELIKID = I.UYELIKID WHERE W.GUN > 0 AND %2 AND I.GERCEK <> 0 "
+               "AND I.TARIH <= ?), "
+               "D AS (SELECT W.UYELIKID, CASE WHEN W.FOUND = 0 THEN COALESCE(SUM(%3), 0) + W.GELIR ELSE SUM(%3) END AS DUE "
+               "FROM %1 W LEFT JOIN UYEISLEM G ON G.UYELIKID = W.UYELIKID AND G.TARIH < ? "
+               "WHERE W.UYELIKID IN (SELECT UYELIKID FROM P) GROUP BY W.UYELIKID, W.FOUND, W.GELIR) "
+               "UPDATE %1 SET SKUR = X.KUR, KUR = X.KUR FROM (SELECT P.UYELIKID, P.KUR, ROW_NUMBER() OVER "
+               "(PARTITION BY P.UYELIKID ORDER BY P.TARIH, P.UYEISLEMID) AS N FROM P JOIN D ON D.UYELIKID = P.UYELIKID "
+               "WHERE P.PAID >= D.DUE - 0.005) X WHERE X.UYELIKID = %1.UYELIKID AND X.N = 1")
+        .arg(kWork, kindIs(QStringLiteral("I")),
+             QStringLiteral("CASE WHEN G.ISLEM <> 'Gelir' THEN NULL WHEN G.GERCEK = 0 AND G.TARIH >= ? THEN W.GELIR "
+                            "WHEN G.TARIH <= ? THEN G.GELIR END"));
 }
 
 // A realised accrual's rate: the settled one, else the period rate of the
@@ -107,7 +109,7 @@ ContractBatchResult CreateAccruals(TMorvianDB& db, int year, int month)
             return;
         if (!CheckPeriodRates(db, r, kWork) || !AnalyzeWorkTable(db, r, kWork))
             return;
-        if (!Exec(db, r, settleRates(), {p1, p2, next, p2}))
+        if (!Exec(db, r, settleRates(), {QStringLiteral("Ödeme"), p2, p1, p2, p1, p2, next}))
             return;
         // A month without billed days loses its unrealised row; every
         // accrual of the month, realised ones too, takes its settled rate.

@@ -20,6 +20,9 @@ ContractBatchResult RunLockedBatch(TMorvianDB& db, int batchKind, const Period& 
         if (!Exec(db, r, QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS BIGINT))"), {key}))
             return r;
     }
+    for (const QString& sql : bulkTransactionSettings(db))
+        if (!Exec(db, r, sql, {}))
+            return r;
     body(r);
     if (!r.ok()) {
         tx.rollback();

@@ -49,6 +49,13 @@ QStringList dropWorkTable(const TMorvianDB& db, const QString& name)
     return {QStringLiteral("DROP TABLE temp.%1").arg(name)};
 }
 
+QStringList bulkTransactionSettings(const TMorvianDB& db)
+{
+    if (onPostgres(db))
+        return {QStringLiteral("SET LOCAL jit = off")};
+    return {};
+}
+
 QStringList analyzeWorkTable(const TMorvianDB& db, const QString& name)
 {
     if (onPostgres(db))

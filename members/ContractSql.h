@@ -26,6 +26,11 @@ QString dateParam(const TMorvianDB& db);
 // PostgreSQL, where it goes with the transaction).
 QStringList createWorkTable(const TMorvianDB& db, const QString& name, const QString& columns);
 QStringList dropWorkTable(const TMorvianDB& db, const QString& name);
+// Settings of a transaction that sends a few statements over many rows:
+// PostgreSQL leaves out compiling them to machine code, which the planner's
+// estimate for correlated look-ups triggers and which costs more than a
+// whole batch saves.
+QStringList bulkTransactionSettings(const TMorvianDB& db);
 // Statistics for a filled work table (PostgreSQL never analyses a temporary
 // table on its own; SQLite plans its joins without them).
 QStringList analyzeWorkTable(const TMorvianDB& db, const QString& name);
