@@ -24,6 +24,7 @@
 // The database is analysed once after seeding, as the server's autovacuum
 // does with a table that grew; the program's statements do not depend on it
 // (each of its joins goes by contract), the bare ones were written for it.
+// With MORVIAN_BENCH_UNANALYSED=1 the analysis is left out.
 #include "BenchDatabase.h"
 #include "core/SqliteFunctions.h"
 #include "members/ContractAccruals.h"
@@ -153,7 +154,10 @@ void seed(Fixture& f, int contracts)
             f.error = r.error;
             return;
         }
-    if (!bareExec(f.bare, QStringLiteral("ANALYZE"), {}, error))
+    // MORVIAN_BENCH_UNANALYSED=1 leaves the statistics out, to see the
+    // program's plans hold without them.
+    if (qEnvironmentVariableIntValue("MORVIAN_BENCH_UNANALYSED") == 0
+        && !bareExec(f.bare, QStringLiteral("ANALYZE"), {}, error))
         f.error = error;
 }
 
