@@ -15,9 +15,9 @@ ContractBatchResult RunLockedBatch(TMorvianDB& db, int batchKind, const Period& 
         return r;
     }
     ++r.statements;
-    if (onPostgres(db)) {
+    if (const QString lock = db.dialect().transactionLockSql(); !lock.isEmpty()) {
         const qint64 key = qint64(batchKind) * 1000000 + period.first.year() * 100 + period.first.month();
-        if (!Exec(db, r, QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS BIGINT))"), {key}))
+        if (!Exec(db, r, lock, {key}))
             return r;
     }
     for (const QString& sql : bulkTransactionSettings(db))
@@ -192,15 +192,8 @@ QString billableDaysExpr(const TMorvianDB& db, const QString& contract, const QS
     return QStringLiteral("((%2) - (%1) + 1 - %3)").arg(from, to, frozenDaysExpr(db, contract, from, to));
 }
 
-QString exact(const TMorvianDB& db, const QString& column)
-{
-    return onPostgres(db) ? QStringLiteral("CAST(%1 AS NUMERIC)").arg(column) : column;
-}
+QString exact(const TMorvianDB& db, const QString& column) { return db.dialect().exactAmountExpr(column); }
 
-QString cents(const TMorvianDB& db, const QString& expr)
-{
-    return onPostgres(db) ? QStringLiteral("CAST(ROUND(CAST(%1 AS NUMERIC), 2) AS DOUBLE PRECISION)").arg(expr)
-                          : QStringLiteral("ROUND(%1, 2)").arg(expr);
-}
+QString cents(const TMorvianDB& db, const QString& expr) { return db.dialect().centsExpr(expr); }
 
 } // namespace morvian::contracts

@@ -1,7 +1,8 @@
 #pragma once
-// The few date expressions the contract batches, views and trigger need and
-// that the engines write differently. Everything else in their SQL is the
-// portable subset.
+// The few date expressions and work-table statements the contract batches,
+// views and trigger need and that the engines write differently, under the
+// names the contract code uses; the texts are the dialect's. Everything else
+// in their SQL is the portable subset.
 #include "core/TMorvianDB.h"
 
 #include <QString>
