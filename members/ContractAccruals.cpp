@@ -19,7 +19,9 @@ const QString kSelected = QStringLiteral("K.BTARIH IS NOT NULL AND K.STARIH IS N
 // The work table: per contract of the month its billed days and amount, the
 // rate of its currency and whether it has the month's accrual already.
 // The contracts are gathered once with their frozen days (one look-up each)
-// and the amounts worked out from those columns. Binds: see CreateAccruals.
+// and the amounts worked out from those columns; the gathering is
+// materialised, since a planner folding it into the insert would repeat the
+// look-ups for every use of the days. Binds: see CreateAccruals.
 QString fillWork(const TMorvianDB& db)
 {
     const QString from = greatest(QStringLiteral("K.BS"), QStringLiteral("K.P1"));

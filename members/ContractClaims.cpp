@@ -16,8 +16,9 @@ const QString kSelected = QStringLiteral("K.BTARIH IS NOT NULL AND K.STARIH IS N
 
 // The work table: per contract its claim, the rate of its currency and
 // whether it has the month's claim already. The contracts are gathered once
-// with what their other rows have claimed (one look-up each) and the claim
-// worked out from those columns. Binds: the kind, P1 and the next P1 (the
+// with what their other rows have claimed (one look-up each, materialised so
+// that no planner repeats it for each use) and the claim worked out from
+// those columns. Binds: the kind, P1 and the next P1 (the
 // month's claims), P1 and the next P1 (the own claim left out), P1 (the
 // rows' day base), days in the month twice, the month index of P1, P2 and P1
 // (selection), P2 (the rate day).
