@@ -514,4 +514,85 @@ QDateTime Dialect::dateTimeFromDb(const QVariant& v)
     return QDateTime::fromString(s, Qt::ISODateWithMs);
 }
 
+QString Dialect::dayNumberExpr(const QString& expr) const
+{
+    return isPostgres() ? QStringLiteral("(CAST(%1 AS DATE) - DATE '2000-01-01')").arg(expr)
+                        : QStringLiteral("CAST(julianday(date(%1)) - 2451544.5 AS INTEGER)").arg(expr);
+}
+
+QString Dialect::plusDaysExpr(const QString& dateExpr, const QString& daysExpr) const
+{
+    return isPostgres() ? QStringLiteral("(CAST(%1 AS DATE) + CAST(%2 AS INTEGER))::timestamp").arg(dateExpr, daysExpr)
+                        : QStringLiteral("datetime(%1, '+' || CAST(%2 AS INTEGER) || ' days')").arg(dateExpr, daysExpr);
+}
+
+QString Dialect::monthIndexExpr(const QString& expr) const
+{
+    return isPostgres()
+        ? QStringLiteral("(CAST(EXTRACT(YEAR FROM %1) AS INTEGER) * 12 + CAST(EXTRACT(MONTH FROM %1) AS INTEGER) - 1)").arg(expr)
+        : QStringLiteral("(CAST(strftime('%Y', %1) AS INTEGER) * 12 + CAST(strftime('%m', %1) AS INTEGER) - 1)").arg(expr);
+}
+
+QString Dialect::dayOfMonthExpr(const QString& expr) const
+{
+    return isPostgres() ? QStringLiteral("CAST(EXTRACT(DAY FROM %1) AS INTEGER)").arg(expr)
+                        : QStringLiteral("CAST(strftime('%d', %1) AS INTEGER)").arg(expr);
+}
+
+QString Dialect::dateParam() const
+{
+    return isPostgres() ? QStringLiteral("CAST(? AS TIMESTAMP)") : QStringLiteral("?");
+}
+
+QString Dialect::exactAmountExpr(const QString& expr) const
+{
+    return isPostgres() ? QStringLiteral("CAST(%1 AS NUMERIC)").arg(expr) : expr;
+}
+
+QString Dialect::centsExpr(const QString& expr) const
+{
+    return isPostgres() ? QStringLiteral("CAST(ROUND(CAST(%1 AS NUMERIC), 2) AS DOUBLE PRECISION)").arg(expr)
+                        : QStringLiteral("ROUND(%1, 2)").arg(expr);
+}
+
+QString Dialect::todayExpr() const
+{
+    return isPostgres() ? QStringLiteral("CAST(CURRENT_DATE AS TIMESTAMP)")
+                        : QStringLiteral("datetime(date('now', 'localtime'))");
+}
+
+QStringList Dialect::createWorkTableSql(const QString& name, const QString& columns) const
+{
+    if (isPostgres())
+        return {QStringLiteral("CREATE TEMP TABLE %1 (%2) ON COMMIT DROP").arg(name, columns)};
+    return {QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(name),
+            QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(name, columns)};
+}
+
+QStringList Dialect::analyzeWorkTableSql(const QString& name) const
+{
+    if (isPostgres())
+        return {QStringLiteral("ANALYZE %1").arg(name)};
+    return {};
+}
+
+QStringList Dialect::dropWorkTableSql(const QString& name) const
+{
+    if (isPostgres())
+        return {};
+    return {QStringLiteral("DROP TABLE temp.%1").arg(name)};
+}
+
+QStringList Dialect::bulkTransactionSettingsSql() const
+{
+    if (isPostgres())
+        return {QStringLiteral("SET LOCAL jit = off")};
+    return {};
+}
+
+QString Dialect::transactionLockSql() const
+{
+    return isPostgres() ? QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS BIGINT))") : QString();
+}
+
 } // namespace morvian

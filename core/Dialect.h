@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace morvian {
@@ -144,6 +145,45 @@ public:
     static QDateTime dateTimeFromDb(const QVariant& v);
     // The day a time of day kept in a date-time column sits on.
     static QDate timeOfDayDate() { return QDate(1899, 12, 30); }
+
+    // ---- day arithmetic and work tables of set-based batches
+    // A date expression as a whole number of days (since 2000-01-01), so
+    // that spans are plain integer arithmetic.
+    QString dayNumberExpr(const QString& expr) const;
+    // A date expression moved on by a whole number of days.
+    QString plusDaysExpr(const QString& dateExpr, const QString& daysExpr) const;
+    // Year x 12 + month - 1 of a date expression: months apart by subtraction.
+    QString monthIndexExpr(const QString& expr) const;
+    // The day of the month of a date expression, as an integer.
+    QString dayOfMonthExpr(const QString& expr) const;
+    // A bound date where the engine cannot tell its type from the place (a
+    // select list feeding an insert).
+    QString dateParam() const;
+    // A float amount in exact decimal (PostgreSQL; SQLite's arithmetic on
+    // the stored value already is what the batches expect), and an amount
+    // rounded to cents in that arithmetic.
+    QString exactAmountExpr(const QString& expr) const;
+    QString centsExpr(const QString& expr) const;
+    // "Today" as the engine sees it in the desk's time zone (views only: they
+    // cannot take the program's clock as a value).
+    QString todayExpr() const;
+    // A temporary work table of the running transaction: the statements that
+    // make it (dropping a leftover first), give it statistics once filled
+    // (PostgreSQL never analyses a temporary table on its own), and end it
+    // (none on PostgreSQL, where it goes with the transaction).
+    QStringList createWorkTableSql(const QString& name, const QString& columns) const;
+    QStringList analyzeWorkTableSql(const QString& name) const;
+    QStringList dropWorkTableSql(const QString& name) const;
+    // Settings of a transaction that sends a few statements over many rows:
+    // PostgreSQL leaves out compiling them to machine code, which its
+    // estimates for correlated look-ups trigger and which costs more than a
+    // whole batch saves.
+    QStringList bulkTransactionSettingsSql() const;
+    // A lock held to the end of the write transaction on a number (bound as
+    // one value), so that two desks running the same batch take turns;
+    // empty where the write transaction already excludes other writers
+    // (SQLite).
+    QString transactionLockSql() const;
 
     // Classifies an error; extendedCode is the engine's extended code when
     // the caller could read it (SQLite), else 0.

@@ -15,11 +15,14 @@ ContractBatchResult RunLockedBatch(TMorvianDB& db, int batchKind, const Period& 
         return r;
     }
     ++r.statements;
-    if (onPostgres(db)) {
+    if (const QString lock = db.dialect().transactionLockSql(); !lock.isEmpty()) {
         const qint64 key = qint64(batchKind) * 1000000 + period.first.year() * 100 + period.first.month();
-        if (!Exec(db, r, QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS BIGINT))"), {key}))
+        if (!Exec(db, r, lock, {key}))
             return r;
     }
+    for (const QString& sql : bulkTransactionSettings(db))
+        if (!Exec(db, r, sql, {}))
+            return r;
     body(r);
     if (!r.ok()) {
         tx.rollback();
@@ -47,15 +50,11 @@ bool Exec(TMorvianDB& db, ContractBatchResult& r, const QString& sql, const QVar
     return true;
 }
 
-bool CheckPeriodRates(TMorvianDB& db, ContractBatchResult& r, const Period& period, const QString& where,
-                      const QVariantList& binds)
+bool CheckPeriodRates(TMorvianDB& db, ContractBatchResult& r, const QString& work)
 {
     SqlResult missing;
-    if (!Exec(db, r,
-              QStringLiteral("SELECT X.DOVIZ FROM (SELECT DISTINCT K.DOVIZ FROM KRUYEUYELIK K WHERE %1) X "
-                             "WHERE FNGET_KUR(?, X.DOVIZ, 3) IS NULL ORDER BY X.DOVIZ LIMIT 1")
-                  .arg(where),
-              QVariantList(binds) << Dialect::toDb(period.last), &missing))
+    if (!Exec(db, r, QStringLiteral("SELECT S.DOVIZ FROM %1 S WHERE S.PKUR IS NULL ORDER BY S.DOVIZ LIMIT 1").arg(work), {},
+              &missing))
         return false;
     if (!missing.isEmpty()) {
         r.error = missing.first().toString() + QStringLiteral(" para birimi için kur bilgisi yok");
@@ -65,13 +64,39 @@ bool CheckPeriodRates(TMorvianDB& db, ContractBatchResult& r, const Period& peri
     return true;
 }
 
+QString periodRates(const QString& source)
+{
+    // Grouped, so that no engine folds it into the query around it and calls
+    // the rate function per joined row.
+    return QStringLiteral("(SELECT COALESCE(C.DOVIZ, '') AS DOVIZ, FNGET_KUR(?, MAX(C.DOVIZ), 3) AS KUR FROM %1 C "
+                          "GROUP BY COALESCE(C.DOVIZ, ''))")
+        .arg(source);
+}
+
+QString kindIs(const QString& alias) { return QStringLiteral("COALESCE(%1.ISLEM, '') = ?").arg(alias); }
+
+QString monthRowCount(const QString& contract)
+{
+    return QStringLiteral("(SELECT COUNT(*) FROM UYEISLEM I WHERE I.UYELIKID = %1.UUYELIKID AND %2 AND I.TARIH >= ? "
+                          "AND I.TARIH < ?)")
+        .arg(contract, kindIs(QStringLiteral("I")));
+}
+
 bool CreateWorkTable(TMorvianDB& db, ContractBatchResult& r, const QString& work, const QString& ownColumns)
 {
     const QString columns = QStringLiteral("UYELIKID INTEGER PRIMARY KEY, UYEID INTEGER, TARIH TIMESTAMP, ACIKLAMA VARCHAR(100), "
                                            "EVRAKNO VARCHAR(15), GELIR DOUBLE PRECISION, TAHSILAT DOUBLE PRECISION, "
-                                           "KUR DOUBLE PRECISION, DOVIZ VARCHAR(5)")
+                                           "KUR DOUBLE PRECISION, DOVIZ VARCHAR(5), FOUND INTEGER, PKUR DOUBLE PRECISION")
         + (ownColumns.isEmpty() ? QString() : QStringLiteral(", ") + ownColumns);
     for (const QString& sql : createWorkTable(db, work, columns))
+        if (!Exec(db, r, sql, {}))
+            return false;
+    return true;
+}
+
+bool AnalyzeWorkTable(TMorvianDB& db, ContractBatchResult& r, const QString& work)
+{
+    for (const QString& sql : analyzeWorkTable(db, work))
         if (!Exec(db, r, sql, {}))
             return false;
     return true;
@@ -85,48 +110,61 @@ bool DropWorkTable(TMorvianDB& db, ContractBatchResult& r, const QString& work)
     return true;
 }
 
+// Every statement below joins the work table and UYEISLEM by contract with
+// nothing else the planner could probe by, so that each plan is a hash join
+// or a loop of index look-ups, linear in contracts whatever the statistics.
 bool WriteMonthRows(TMorvianDB& db, ContractBatchResult& r, const Period& period, const QString& kind,
-                    const QString& work, const QString& wanted)
+                    const QString& work, const QString& wanted, const QString& realisedKur,
+                    const QVariantList& realisedBinds)
 {
     const QVariantList month{kind, Dialect::toDb(period.first), Dialect::toDb(period.next)};
-    const QString monthRows = QStringLiteral("ISLEM = ? AND TARIH >= ? AND TARIH < ?");
-    const QString hasRow = QStringLiteral("EXISTS (SELECT 1 FROM %1 S WHERE S.UYELIKID = UYEISLEM.UYELIKID AND %2)")
-                               .arg(work, wanted);
+    const QString monthRows = QStringLiteral("%1 AND UYEISLEM.TARIH >= ? AND UYEISLEM.TARIH < ?")
+                                  .arg(kindIs(QStringLiteral("UYEISLEM")));
     SqlResult res;
     if (!Exec(db, r,
-              QStringLiteral("DELETE FROM UYEISLEM WHERE %1 AND GERCEK = 0 AND UYELIKID IN "
-                             "(SELECT UUYELIKID FROM KRUYEUYELIK) AND NOT %2")
-                  .arg(monthRows, hasRow),
+              QStringLiteral("DELETE FROM UYEISLEM WHERE %1 AND GERCEK = 0 AND UYELIKID IN (SELECT UUYELIKID FROM "
+                             "KRUYEUYELIK) AND NOT EXISTS (SELECT 1 FROM %2 S WHERE S.UYELIKID = UYEISLEM.UYELIKID "
+                             "AND %3)")
+                  .arg(monthRows, work, wanted),
               month, &res))
         return false;
     r.deleted = res.rowsAffected;
-    QStringList sets;
-    for (const char* column : {"UYEID", "TARIH", "ACIKLAMA", "EVRAKNO", "GELIR", "TAHSILAT", "KUR", "DOVIZ"})
-        sets << QStringLiteral("%1 = (SELECT S.%1 FROM %2 S WHERE S.UYELIKID = UYEISLEM.UYELIKID)")
-                    .arg(QLatin1String(column), work);
     if (!Exec(db, r,
-              QStringLiteral("UPDATE UYEISLEM SET %1, FATURALANAN = 0 WHERE %2 AND GERCEK = 0 AND %3")
-                  .arg(sets.join(QStringLiteral(", ")), monthRows, hasRow),
+              QStringLiteral("UPDATE UYEISLEM SET UYEID = S.UYEID, TARIH = S.TARIH, ACIKLAMA = S.ACIKLAMA, "
+                             "EVRAKNO = S.EVRAKNO, GELIR = S.GELIR, TAHSILAT = S.TAHSILAT, KUR = S.KUR, DOVIZ = S.DOVIZ, "
+                             "FATURALANAN = 0 FROM %1 S WHERE S.UYELIKID = UYEISLEM.UYELIKID AND %2 AND %3 "
+                             "AND UYEISLEM.GERCEK = 0")
+                  .arg(work, wanted, monthRows),
               month, &res))
         return false;
     r.updated = res.rowsAffected;
     if (!Exec(db, r,
               QStringLiteral("INSERT INTO UYEISLEM (UYEID, TARIH, ACIKLAMA, EVRAKNO, ISLEM, GELIR, TAHSILAT, FATURALANAN, "
                              "GERCEK, KUR, UYELIKID, DOVIZ) SELECT S.UYEID, S.TARIH, S.ACIKLAMA, S.EVRAKNO, ?, S.GELIR, "
-                             "S.TAHSILAT, 0, 0, S.KUR, S.UYELIKID, S.DOVIZ FROM %1 S WHERE %2 AND NOT EXISTS (SELECT 1 "
-                             "FROM UYEISLEM I WHERE I.UYELIKID = S.UYELIKID AND I.ISLEM = ? AND I.TARIH >= ? "
-                             "AND I.TARIH < ?)")
+                             "S.TAHSILAT, 0, 0, S.KUR, S.UYELIKID, S.DOVIZ FROM %1 S WHERE %2 AND S.FOUND = 0")
                   .arg(work, wanted),
-              QVariantList{kind} + month, &res))
+              {kind}, &res))
         return false;
     r.inserted = res.rowsAffected;
+    // Realised rows: counted, or given the wanted contract's rate as they
+    // are counted (a contract not wanted keeps the row's own).
+    if (realisedKur.isEmpty()) {
+        if (!Exec(db, r,
+                  QStringLiteral("SELECT COUNT(*) FROM UYEISLEM JOIN %1 S ON S.UYELIKID = UYEISLEM.UYELIKID WHERE %2 "
+                                 "AND UYEISLEM.GERCEK <> 0")
+                      .arg(work, monthRows),
+                  month, &res))
+            return false;
+        r.skipped = res.first().toInt();
+        return true;
+    }
     if (!Exec(db, r,
-              QStringLiteral("SELECT COUNT(*) FROM UYEISLEM WHERE %1 AND GERCEK <> 0 AND EXISTS "
-                             "(SELECT 1 FROM %2 S WHERE S.UYELIKID = UYEISLEM.UYELIKID)")
-                  .arg(monthRows, work),
-              month, &res))
+              QStringLiteral("UPDATE UYEISLEM SET KUR = CASE WHEN %1 THEN %2 ELSE UYEISLEM.KUR END FROM %3 S "
+                             "WHERE S.UYELIKID = UYEISLEM.UYELIKID AND %4 AND UYEISLEM.GERCEK <> 0")
+                  .arg(wanted, realisedKur, work, monthRows),
+              realisedBinds + month, &res))
         return false;
-    r.skipped = res.first().toInt();
+    r.skipped = res.rowsAffected;
     return true;
 }
 
@@ -140,26 +178,22 @@ QString greatest(const QString& a, const QString& b)
     return QStringLiteral("(CASE WHEN %1 > %2 THEN %1 ELSE %2 END)").arg(a, b);
 }
 
-QString billableDaysExpr(const TMorvianDB& db, const QString& from, const QString& to)
+QString frozenDaysExpr(const TMorvianDB& db, const QString& contract, const QString& from, const QString& to)
 {
-    const QString fs = dayNumber(db, QStringLiteral("F.BASLAMA"));
-    const QString fe = dayNumber(db, QStringLiteral("F.BITIS"));
-    const QString lo = greatest(fs, from);
-    const QString hi = least(fe, to);
-    return QStringLiteral("((%2) - (%1) + 1 - COALESCE((SELECT SUM(CASE WHEN %4 >= %3 THEN %4 - %3 + 1 ELSE 0 END) "
-                          "FROM KRUYELIK_DONDURMA F WHERE F.UYELIKID = K.UUYELIKID), 0))")
-        .arg(from, to, lo, hi);
+    const QString lo = greatest(dayNumber(db, QStringLiteral("F.BASLAMA")), from);
+    const QString hi = least(dayNumber(db, QStringLiteral("F.BITIS")), to);
+    return QStringLiteral("COALESCE((SELECT SUM(CASE WHEN %2 >= %1 THEN %2 - %1 + 1 ELSE 0 END) FROM KRUYELIK_DONDURMA F "
+                          "WHERE F.UYELIKID = %3.UUYELIKID), 0)")
+        .arg(lo, hi, contract);
 }
 
-QString exact(const TMorvianDB& db, const QString& column)
+QString billableDaysExpr(const TMorvianDB& db, const QString& contract, const QString& from, const QString& to)
 {
-    return onPostgres(db) ? QStringLiteral("CAST(%1 AS NUMERIC)").arg(column) : column;
+    return QStringLiteral("((%2) - (%1) + 1 - %3)").arg(from, to, frozenDaysExpr(db, contract, from, to));
 }
 
-QString cents(const TMorvianDB& db, const QString& expr)
-{
-    return onPostgres(db) ? QStringLiteral("CAST(ROUND(CAST(%1 AS NUMERIC), 2) AS DOUBLE PRECISION)").arg(expr)
-                          : QStringLiteral("ROUND(%1, 2)").arg(expr);
-}
+QString exact(const TMorvianDB& db, const QString& column) { return db.dialect().exactAmountExpr(column); }
+
+QString cents(const TMorvianDB& db, const QString& expr) { return db.dialect().centsExpr(expr); }
 
 } // namespace morvian::contracts

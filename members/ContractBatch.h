@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 namespace morvian {
 
@@ -42,30 +43,50 @@ ContractBatchResult RunLockedBatch(TMorvianDB& db, int batchKind, const Period& 
 // Sends one statement, counting it; on failure sets the error and returns false.
 bool Exec(TMorvianDB& db, ContractBatchResult& r, const QString& sql, const QVariantList& binds, SqlResult* out = nullptr);
 
-// The currency of a contract selected by `where` (over KRUYEUYELIK K, with
-// `binds`) that has no rate of kind 3 on the period's last day; sets the
-// error " para birimi için kur bilgisi yok" after its code.
-bool CheckPeriodRates(TMorvianDB& db, ContractBatchResult& r, const Period& period, const QString& where,
-                      const QVariantList& binds);
-
 // The work table of a run: one row per contract of the month with the
 // values of its row (UYELIKID, UYEID, TARIH, ACIKLAMA, EVRAKNO, GELIR,
-// TAHSILAT, KUR, DOVIZ) and the run's own columns after them.
+// TAHSILAT, KUR, DOVIZ), the number of rows of the kind it already has in
+// the month (FOUND), the rate of its currency on the period's last day
+// (PKUR), and the run's own columns after them.
 bool CreateWorkTable(TMorvianDB& db, ContractBatchResult& r, const QString& work, const QString& ownColumns);
+// Gives the filled work table its statistics, so that the planner joins it
+// by its size (a temporary table is never analysed by the server itself).
+bool AnalyzeWorkTable(TMorvianDB& db, ContractBatchResult& r, const QString& work);
 bool DropWorkTable(TMorvianDB& db, ContractBatchResult& r, const QString& work);
+// The first currency of the work table without a rate of kind 3 on the
+// period's last day: sets the error " para birimi için kur bilgisi yok"
+// after its code.
+bool CheckPeriodRates(TMorvianDB& db, ContractBatchResult& r, const QString& work);
+// The rate of kind 3 on a bound day of each currency of `source` (a table or
+// CTE of contracts with a DOVIZ column), one row per currency keyed by
+// COALESCE(DOVIZ, ''), so that the rate function runs once per currency, not
+// once per contract. One bound value: the day.
+QString periodRates(const QString& source);
+// The number of rows of a kind (bound) in the month (P1 and the next P1,
+// bound) of the contract `contract`.UUYELIKID.
+QString monthRowCount(const QString& contract);
+// ISLEM of `alias` equal to a bound kind, written so that no index serves
+// it: the only index holding the kind leads with the member, and a planner
+// short of statistics would scan it whole for every contract it probes.
+QString kindIs(const QString& alias);
 // Writes the month's rows of a kind ('Gelir', 'Ödeme') from the work table:
 // a contract whose work row meets `wanted` (a condition over S) gets its
-// unrealised row overwritten or a new one; an unrealised row of any other
-// contract is deleted; realised rows are kept and counted as skipped. Four
-// statements.
+// unrealised rows overwritten or, with none of the kind in the month, a new
+// one; an unrealised row of any other contract is deleted; realised rows
+// are kept and counted as skipped, and with `realisedKur` (an expression
+// over S and UYEISLEM, binds `realisedBinds`) a wanted contract's realised
+// rows take it as their rate. Four statements.
 bool WriteMonthRows(TMorvianDB& db, ContractBatchResult& r, const Period& period, const QString& kind,
-                    const QString& work, const QString& wanted);
+                    const QString& work, const QString& wanted, const QString& realisedKur = {},
+                    const QVariantList& realisedBinds = {});
 
 // CASE forms of the smaller and larger of two integer expressions.
 QString least(const QString& a, const QString& b);
 QString greatest(const QString& a, const QString& b);
-// Days of [from, to] (day numbers) of contract K not covered by its freezes.
-QString billableDaysExpr(const TMorvianDB& db, const QString& from, const QString& to);
+// Days of [from, to] (day numbers) of the contract `contract`.UUYELIKID
+// covered by its freezes, and the days not covered.
+QString frozenDaysExpr(const TMorvianDB& db, const QString& contract, const QString& from, const QString& to);
+QString billableDaysExpr(const TMorvianDB& db, const QString& contract, const QString& from, const QString& to);
 // A float amount column in exact decimal on PostgreSQL, as it is on SQLite.
 QString exact(const TMorvianDB& db, const QString& column);
 // An amount rounded to cents (exact decimal arithmetic on PostgreSQL).

@@ -1,59 +1,36 @@
 #include "ContractSql.h"
 
+// Thin callers of the connection's dialect, kept under the names the
+// contract code uses.
 namespace morvian::contracts {
 
 bool onPostgres(const TMorvianDB& db) { return db.engine() == Engine::Postgres; }
 
-QString dayNumber(const TMorvianDB& db, const QString& expr)
-{
-    return onPostgres(db) ? QStringLiteral("(CAST(%1 AS DATE) - DATE '2000-01-01')").arg(expr)
-                          : QStringLiteral("CAST(julianday(date(%1)) - 2451544.5 AS INTEGER)").arg(expr);
-}
+QString dayNumber(const TMorvianDB& db, const QString& expr) { return db.dialect().dayNumberExpr(expr); }
 
 QString plusDays(const TMorvianDB& db, const QString& dateExpr, const QString& daysExpr)
 {
-    return onPostgres(db) ? QStringLiteral("(CAST(%1 AS DATE) + CAST(%2 AS INTEGER))::timestamp").arg(dateExpr, daysExpr)
-                          : QStringLiteral("datetime(%1, '+' || CAST(%2 AS INTEGER) || ' days')").arg(dateExpr, daysExpr);
+    return db.dialect().plusDaysExpr(dateExpr, daysExpr);
 }
 
-QString monthIndex(const TMorvianDB& db, const QString& expr)
-{
-    return onPostgres(db)
-        ? QStringLiteral("(CAST(EXTRACT(YEAR FROM %1) AS INTEGER) * 12 + CAST(EXTRACT(MONTH FROM %1) AS INTEGER) - 1)").arg(expr)
-        : QStringLiteral("(CAST(strftime('%Y', %1) AS INTEGER) * 12 + CAST(strftime('%m', %1) AS INTEGER) - 1)").arg(expr);
-}
+QString monthIndex(const TMorvianDB& db, const QString& expr) { return db.dialect().monthIndexExpr(expr); }
 
-QString dayOfMonth(const TMorvianDB& db, const QString& expr)
-{
-    return onPostgres(db) ? QStringLiteral("CAST(EXTRACT(DAY FROM %1) AS INTEGER)").arg(expr)
-                          : QStringLiteral("CAST(strftime('%d', %1) AS INTEGER)").arg(expr);
-}
+QString dayOfMonth(const TMorvianDB& db, const QString& expr) { return db.dialect().dayOfMonthExpr(expr); }
 
-QString dateParam(const TMorvianDB& db)
-{
-    return onPostgres(db) ? QStringLiteral("CAST(? AS TIMESTAMP)") : QStringLiteral("?");
-}
+QString dateParam(const TMorvianDB& db) { return db.dialect().dateParam(); }
 
 QStringList createWorkTable(const TMorvianDB& db, const QString& name, const QString& columns)
 {
-    if (onPostgres(db))
-        return {QStringLiteral("CREATE TEMP TABLE %1 (%2) ON COMMIT DROP").arg(name, columns)};
-    return {QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(name),
-            QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(name, columns)};
+    return db.dialect().createWorkTableSql(name, columns);
 }
 
-QStringList dropWorkTable(const TMorvianDB& db, const QString& name)
-{
-    if (onPostgres(db))
-        return {};
-    return {QStringLiteral("DROP TABLE temp.%1").arg(name)};
-}
+QStringList dropWorkTable(const TMorvianDB& db, const QString& name) { return db.dialect().dropWorkTableSql(name); }
 
-QString todayExpr(const TMorvianDB& db)
-{
-    return onPostgres(db) ? QStringLiteral("CAST(CURRENT_DATE AS TIMESTAMP)")
-                          : QStringLiteral("datetime(date('now', 'localtime'))");
-}
+QStringList bulkTransactionSettings(const TMorvianDB& db) { return db.dialect().bulkTransactionSettingsSql(); }
+
+QStringList analyzeWorkTable(const TMorvianDB& db, const QString& name) { return db.dialect().analyzeWorkTableSql(name); }
+
+QString todayExpr(const TMorvianDB& db) { return db.dialect().todayExpr(); }
 
 int dayNumberOf(const QDate& d) { return int(QDate(2000, 1, 1).daysTo(d)); }
 

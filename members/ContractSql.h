@@ -1,7 +1,8 @@
 #pragma once
-// The few date expressions the contract batches, views and trigger need and
-// that the engines write differently. Everything else in their SQL is the
-// portable subset.
+// The few date expressions and work-table statements the contract batches,
+// views and trigger need and that the engines write differently, under the
+// names the contract code uses; the texts are the dialect's. Everything else
+// in their SQL is the portable subset.
 #include "core/TMorvianDB.h"
 
 #include <QString>
@@ -26,6 +27,14 @@ QString dateParam(const TMorvianDB& db);
 // PostgreSQL, where it goes with the transaction).
 QStringList createWorkTable(const TMorvianDB& db, const QString& name, const QString& columns);
 QStringList dropWorkTable(const TMorvianDB& db, const QString& name);
+// Settings of a transaction that sends a few statements over many rows:
+// PostgreSQL leaves out compiling them to machine code, which the planner's
+// estimate for correlated look-ups triggers and which costs more than a
+// whole batch saves.
+QStringList bulkTransactionSettings(const TMorvianDB& db);
+// Statistics for a filled work table (PostgreSQL never analyses a temporary
+// table on its own; SQLite plans its joins without them).
+QStringList analyzeWorkTable(const TMorvianDB& db, const QString& name);
 // "Today" as the engine sees it in the desk's time zone (views only: they
 // cannot take the program's clock as a value).
 QString todayExpr(const TMorvianDB& db);
