@@ -132,7 +132,7 @@ bool WriteMonthRows(TMorvianDB& db, ContractBatchResult& r, const Period& period
     if (!Exec(db, r,
               QStringLiteral("UPDATE UYEISLEM SET UYEID = S.UYEID, TARIH = S.TARIH, ACIKLAMA = S.ACIKLAMA, "
                              "EVRAKNO = S.EVRAKNO, GELIR = S.GELIR, TAHSILAT = S.TAHSILAT, KUR = S.KUR, DOVIZ = S.DOVIZ, "
-                             "FATURALANAN = 0 FROM %1 S WHERE S.UYELIKID = UYEISLEM.UYELIKID AND %2 AND %3 "
+                             "FATURALANAN = 0, ISLEMTIPI = 1 FROM %1 S WHERE S.UYELIKID = UYEISLEM.UYELIKID AND %2 AND %3 "
                              "AND UYEISLEM.GERCEK = 0")
                   .arg(work, wanted, monthRows),
               month, &res))
@@ -140,8 +140,8 @@ bool WriteMonthRows(TMorvianDB& db, ContractBatchResult& r, const Period& period
     r.updated = res.rowsAffected;
     if (!Exec(db, r,
               QStringLiteral("INSERT INTO UYEISLEM (UYEID, TARIH, ACIKLAMA, EVRAKNO, ISLEM, GELIR, TAHSILAT, FATURALANAN, "
-                             "GERCEK, KUR, UYELIKID, DOVIZ) SELECT S.UYEID, S.TARIH, S.ACIKLAMA, S.EVRAKNO, ?, S.GELIR, "
-                             "S.TAHSILAT, 0, 0, S.KUR, S.UYELIKID, S.DOVIZ FROM %1 S WHERE %2 AND S.FOUND = 0")
+                             "GERCEK, KUR, UYELIKID, DOVIZ, ISLEMTIPI) SELECT S.UYEID, S.TARIH, S.ACIKLAMA, S.EVRAKNO, ?, S.GELIR, "
+                             "S.TAHSILAT, 0, 0, S.KUR, S.UYELIKID, S.DOVIZ, 1 FROM %1 S WHERE %2 AND S.FOUND = 0")
                   .arg(work, wanted),
               {kind}, &res))
         return false;

@@ -228,6 +228,11 @@ private slots:
         QCOMPARE(again.updated, 2);
         QCOMPARE(CreateClaims(db(), 2026, 4).inserted, 0);
         QCOMPARE(allRows(), rows);
+        // Written as membership rows, so that no balance counts them as extra.
+        QCOMPARE(db().exec(QStringLiteral("SELECT COUNT(*) FROM UYEISLEM WHERE ISLEMTIPI IS NULL OR ISLEMTIPI <> 1"))
+                     .first()
+                     .toInt(),
+                 0);
         // A fixed number of statements, however many contracts.
         for (int i = 0; i < 20; ++i)
             addContract({3 + i, d("2026-01-01"), d("2026-12-31")});
