@@ -165,4 +165,16 @@ bool insertRows(QSqlDatabase& db, const QString& table, const QStringList& colum
     return true;
 }
 
+int RunRegisteredBenchmarks(int argc, char** argv, const std::function<void()>& release)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (release)
+        release();
+    return 0;
+}
+
 } // namespace morvian::bench

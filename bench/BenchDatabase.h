@@ -21,6 +21,12 @@ namespace morvian::bench {
 
 // "sqlite" or "pg", as the benchmark names show them.
 QString engineTag(Engine engine);
+
+// What a benchmark program's main does once its benchmarks are registered:
+// reads the options, runs them, and then `release` lets go of the fixtures
+// before the application object their connections need goes. The exit
+// status of the program.
+int RunRegisteredBenchmarks(int argc, char** argv, const std::function<void()>& release = {});
 // The PostgreSQL server of the run (MORVIAN_TEST_PG); empty when there is none.
 QString postgresServer();
 

@@ -532,11 +532,5 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     RegisterContractSchemaObjects();
     registerAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_fixture.reset();
-    return 0;
+    return RunRegisteredBenchmarks(argc, argv, [] { g_fixture.reset(); });
 }

@@ -204,12 +204,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     registerAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     // The database goes before the application object its connections need.
-    g_fixture.reset();
-    return 0;
+    return RunRegisteredBenchmarks(argc, argv, [] { g_fixture.reset(); });
 }

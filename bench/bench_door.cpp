@@ -330,11 +330,5 @@ int main(int argc, char** argv)
         if (engine == Engine::Sqlite)
             benchmark::RegisterBenchmark("Door/check_process/sqlite", checkProcess)->Iterations(10)->Unit(benchmark::kMillisecond);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_fixture.reset();
-    return 0;
+    return RunRegisteredBenchmarks(argc, argv, [] { g_fixture.reset(); });
 }

@@ -609,12 +609,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     registerAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     // The window and the database go before the application object.
-    g_fixture.reset();
-    return 0;
+    return RunRegisteredBenchmarks(argc, argv, [] { g_fixture.reset(); });
 }
