@@ -3,6 +3,7 @@
 #include "MemberCardForms.h"
 #include "MemberContracts.h"
 #include "TFUyeKart.h"
+#include "TFUYEMISAFIR.h"
 #include "core/Clock.h"
 #include "core/DataFolder.h"
 #include "core/Messages.h"
@@ -108,6 +109,10 @@ void TFUyeKart::wireCardButtons()
             graphs->setObjectName(QStringLiteral("BtnOlcumGrafik"));
             row->insertWidget(1, graphs);
             on(graphs, [this] { PrintMeasurements(); });
+            auto* guests = new QPushButton(QStringLiteral("Üye Misafirleri"), save->parentWidget());
+            guests->setObjectName(QStringLiteral("BtnMisafir"));
+            row->insertWidget(2, guests);
+            on(guests, [this] { OpenGuests(); });
         }
     }
     // The list's mail button, at the end of the strip above it.
@@ -117,6 +122,16 @@ void TFUyeKart::wireCardButtons()
     if (auto* strip = TCUye ? TCUye->parentWidget()->findChild<QHBoxLayout*>(QStringLiteral("StripRow")) : nullptr)
         strip->addWidget(mail);
     on(mail, [this] { MailMarkedRows(); });
+}
+
+void TFUyeKart::OpenGuests()
+{
+    const QVariant id = memberId();
+    if (id.isNull()) {
+        requireSavedCard();
+        return;
+    }
+    TFUYEMISAFIR::OpenFor(id.toInt());
 }
 
 void TFUyeKart::AskAge()

@@ -55,6 +55,7 @@ public:
     void MailMarkedRows();                          // " EMail "
     void PrintCard();                               // "Kart Bas"
     void PrintMeasurements();                       // "Fiziksel Gelişim Grafikleri"
+    void OpenGuests();                              // "Üye Misafirleri": the member's guests
     void FillOccupationLists();
     void EditOccupationFile(const QString& fileName);
 

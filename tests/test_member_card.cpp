@@ -15,6 +15,7 @@
 #include "members/MemberCardSchemaObjects.h"
 #include "members/MemberContractsTab.h"
 #include "members/MembersWindows.h"
+#include "members/TFUYEMISAFIR.h"
 #include "members/TFUyeKart.h"
 #include "reports/ReportRunner.h"
 #include "support/ShownWindow.h"
@@ -30,6 +31,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 using namespace morvian;
@@ -443,6 +445,41 @@ private slots:
         QCOMPARE(url.path(), QStringLiteral("a@x.com,b?cc=c@y.com"));
         // The question mark stays inside the address: no header is added.
         QVERIFY(!url.hasQuery());
+    }
+
+    // "Üye Misafirleri" opens the guests of the card's member, and a new
+    // guest there belongs to that member.
+    void openGuests()
+    {
+        addCard(1, QStringLiteral("Ayşe"), QStringLiteral("Demir"), QStringLiteral("K1"));
+        addCard(2, QStringLiteral("Can"), QStringLiteral("Er"), QStringLiteral("K2"));
+        for (int member : {1, 2})
+            QVERIFY(db().exec(QStringLiteral("INSERT INTO UYEMISAFIR (UYEID, ADISOYADI) VALUES (?, ?)"),
+                              {member, QStringLiteral("Misafir %1").arg(member)})
+                        .ok());
+        auto w = cardWindow();
+        w->AGorExecute();
+        // The list opens modally over the card: read it, then close it.
+        QString pending;
+        QStringList shown;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* g = qobject_cast<TFUYEMISAFIR*>(widget); g && g->isVisible()) {
+                    poll.stop();
+                    pending = TFUYEMISAFIR::PendingMemberId();
+                    for (int r = 0; r < g->tDBG->recordCount(); ++r)
+                        shown << g->tDBG->value(r, g->tDBG->fieldIndex(QStringLiteral("ADISOYADI"))).toString();
+                    g->close();
+                }
+        });
+        poll.start();
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("BtnMisafir")), Qt::LeftButton);
+        poll.stop();
+        QCOMPARE(pending, QStringLiteral("1"));
+        QCOMPARE(shown, QStringList({QStringLiteral("Misafir 1")}));
+        TFUYEMISAFIR::PendingMemberId().clear();
     }
 
     // "Kart Bas" prints the card with its active contracts.
