@@ -13,6 +13,7 @@ namespace morvian {
 
 namespace {
 constexpr int kPagesPerStep = 256;
+constexpr int kRestartsBeforeOneStep = 3;
 constexpr int kBusyRetries = 400;   // about 20 s of waiting on busy writers
 }
 
@@ -55,11 +56,20 @@ BackupResult BackupSqliteDatabase(TMorvianDB& db, const QString& outFile,
     }
     int rc = SQLITE_OK;
     int waits = 0;
+    // A write by another desk between two steps starts the copy over; a
+    // database written all the time is then copied in one step, which
+    // reads one snapshot while the writers go on (the file is in WAL mode).
+    int restarts = 0;
+    int lastRemaining = -1;
     do {
-        rc = sqlite3_backup_step(backup, kPagesPerStep);
+        rc = sqlite3_backup_step(backup, restarts > kRestartsBeforeOneStep ? -1 : kPagesPerStep);
         const int total = sqlite3_backup_pagecount(backup);
+        const int remaining = sqlite3_backup_remaining(backup);
+        if (lastRemaining >= 0 && remaining > lastRemaining)
+            ++restarts;
+        lastRemaining = remaining;
         if (progress && (rc == SQLITE_OK || rc == SQLITE_DONE))
-            progress(total - sqlite3_backup_remaining(backup), total);
+            progress(total - remaining, total);
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
             if (++waits > kBusyRetries)
                 break;
