@@ -1,4 +1,5 @@
 #include "BranchFilter.h"
+#include "SqlText.h"
 
 #include "Dialect.h"
 #include "TMorvianDB.h"
@@ -48,14 +49,11 @@ BoundFilter BranchIdFilter(const QStringList& codes)
     const QStringList clean = SplitBranchCodes(codes.join(QLatin1Char(',')));
     if (clean.isEmpty())
         return BoundFilter(QStringLiteral("1=1"));
-    QStringList marks;
     QVariantList params;
-    for (const QString& c : clean) {
-        marks << QStringLiteral("?");
+    for (const QString& c : clean)
         params << c;
-    }
     return {QStringLiteral("(SUBEID IN (SELECT SUBEID FROM SUBELER WHERE SUBEKODU IN (%1)))")
-                .arg(marks.join(QLatin1Char(','))),
+                .arg(placeholders(clean.size())),
             params};
 }
 

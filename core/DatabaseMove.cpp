@@ -1,4 +1,5 @@
 #include "DatabaseMove.h"
+#include "SqlText.h"
 
 #include "Dialect.h"
 #include "TMorvianDB.h"
@@ -49,8 +50,7 @@ QString insertSql(const Dialect& d, const QString& table, const QStringList& col
     QStringList ids;
     for (const QString& c : columns)
         ids << d.id(c);
-    QString one = QStringLiteral("(") + QStringList(QList<QString>(columns.size(), QStringLiteral("?"))).join(',')
-        + QStringLiteral(")");
+    const QString one = QStringLiteral("(") + placeholders(columns.size()) + QStringLiteral(")");
     QStringList values(QList<QString>(rows, one));
     return QStringLiteral("INSERT INTO ") + d.id(table) + QStringLiteral(" (") + ids.join(',') + QStringLiteral(") VALUES ")
         + values.join(',');

@@ -1,4 +1,5 @@
 #include "ReadOnlyQuery.h"
+#include "SqliteStatement.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -106,17 +107,12 @@ QStringList TablesReadBy(TMorvianDB& db, const QString& sql, SqlError& error)
         }
         SqliteReads reads;
         sqlite3_set_authorizer(h, collectReads, &reads);
-        sqlite3_stmt* st = nullptr;
-        const QByteArray text = sql.toUtf8();
-        const char* tail = nullptr;
-        const int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, &tail);
+        const SqlitePrepared p = prepareOneSqliteStatement(h, sql);
         sqlite3_set_authorizer(h, nullptr, nullptr);
-        if (rc != SQLITE_OK)
-            error = {SqlErrorClass::Other, QString::number(rc), QString::fromUtf8(sqlite3_errmsg(h))};
-        else if (tail && !QByteArray(tail).trimmed().isEmpty())
-            error = {SqlErrorClass::Other, {}, QStringLiteral("Unable to execute multiple statements at a time")};
-        if (st)
-            sqlite3_finalize(st);
+        if (p.outcome == SqlitePrepared::Failed)
+            error = {SqlErrorClass::Other, QString::number(p.code), sqliteMessage(h)};
+        else if (p.outcome == SqlitePrepared::Several)
+            error = {SqlErrorClass::Other, {}, p.refusal()};
         return error.isError() ? QStringList() : reads.tables;
     }
     // The plan names every relation the statement would read; planning

@@ -1,4 +1,5 @@
 #include "SchemaMaintenance.h"
+#include "SqlText.h"
 #include "Clock.h"
 #include "Counters.h"
 #include "KeyIndexes.h"
@@ -34,15 +35,6 @@ void reportAndGoOn(TMorvianDB& conn, const QString& text)
 }
 
 void schemaFailure(TMorvianDB& conn, const QString& text) { ReportSchemaFailure(conn, text); }
-
-QString placeholders(int n)
-{
-    QStringList marks;
-    marks.reserve(n);
-    for (int i = 0; i < n; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QLatin1Char(','));
-}
 
 // Step 6: computed columns are replaced with their declared expressions.
 void replaceComputedColumns(TMorvianDB& conn)

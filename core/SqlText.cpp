@@ -26,4 +26,14 @@ bool IsReadOnlySelect(const QString& text)
     return !writes.match(bare).hasMatch();
 }
 
+QString placeholders(qsizetype n)
+{
+    if (n <= 0)
+        return QString();
+    QString out(n * 2 - 1, QLatin1Char(','));
+    for (qsizetype i = 0; i < n; ++i)
+        out[i * 2] = QLatin1Char('?');
+    return out;
+}
+
 } // namespace morvian

@@ -1,6 +1,7 @@
 #pragma once
 // Tests on SQL texts that come from data (design rows, report files, the
-// table list): whether a text is a SELECT, and whether it only reads.
+// table list): whether a text is a SELECT, and whether it only reads; and
+// the marks of bound values in texts the program writes.
 #include <QString>
 
 namespace morvian {
@@ -10,5 +11,8 @@ bool IsSelectText(const QString& text);
 // comment, no word that writes; quoted literals are ignored when looking, so
 // a value that spells one does not count.
 bool IsReadOnlySelect(const QString& text);
+
+// n marks for bound values, comma-separated ("?,?,?"); empty for n <= 0.
+QString placeholders(qsizetype n);
 
 } // namespace morvian

@@ -1,5 +1,6 @@
 #include "SqliteFunctions.h"
 #include "Dialect.h"
+#include "SqliteStatement.h"
 #include "TurkishText.h"
 
 #include <QHash>
@@ -38,18 +39,18 @@ static int trNoCase(void*, int n1, const void* s1, int n2, const void* s2)
 // null value, null when there is no row. Never inserts a default.
 static void readExeIni(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    sqlite3* h = sqlite3_context_db_handle(ctx);
-    sqlite3_stmt* st = nullptr;
-    if (argc != 3
-        || sqlite3_prepare_v2(h,
-                              "SELECT VALUESTR FROM CONFIG WHERE PROGNAME=?1 AND SECTIONSTR=?2 AND KEYNAME=?3 "
-                              "ORDER BY CONFIGID LIMIT 1",
-                              -1, &st, nullptr)
-            != SQLITE_OK) {
-        sqlite3_finalize(st);
+    if (argc != 3) {
         sqlite3_result_null(ctx);
         return;
     }
+    const SqlitePrepared p = prepareOneSqliteStatement(
+        sqlite3_context_db_handle(ctx), QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE PROGNAME=?1 AND SECTIONSTR=?2 "
+                                                       "AND KEYNAME=?3 ORDER BY CONFIGID LIMIT 1"));
+    if (!p.ok()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_stmt* st = p.statement.get();
     for (int i = 0; i < 3; ++i)
         sqlite3_bind_value(st, i + 1, argv[i]);
     if (sqlite3_step(st) == SQLITE_ROW) {
@@ -58,7 +59,6 @@ static void readExeIni(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     } else {
         sqlite3_result_null(ctx);
     }
-    sqlite3_finalize(st);
 }
 
 static QString textOf(sqlite3_value* v)
@@ -79,21 +79,13 @@ static QString textOf(sqlite3_value* v)
 namespace {
 
 struct RateLookupStatements {
-    sqlite3_stmt* local = nullptr;
-    sqlite3_stmt* rate[4] = {};
+    SqliteStmt local;
+    SqliteStmt rate[4];
     QString localCode;
     bool localRead = false;
     sqlite3_int64 changesSeen = -1;
-    sqlite3_stmt* version = nullptr;
+    SqliteStmt version;
     sqlite3_int64 versionSeen = -1;
-
-    ~RateLookupStatements()
-    {
-        sqlite3_finalize(local);
-        sqlite3_finalize(version);
-        for (sqlite3_stmt* st : rate)
-            sqlite3_finalize(st);
-    }
 };
 
 QMutex g_rateLookupMutex;
@@ -101,17 +93,18 @@ QHash<sqlite3*, RateLookupStatements*> g_rateLookups;
 
 // A kept statement, prepared on first use; null (error on the context) when
 // it cannot be prepared.
-sqlite3_stmt* kept(sqlite3_context* ctx, sqlite3_stmt*& st, const char* sql)
+sqlite3_stmt* kept(sqlite3_context* ctx, SqliteStmt& st, const char* sql)
 {
     if (!st) {
         sqlite3* h = sqlite3_context_db_handle(ctx);
-        if (sqlite3_prepare_v3(h, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+        SqlitePrepared p = prepareOneSqliteStatement(h, QString::fromLatin1(sql), true);
+        if (!p.ok()) {
             sqlite3_result_error(ctx, sqlite3_errmsg(h), -1);
-            sqlite3_finalize(st);
-            st = nullptr;
+            return nullptr;
         }
+        st = std::move(p.statement);
     }
-    return st;
+    return st.get();
 }
 
 QString localCurrency(sqlite3_context* ctx, RateLookupStatements& c)

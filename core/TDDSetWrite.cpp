@@ -9,6 +9,7 @@
 #include "QueryOps.h"
 #include "Settings.h"
 #include "TDDSet.h"
+#include "SqlText.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -521,7 +522,7 @@ SqlError TDDSet::writeRow(TMorvianDB& db, Row& r, bool inserting, const QStringL
                     cols << d.id(m_fields[i].name);
                 sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                           .arg(table.isEmpty() ? tableForWrite() : table, cols.join(QLatin1Char(',')),
-                               QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+                               placeholders(cols.size()));
                 m_insertSqlPlain.insert(mask, sql);
             }
             const SqlResult res = db.exec(sql, binds);
@@ -546,7 +547,7 @@ SqlError TDDSet::writeRow(TMorvianDB& db, Row& r, bool inserting, const QStringL
             sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(into)
                                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                        .arg(into, cols.join(QLatin1Char(',')),
-                                            QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+                                            placeholders(cols.size()));
             // The row as stored (key, defaults, what triggers set) comes back
             // with the insert, so that no second statement has to read it.
             sql += QStringLiteral(" RETURNING ") + (eColumns.trimmed().isEmpty() ? QStringLiteral("*") : eColumns);

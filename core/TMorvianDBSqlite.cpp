@@ -1,5 +1,6 @@
 // The SQLite engine's own statements and cursors: statements run and rows
 // read on the engine's handle, without the driver's row cache.
+#include "SqliteStatement.h"
 #include "SqliteValues.h"
 #include "TMorvianDB.h"
 
@@ -12,13 +13,8 @@ namespace morvian {
 
 // A prepared statement kept per connection, with its column names.
 struct TMorvianDB::SqliteStatement {
-    sqlite3_stmt* stmt = nullptr;
+    SqliteStmt stmt;
     QStringList columns; // upper case
-    ~SqliteStatement()
-    {
-        if (stmt)
-            sqlite3_finalize(stmt);
-    }
 };
 
 sqlite3* TMorvianDB::sqliteHandle()
@@ -47,27 +43,24 @@ bool TMorvianDB::runSqlite(const QString& sql, const QVariantList& binds, SqlRes
     };
     std::shared_ptr<SqliteStatement> s = m_sqliteStatements.value(sql);
     if (!s) {
+        SqlitePrepared p = prepareOneSqliteStatement(db, sql);
+        if (p.outcome == SqlitePrepared::Failed) {
+            fail(p.code);
+            return true;
+        }
+        if (p.outcome == SqlitePrepared::Several)
+            r.error = {SqlErrorClass::Other, {}, p.refusal()};
+        if (!p.ok()) // several statements, or nothing but blanks or a comment
+            return true;
         s = std::make_shared<SqliteStatement>();
-        const void* tail = nullptr;
-        const int rc = sqlite3_prepare16_v2(db, sql.utf16(), int(sql.size() * sizeof(QChar)), &s->stmt, &tail);
-        if (rc != SQLITE_OK) {
-            fail(rc);
-            return true;
-        }
-        if (tail && !QStringView(static_cast<const QChar*>(tail), sql.constData() + sql.size()).trimmed().isEmpty()) {
-            r.error = {SqlErrorClass::Other, {}, QStringLiteral("Unable to execute multiple statements at a time")};
-            return true;
-        }
-        if (!s->stmt) { // nothing but blanks or a comment
-            return true;
-        }
-        const int n = sqlite3_column_count(s->stmt);
+        s->stmt = std::move(p.statement);
+        const int n = sqlite3_column_count(s->stmt.get());
         for (int c = 0; c < n; ++c)
-            s->columns << QString(reinterpret_cast<const QChar*>(sqlite3_column_name16(s->stmt, c))).remove(u'"').toUpper();
+            s->columns << QString(reinterpret_cast<const QChar*>(sqlite3_column_name16(s->stmt.get(), c))).remove(u'"').toUpper();
         if (m_sqliteStatements.size() < 200)
             m_sqliteStatements.insert(sql, s);
     }
-    sqlite3_stmt* st = s->stmt;
+    sqlite3_stmt* st = s->stmt.get();
     if (sqlite3_bind_parameter_count(st) != binds.size()) {
         sqlite3_reset(st);
         r.error = {SqlErrorClass::Other, {}, QStringLiteral("Parameter count mismatch")};
@@ -121,7 +114,10 @@ bool TMorvianDB::runSqlite(const QString& sql, const QVariantList& binds, SqlRes
 // and without converting texts to UTF-16 twice.
 class TMorvianDB::SqliteCursor final : public SqlCursor {
 public:
-    SqliteCursor(TMorvianDB* owner, sqlite3_stmt* st) : m_owner(owner), m_stmt(st) { m_owner->m_sqliteCursors.append(this); }
+    SqliteCursor(TMorvianDB* owner, SqliteStmt st) : m_owner(owner), m_handle(std::move(st)), m_stmt(m_handle.get())
+    {
+        m_owner->m_sqliteCursors.append(this);
+    }
     ~SqliteCursor() override { finish(); }
 
     // Steps to the first row, as the driver's exec does, so that a failing
@@ -179,8 +175,7 @@ public:
     void release()
     {
         m_firstPending = false;
-        if (m_stmt)
-            sqlite3_finalize(m_stmt);
+        m_handle.reset();
         m_stmt = nullptr;
     }
 
@@ -217,7 +212,8 @@ public:
 
 private:
     TMorvianDB* m_owner;
-    sqlite3_stmt* m_stmt;
+    SqliteStmt m_handle;
+    sqlite3_stmt* m_stmt; // m_handle's statement while it has one
     bool m_firstPending = false;
     int m_columnCountAtEnd = 0;
     int m_extendedCode = 0;
@@ -248,24 +244,17 @@ std::unique_ptr<SqlCursor> TMorvianDB::openSqliteCursor(const QString& sql, cons
         if (error.kind == SqlErrorClass::None)
             error.kind = SqlErrorClass::Other;
     };
-    sqlite3_stmt* st = nullptr;
-    const void* tail = nullptr;
-    const int rc = sqlite3_prepare16_v2(db, sql.utf16(), int(sql.size() * sizeof(QChar)), &st, &tail);
-    if (rc != SQLITE_OK) {
-        fail(rc, "Unable to execute statement");
-        if (st)
-            sqlite3_finalize(st);
+    SqlitePrepared p = prepareOneSqliteStatement(db, sql);
+    if (p.outcome == SqlitePrepared::Failed) {
+        fail(p.code, "Unable to execute statement");
         return nullptr;
     }
-    if (!st || (tail && !QStringView(static_cast<const QChar*>(tail), sql.constData() + sql.size()).trimmed().isEmpty())) {
-        if (st)
-            sqlite3_finalize(st);
-        error = {SqlErrorClass::Other, {}, st ? QStringLiteral("Unable to execute multiple statements at a time")
-                                              : QStringLiteral("No query")};
+    if (!p.ok()) {
+        error = {SqlErrorClass::Other, {}, p.refusal()};
         return nullptr;
     }
+    sqlite3_stmt* st = p.statement.get();
     if (sqlite3_bind_parameter_count(st) != binds.size()) {
-        sqlite3_finalize(st);
         error = {SqlErrorClass::Other, {}, QStringLiteral("Parameter count mismatch")};
         return nullptr;
     }
@@ -281,11 +270,10 @@ std::unique_ptr<SqlCursor> TMorvianDB::openSqliteCursor(const QString& sql, cons
         }
         if (brc != SQLITE_OK) {
             fail(brc, "Unable to bind parameters");
-            sqlite3_finalize(st);
             return nullptr;
         }
     }
-    auto cursor = std::make_unique<SqliteCursor>(this, st);
+    auto cursor = std::make_unique<SqliteCursor>(this, std::move(p.statement));
     if (!cursor->start()) {
         const QSqlError e = cursor->lastError();
         error = {dialect().classify(e, cursor->extendedCode()), e.nativeErrorCode(), e.text()};

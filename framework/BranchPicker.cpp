@@ -1,4 +1,5 @@
 #include "BranchPicker.h"
+#include "core/SqlText.h"
 
 #include "TFLCSecim.h"
 #include "core/BranchFilter.h"
@@ -31,12 +32,9 @@ QString PickBranches(const QString& currentCodes)
     // A user with branch codes sees only the branches listed for him.
     const QStringList mine = FSDM ? SplitBranchCodes(FSDM->session.BranchCodes) : QStringList();
     if (!mine.isEmpty()) {
-        QStringList marks;
-        for (const QString& code : mine) {
-            marks << QStringLiteral("?");
+        for (const QString& code : mine)
             binds << code;
-        }
-        sql += QStringLiteral(" WHERE SUBEKODU IN (%1)").arg(marks.join(QLatin1Char(',')));
+        sql += QStringLiteral(" WHERE SUBEKODU IN (%1)").arg(placeholders(mine.size()));
     }
     sql += QStringLiteral(" ORDER BY SUBEKODU");
     return PickCodes(sql, binds, currentCodes);

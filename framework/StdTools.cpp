@@ -1,4 +1,5 @@
 #include "StdTools.h"
+#include "core/SqlText.h"
 
 #include "StdGridProxy.h"
 #include "WindowOpener.h"
@@ -205,14 +206,12 @@ void TFLog::RestoreDeleted()
     }
     if (names.isEmpty())
         AbortFlow(QStringLiteral("Silinen kayıt tabloya tekrar eklenemedi. Nedeni : ") + table);
-    QStringList quoted, marks;
-    for (const QString& n : names) {
+    QStringList quoted;
+    for (const QString& n : names)
         quoted << db.dialect().id(n);
-        marks << QStringLiteral("?");
-    }
     const SqlResult r = db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                     .arg(db.dialect().id(table), quoted.join(QStringLiteral(", ")),
-                                         marks.join(QStringLiteral(", "))),
+                                         placeholders(names.size())),
                                 values);
     if (r.ok())
         ShowMsg(QStringLiteral("Silinen kayıt tabloya tekrar eklendi."));

@@ -1,4 +1,5 @@
 #include "PassivationReview.h"
+#include "core/SqlText.h"
 
 #include "ContractFreezes.h"
 #include "core/Dialect.h"
@@ -33,9 +34,8 @@ CardsPassivated PassivateCards(TMorvianDB& db, const QList<int>& memberIds)
         QVariantList binds;
         for (int id : part)
             binds << id;
-        QStringList marks(part.size(), QStringLiteral("?"));
         const SqlResult r = db.exec(QStringLiteral("UPDATE UYEKART SET AKTIF = 'P' WHERE UYEID IN (%1)")
-                                        .arg(marks.join(QLatin1Char(','))),
+                                        .arg(placeholders(part.size())),
                                     binds);
         if (!r.ok()) {
             tx.rollback();

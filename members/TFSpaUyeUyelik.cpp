@@ -1,4 +1,5 @@
 #include "TFSpaUyeUyelik.h"
+#include "core/SqlText.h"
 
 #include "ContractFreezePanel.h"
 #include "ContractRules.h"
@@ -188,7 +189,7 @@ void TFSpaUyeUyelik::showNamesInList()
                 ids << id.toInt();
             for (const QVariant& v : ids)
                 m_names.insert(v.toInt(), QString());
-            const QString marks = QStringList(ids.size(), QStringLiteral("?")).join(QLatin1Char(','));
+            const QString marks = placeholders(ids.size());
             for (const QVariantList& r :
                  tDBG->connection()
                      ->exec(QStringLiteral("SELECT UYEID, ADISOYADI FROM UYEKART WHERE UYEID IN (%1)").arg(marks), ids)
