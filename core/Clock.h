@@ -30,7 +30,8 @@ private:
 Clock& appClock();
 void setAppClock(std::shared_ptr<Clock> c);
 
-// Whole days since 30 December 1899 (the desktop platform's day zero).
+// Whole days since 30 December 1899 (the desktop platform's day zero); SQL
+// gets the same number from Dialect::dayNumberExpr.
 qint64 dayNumber(const QDate& d);
 
 } // namespace morvian

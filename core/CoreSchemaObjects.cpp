@@ -1,5 +1,10 @@
 // The database objects of the core. Their SQLite counterparts of the
 // functions are registered on every connection (SqliteFunctions.cpp).
+//
+// Each installer names the version of its object; a database whose flag
+// names an older one gets the object again. Every step carries its note
+// ("2 → 3: ..."); versions without one are those the earlier program
+// installed.
 #include "SchemaMaintenance.h"
 
 namespace morvian {
@@ -10,6 +15,8 @@ void installReadExeIni(TMorvianDB& c)
 {
     // FN_READEXEINI(program, section, key): the first CONFIG value, a null
     // value as empty text, null when there is no row; never inserts.
+    // 1 → 2: dropped before it is made again, so that one of another
+    // signature left by the earlier program goes.
     InstallFunction(QStringLiteral("2"), QStringLiteral("FN_READEXEINI"),
                     QStringLiteral("(P_PROGNAME VARCHAR, P_SECTIONSTR VARCHAR, P_KEYNAME VARCHAR) RETURNS VARCHAR "
                                    "LANGUAGE sql STABLE AS $$ SELECT COALESCE(VALUESTR, '') FROM CONFIG "
@@ -29,6 +36,8 @@ void installRateLookup(TMorvianDB& c)
     // statement (kept in two transaction-local settings keyed by the
     // statement's start) and each rate number has its own fixed lookup that
     // walks the DOVIZISL(KODU, TARIH) index backwards.
+    // 2 → 3: PL/pgSQL with the local currency read once per statement and one
+    // look-up per rate number, instead of one SQL expression for every row.
     InstallFunction(
         QStringLiteral("3"), QStringLiteral("FNGET_KUR"),
         QStringLiteral(
@@ -59,6 +68,7 @@ void installRateLookup(TMorvianDB& c)
         c, true);
 }
 
+// 3: the earlier program's version, with the reserved words quoted.
 void installLogList(TMorvianDB& c)
 {
     const Dialect& d = c.dialect();
@@ -72,7 +82,7 @@ void installLogList(TMorvianDB& c)
 void installMemberNames(TMorvianDB& c)
 {
     // The member cards come with their own window; until then the view waits
-    // and its flag stays due.
+    // and its flag stays due. 9: the earlier program's version.
     if (!ObjectDue(c, QStringLiteral("QUYEADSOYAD"), QStringLiteral("9")) || !c.tableExists(QStringLiteral("UYEKART")))
         return;
     InstallView(QStringLiteral("9"), QStringLiteral("QUYEADSOYAD"),

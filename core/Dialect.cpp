@@ -75,6 +75,14 @@ public:
     QString functionExistsSql() const override { return QString(); }
     QString schemaExistsSql() const override { return QString(); }
     QString companySchemasSql() const override { return QString(); }
+    QString currentSchemaExistsSql() const override { return QString(); }
+    QString catalogSql() const override
+    {
+        return QStringLiteral("SELECT 'S', 'MAIN', NULL UNION ALL "
+                              "SELECT CASE type WHEN 'view' THEN 'V' WHEN 'index' THEN 'I' ELSE 'T' END, upper(name), "
+                              "CASE type WHEN 'index' THEN upper(tbl_name) END FROM sqlite_master "
+                              "WHERE type IN ('table','view','index')");
+    }
 
     QString beginWriteSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     bool readOnlyLastsOneTransaction() const override { return false; }
@@ -251,6 +259,22 @@ public:
     {
         return QStringLiteral("SELECT schema_name FROM information_schema.schemata WHERE lower(schema_name) = ?");
     }
+    QString currentSchemaExistsSql() const override
+    {
+        // current_schema() is null when no schema of the search path exists.
+        return QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = current_schema()");
+    }
+    QString catalogSql() const override
+    {
+        // pg_class rather than information_schema: one pass over the
+        // schema's relations instead of a view per question.
+        return QStringLiteral(
+            "SELECT 'S', upper(nspname), NULL FROM pg_namespace WHERE nspname = current_schema() UNION ALL "
+            "SELECT CASE WHEN c.relkind = 'v' THEN 'V' WHEN c.relkind IN ('i', 'I') THEN 'I' ELSE 'T' END, "
+            "upper(c.relname), upper(t.relname) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "LEFT JOIN pg_index x ON x.indexrelid = c.oid LEFT JOIN pg_class t ON t.oid = x.indrelid "
+            "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p', 'v', 'f', 'i', 'I')");
+    }
     QString companySchemasSql() const override
     {
         // A company schema is one that holds a settings table.
@@ -393,9 +417,65 @@ QString Dialect::createIndexSql(const QString& table, const schema::IndexDecl& i
     QStringList cols;
     for (const QString& c : i.columns)
         cols << id(c.toUpper());
-    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)%5")
         .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), i.name.toUpper(), id(table.toUpper()),
-             cols.join(QLatin1Char(',')));
+             cols.join(QLatin1Char(',')), i.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + i.where);
+}
+
+Dialect::TriggerSql Dialect::triggerSql(const schema::TriggerDecl& t, const QString& comment) const
+{
+    TriggerSql out;
+    const QString table = id(t.table.toUpper());
+    auto verb = [](const QString& event) { return event.trimmed().section(QLatin1Char(' '), 0, 0).toUpper(); };
+    if (isSqlite()) {
+        // A SQLite trigger answers one event; several events get one each.
+        out.drop << QStringLiteral("DROP TRIGGER IF EXISTS ") + t.name;
+        for (const schema::TriggerEventDecl& e : t.events) {
+            const QString each = t.events.size() == 1 ? t.name : t.name + QLatin1Char('_') + verb(e.event).left(3);
+            QString body;
+            for (const schema::TriggerGuard& g : e.guards)
+                body += QStringLiteral("SELECT RAISE(ABORT, %1) WHERE %2;\n").arg(quote(g.message), g.condition);
+            body += e.statements;
+            if (each != t.name)
+                out.drop << QStringLiteral("DROP TRIGGER IF EXISTS ") + each;
+            out.create << QStringLiteral("CREATE TRIGGER %1 %2 %3 ON %4 FOR EACH ROW BEGIN\n%5%6\nEND")
+                              .arg(each, t.timing, e.event.trimmed().toUpper(), table, body, comment);
+            out.names << each;
+        }
+        return out;
+    }
+    QString body;
+    for (const schema::RowLockDecl& l : t.rowLocks) {
+        const QString lock = QStringLiteral("  PERFORM 1 FROM %1 WHERE %2 = %3.%4 FOR UPDATE;\n")
+                                 .arg(id(l.table.toUpper()), id(l.keyColumn.toUpper()));
+        body += QStringLiteral("IF TG_OP <> 'DELETE' THEN\n%1END IF;\n").arg(lock.arg(QStringLiteral("NEW"), l.column));
+        body += QStringLiteral("IF TG_OP <> 'INSERT' THEN\n%1END IF;\n").arg(lock.arg(QStringLiteral("OLD"), l.column));
+    }
+    QStringList events;
+    bool returns = false;
+    for (const schema::TriggerEventDecl& e : t.events) {
+        events << e.event.trimmed().toUpper();
+        QString part;
+        for (const schema::TriggerGuard& g : e.guards)
+            part += QStringLiteral("  IF %1 THEN\n    RAISE EXCEPTION USING MESSAGE = %2;\n  END IF;\n")
+                        .arg(g.condition, quote(g.message));
+        if (!e.statements.isEmpty()) {
+            part += e.statements + QLatin1Char('\n');
+            returns = true;
+        }
+        body += t.events.size() == 1 ? part
+                                     : QStringLiteral("IF TG_OP = '%1' THEN\n%2END IF;\n").arg(verb(e.event), part);
+    }
+    if (!returns)
+        body += QStringLiteral("IF TG_OP = 'DELETE' THEN\n  RETURN OLD;\nEND IF;\nRETURN NEW;\n");
+    const QString function = t.name + QStringLiteral("_FN");
+    out.drop << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(t.name, table);
+    out.create << QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$\nBEGIN\n%2END;%3\n$$")
+                      .arg(function, body, comment)
+               << QStringLiteral("CREATE TRIGGER %1 %2 %3 ON %4 FOR EACH ROW EXECUTE FUNCTION %5()")
+                      .arg(t.name, t.timing, events.join(QStringLiteral(" OR ")), table, function);
+    out.names << t.name;
+    return out;
 }
 
 QString Dialect::createCodePointIndexSql(const QString& table, const QString& index, const QString& column) const
@@ -496,6 +576,45 @@ QVariant Dialect::toDb(const QTime& t)
     return codecText(timeOfDayDate(), t);
 }
 
+namespace {
+
+int digitsAt(QStringView s, int at, int n)
+{
+    int v = 0;
+    for (int i = at; i < at + n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+} // namespace
+
+bool Dialect::splitDbText(QStringView s, QDate& d, QTime& t)
+{
+    if ((s.size() != 19 && s.size() != 10) || s[4] != u'-' || s[7] != u'-')
+        return false;
+    const int y = digitsAt(s, 0, 4), mo = digitsAt(s, 5, 2), da = digitsAt(s, 8, 2);
+    if (y < 0 || mo < 0 || da < 0)
+        return false;
+    d = QDate(y, mo, da);
+    if (!d.isValid())
+        return false;
+    if (s.size() == 10) {
+        t = QTime(0, 0);
+        return true;
+    }
+    if (s[10] != u' ' || s[13] != u':' || s[16] != u':')
+        return false;
+    const int h = digitsAt(s, 11, 2), mi = digitsAt(s, 14, 2), se = digitsAt(s, 17, 2);
+    if (h < 0 || mi < 0 || se < 0)
+        return false;
+    t = QTime(h, mi, se);
+    return t.isValid();
+}
+
 QDateTime Dialect::dateTimeFromDb(const QVariant& v)
 {
     if (v.isNull())
@@ -505,6 +624,14 @@ QDateTime Dialect::dateTimeFromDb(const QVariant& v)
     if (v.typeId() == QMetaType::QDate)
         return v.toDate().startOfDay();
     const QString s = v.toString().trimmed();
+    QDate day;
+    QTime time;
+    if (splitDbText(s, day, time)) {
+        const QDateTime dt(day, time);
+        // A moment the clocks skipped that day is read by the patterns below.
+        if (dt.isValid() && dt.time() == time)
+            return dt;
+    }
     for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm",
                           "yyyy-MM-dd"}) {
         const QDateTime dt = QDateTime::fromString(s, QLatin1String(f));
@@ -516,8 +643,9 @@ QDateTime Dialect::dateTimeFromDb(const QVariant& v)
 
 QString Dialect::dayNumberExpr(const QString& expr) const
 {
-    return isPostgres() ? QStringLiteral("(CAST(%1 AS DATE) - DATE '2000-01-01')").arg(expr)
-                        : QStringLiteral("CAST(julianday(date(%1)) - 2451544.5 AS INTEGER)").arg(expr);
+    // Julian day 2415018.5 is the start of 30 December 1899.
+    return isPostgres() ? QStringLiteral("(CAST(%1 AS DATE) - DATE '1899-12-30')").arg(expr)
+                        : QStringLiteral("CAST(julianday(date(%1)) - 2415018.5 AS INTEGER)").arg(expr);
 }
 
 QString Dialect::plusDaysExpr(const QString& dateExpr, const QString& daysExpr) const
@@ -561,6 +689,20 @@ QString Dialect::todayExpr() const
                         : QStringLiteral("datetime(date('now', 'localtime'))");
 }
 
+QString Dialect::yearsUntilTodayExpr(const QString& dateExpr) const
+{
+    if (isPostgres())
+        return QStringLiteral("CAST(EXTRACT(YEAR FROM age(CURRENT_DATE, CAST(%1 AS DATE))) AS INTEGER)").arg(dateExpr);
+    return QStringLiteral("(CAST(strftime('%Y', 'now', 'localtime') AS INTEGER) - CAST(strftime('%Y', %1) AS INTEGER) "
+                          "- (strftime('%m-%d', 'now', 'localtime') < strftime('%m-%d', %1)))")
+        .arg(dateExpr);
+}
+
+QString Dialect::calendarDayExpr(const QString& expr) const
+{
+    return isPostgres() ? QStringLiteral("CAST(%1 AS DATE)").arg(expr) : QStringLiteral("date(%1)").arg(expr);
+}
+
 QStringList Dialect::createWorkTableSql(const QString& name, const QString& columns) const
 {
     if (isPostgres())
@@ -594,5 +736,7 @@ QString Dialect::transactionLockSql() const
 {
     return isPostgres() ? QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS BIGINT))") : QString();
 }
+
+int Dialect::maxBoundValues() const { return isPostgres() ? 65535 : 32766; }
 
 } // namespace morvian

@@ -81,6 +81,15 @@ public:
     // schema to leave out); empty where a database has no schemas (SQLite).
     virtual QString schemaExistsSql() const = 0;
     virtual QString companySchemasSql() const = 0;
+    // One row when the schema the connection works in exists; empty where
+    // a database has no schemas (SQLite), whose own always exists.
+    virtual QString currentSchemaExistsSql() const = 0;
+    // The catalog of the connection's schema in one query, for work that
+    // asks many questions in a row: rows of (kind, upper-cased name,
+    // upper-cased table of an index or null); kind "S" is the schema itself
+    // (a row when it exists), "T" a table, "V" a view, "I" an index. Tables
+    // and views are those tableExistsSql() finds.
+    virtual QString catalogSql() const = 0;
 
     // Gives a column its declared type (PostgreSQL; SQLite keeps any value
     // in any column, so it has nothing to change).
@@ -130,6 +139,20 @@ public:
     virtual DerivedColumnsTrigger derivedColumnsTrigger(const QString& table,
                                                         const QList<QPair<QString, QString>>& assignments) const = 0;
 
+    // A declared trigger as statements: `drop` takes away what an earlier
+    // trigger of the name left (failures there are expected), `create`
+    // makes it, and `names` are what the catalog then finds
+    // (triggerExistsSql). SQLite gets one trigger per event (name + "_INS",
+    // "_UPD", "_DEL" when there are several) and no row locks, its write
+    // transaction excluding other writers already; PostgreSQL one function
+    // (name + "_FN") and one trigger. `comment` ends each body.
+    struct TriggerSql {
+        QStringList drop;
+        QStringList create;
+        QStringList names;
+    };
+    TriggerSql triggerSql(const schema::TriggerDecl& t, const QString& comment = QString()) const;
+
     // Literals for texts that are shown or stored as SQL (reports, traces).
     static QString quote(const QString& text);
     QString dateLiteral(const QDate& d) const;
@@ -143,12 +166,16 @@ public:
     static QVariant toDb(const QDate& d);
     static QVariant toDb(const QTime& t);
     static QDateTime dateTimeFromDb(const QVariant& v);
+    // The stored text itself ("yyyy-MM-dd HH:mm:ss", or its date alone) read
+    // by position into a date and a time, without a parser or a time zone;
+    // false for any other text. dateTimeFromDb reads it so first.
+    static bool splitDbText(QStringView s, QDate& d, QTime& t);
     // The day a time of day kept in a date-time column sits on.
     static QDate timeOfDayDate() { return QDate(1899, 12, 30); }
 
     // ---- day arithmetic and work tables of set-based batches
-    // A date expression as a whole number of days (since 2000-01-01), so
-    // that spans are plain integer arithmetic.
+    // A date expression as a whole number of days, so that spans are plain
+    // integer arithmetic: the same number dayNumber() (Clock.h) gives in C++.
     QString dayNumberExpr(const QString& expr) const;
     // A date expression moved on by a whole number of days.
     QString plusDaysExpr(const QString& dateExpr, const QString& daysExpr) const;
@@ -167,6 +194,11 @@ public:
     // "Today" as the engine sees it in the desk's time zone (views only: they
     // cannot take the program's clock as a value).
     QString todayExpr() const;
+    // Whole years from a date expression to that today (an age; views only).
+    QString yearsUntilTodayExpr(const QString& dateExpr) const;
+    // The calendar day of a date-time expression, for comparing days: rows
+    // stamped with a time of day still meet their day.
+    QString calendarDayExpr(const QString& expr) const;
     // A temporary work table of the running transaction: the statements that
     // make it (dropping a leftover first), give it statistics once filled
     // (PostgreSQL never analyses a temporary table on its own), and end it
@@ -184,10 +216,22 @@ public:
     // empty where the write transaction already excludes other writers
     // (SQLite).
     QString transactionLockSql() const;
+    // The most values one statement may bind: SQLite's limit (32,766 since
+    // 3.32) and PostgreSQL's (its protocol counts them in 16 bits). A longer
+    // list goes in several statements.
+    int maxBoundValues() const;
 
     // Classifies an error; extendedCode is the engine's extended code when
     // the caller could read it (SQLite), else 0.
     virtual SqlErrorClass classify(const QSqlError& e, int extendedCode) const = 0;
+    // A kept prepared statement the engine will no longer run because a
+    // table it reads changed shape since (PostgreSQL: "cached plan must not
+    // change result type"); prepared anew, it runs. SQLite prepares its
+    // statements again by itself.
+    bool isOutdatedStatement(const SqlError& e) const
+    {
+        return isPostgres() && e.nativeCode == QLatin1String("0A000");
+    }
 };
 
 } // namespace morvian

@@ -78,16 +78,13 @@ bool CreateTableIfMissing(const schema::TableDecl& table, TMorvianDB& conn)
 QStringList EnsureTables(const QList<schema::TableDecl>& tables, TMorvianDB& conn)
 {
     QStringList created;
-    const SqlResult r = conn.exec(conn.dialect().listTablesSql());
-    if (!r.ok()) {
+    QSet<QString> present;
+    if (!conn.tableNames(present)) {
         for (const schema::TableDecl& t : tables)
             if (!conn.tableExists(t.name) && createTable(t, conn))
                 created << t.name;
         return created;
     }
-    QSet<QString> present;
-    for (const QVariantList& row : r.rows)
-        present.insert(row.value(0).toString().toUpper());
     for (const schema::TableDecl& t : tables)
         if (!present.contains(t.name.toUpper()) && createTable(t, conn))
             created << t.name;
@@ -98,10 +95,7 @@ void EnsureIndexes(const schema::TableDecl& table, TMorvianDB& conn)
 {
     if (table.indexes.isEmpty())
         return;
-    QSet<QString> present;
-    const SqlResult r = conn.exec(conn.dialect().tableIndexesSql(), {table.name.toUpper()});
-    for (const QVariantList& row : r.rows)
-        present.insert(row.value(0).toString().toUpper());
+    const QSet<QString> present = conn.tableIndexes(table.name);
     for (const schema::IndexDecl& i : table.indexes)
         if (!present.contains(i.name.toUpper()))
             RunSchemaStatement(conn.dialect().createIndexSql(table.name, i), conn, false);
@@ -311,10 +305,7 @@ TriggerDef GuardTrigger(const QStringList& events, const QString& condition, con
 {
     TriggerDef def;
     def.events = events;
-    def.sqliteBody = QStringLiteral("SELECT RAISE(ABORT, %1) WHERE %2;").arg(Dialect::quote(message), condition);
-    def.pgBody = QStringLiteral("IF %1 THEN\n  RAISE EXCEPTION USING MESSAGE = %2;\nEND IF;\n"
-                                "IF TG_OP = 'DELETE' THEN\n  RETURN OLD;\nEND IF;\nRETURN NEW;")
-                     .arg(condition, Dialect::quote(message));
+    def.guards = {{condition, message}};
     return def;
 }
 
@@ -324,51 +315,41 @@ static bool triggerExists(TMorvianDB& conn, const QString& name)
     return r.ok() && !r.isEmpty();
 }
 
+bool InstallDeclaredTrigger(const schema::TriggerDecl& trigger, TMorvianDB& conn, const QString& comment,
+                            bool reportFailures)
+{
+    ShowWait(trigger.name + QStringLiteral(" is being created..."));
+    const Dialect::TriggerSql sql = conn.dialect().triggerSql(trigger, comment);
+    for (const QString& drop : sql.drop)
+        RunSchemaStatement(drop, conn, false);
+    bool made = true;
+    for (const QString& create : sql.create)
+        made = RunSchemaStatement(create, conn, reportFailures) && made;
+    bool found = true;
+    for (const QString& name : sql.names)
+        found = triggerExists(conn, name) && found;
+    return made && found;
+}
+
 void InstallTrigger(const QString& version, const QString& name, const QString& table, const TriggerDef& def,
                     TMorvianDB& conn, bool reportFailures)
 {
     const QString key = TriggerFlagKey(table, name, version);
     if (!flagDue(conn, kObjects, key) || def.events.isEmpty())
         return;
-    const QString trigger = table + QLatin1Char('_') + name;
-    const QString comment = VersionComment(conn, version);
-    const Dialect& d = conn.dialect();
-    ShowWait(trigger + QStringLiteral(" is being created..."));
-    bool found = true;
-    if (!isPostgres(conn)) {
-        // A SQLite trigger answers one event; several events get one each.
-        RunSchemaStatement(QStringLiteral("DROP TRIGGER IF EXISTS ") + trigger, conn, false);
-        for (const QString& event : def.events) {
-            const QString ev = event.trimmed().toUpper();
-            const QString each = def.events.size() == 1 ? trigger : trigger + QLatin1Char('_') + ev.left(3);
-            RunSchemaStatement(QStringLiteral("DROP TRIGGER IF EXISTS ") + each, conn, false);
-            RunSchemaStatement(QStringLiteral("CREATE TRIGGER %1 %2 %3 ON %4 FOR EACH ROW BEGIN\n%5%6\nEND")
-                                   .arg(each, def.timing, ev, d.id(table.toUpper()), def.sqliteBody, comment),
-                               conn, reportFailures);
-            found = triggerExists(conn, each) && found;
-        }
-    } else {
-        const QString function = trigger + QStringLiteral("_FN");
-        QStringList events;
-        for (const QString& e : def.events)
-            events << e.trimmed().toUpper();
-        RunSchemaStatement(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(trigger, d.id(table.toUpper())), conn,
-                           false);
-        RunSchemaStatement(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$\n"
-                                          "BEGIN\n%2\nEND;%3\n$$")
-                               .arg(function, def.pgBody, comment),
-                           conn, reportFailures);
-        if (RunSchemaStatement(QStringLiteral("CREATE TRIGGER %1 %2 %3 ON %4 FOR EACH ROW EXECUTE FUNCTION %5()")
-                                   .arg(trigger, def.timing, events.join(QStringLiteral(" OR ")),
-                                        d.id(table.toUpper()), function),
-                               conn, reportFailures))
+    schema::TriggerDecl trigger{table + QLatin1Char('_') + name, table, def.timing, {}, {}};
+    // The statements the caller wrote for each engine.
+    const bool pg = conn.dialect().isPostgres();
+    for (const QString& event : def.events)
+        trigger.events << schema::TriggerEventDecl{event, def.guards, pg ? def.pgBody : def.sqliteBody};
+    if (InstallDeclaredTrigger(trigger, conn, VersionComment(conn, version), reportFailures)) {
+        if (pg)
             RunSchemaStatement(QStringLiteral("COMMENT ON TRIGGER %1 ON %2 IS %3")
-                                   .arg(trigger, d.id(table.toUpper()), Dialect::quote(catalogComment(conn, version))),
+                                   .arg(trigger.name, conn.dialect().id(table.toUpper()),
+                                        Dialect::quote(catalogComment(conn, version))),
                                conn, false);
-        found = triggerExists(conn, trigger);
-    }
-    if (found)
         markDone(conn, kObjects, key);
+    }
 }
 
 void RunOnce(const QString& version, const QString& name, const QString& statement, TMorvianDB& conn,

@@ -73,10 +73,12 @@ void InstallFunction(const QString& version, const QString& name, const QString&
 // Returns whether a body is registered under the name.
 bool InstallProcedure(const QString& version, const QString& name, TMorvianDB& conn);
 
-// A trigger written per engine, with the same message texts on both.
+// A trigger with the same guards on every event: refusals, then statements
+// the caller writes for each engine (from the dialect where it can).
 struct TriggerDef {
     QString timing = QStringLiteral("BEFORE"); // BEFORE or AFTER
     QStringList events;                        // INSERT, UPDATE, DELETE
+    QList<schema::TriggerGuard> guards;
     QString sqliteBody;  // statements between BEGIN and END, each ending with ';'
     QString pgBody;      // PL/pgSQL statements of the trigger function, ending with a RETURN
 };
@@ -84,6 +86,10 @@ struct TriggerDef {
 // NEW and OLD) holds: RAISE(ABORT, message) on SQLite, RAISE EXCEPTION on
 // PostgreSQL. Both are classified as trigger errors.
 TriggerDef GuardTrigger(const QStringList& events, const QString& condition, const QString& message);
+// Replaces a declared trigger (Dialect::triggerSql). True when every
+// statement went through and the catalog then finds it.
+bool InstallDeclaredTrigger(const schema::TriggerDecl& trigger, TMorvianDB& conn, const QString& comment = QString(),
+                            bool reportFailures = false);
 // The trigger is named table + "_" + name; SQLite gets one trigger per event
 // (name + "_INS"/"_UPD"/"_DEL" when there are several). The flag is set only
 // when the catalog then finds the trigger.

@@ -39,7 +39,10 @@ bool setUserFlags(TMorvianDB& conn, const QStringList& columns)
 
 const QList<SchemaMigration>& SchemaMigrations()
 {
+    // One note a step, with the versions it goes between.
     static const QList<SchemaMigration> steps = {
+        // 0 → 1: USER has its declared columns; users from before the module
+        // rights may enter every module.
         {1, QStringLiteral("USER gets its declared columns; older users may enter every module"),
          [](TMorvianDB& c) {
              const schema::TableDecl* users = schema::findTable(schema::userTables(), QStringLiteral("USER"));
@@ -47,6 +50,8 @@ const QList<SchemaMigration>& SchemaMigrations()
                  && setUserFlags(c, {QStringLiteral("QRV"), QStringLiteral("ONBURO"), QStringLiteral("PERSONEL"),
                                      QStringLiteral("MUHASEBE")});
          }},
+        // 1 → 2: users from before the several-desks right keep working on
+        // several desks.
         {2, QStringLiteral("older users may work on several desks at once (USER.COKLUCALISMA)"),
          [](TMorvianDB& c) { return setUserFlags(c, {QStringLiteral("COKLUCALISMA")}); }},
     };

@@ -57,49 +57,13 @@ QString defaultDateTimeText(const QDate& d, const QTime& t)
     return shortDate(d) + u' ' + hourMinute(t);
 }
 
-int digitsAt(const QString& s, int at, int n)
-{
-    int v = 0;
-    for (int i = at; i < at + n; ++i) {
-        const char16_t c = s[i].unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        v = v * 10 + (c - u'0');
-    }
-    return v;
-}
-
-// The date codec's own text ("yyyy-MM-dd HH:mm:ss", or its date alone), read
-// by position: showing it needs neither a parser nor the local time zone.
-bool splitCodecText(const QString& s, QDate& d, QTime& t)
-{
-    if ((s.size() != 19 && s.size() != 10) || s[4] != u'-' || s[7] != u'-')
-        return false;
-    const int y = digitsAt(s, 0, 4), mo = digitsAt(s, 5, 2), da = digitsAt(s, 8, 2);
-    if (y < 0 || mo < 0 || da < 0)
-        return false;
-    d = QDate(y, mo, da);
-    if (!d.isValid())
-        return false;
-    if (s.size() == 10) {
-        t = QTime(0, 0);
-        return true;
-    }
-    if (s[10] != u' ' || s[13] != u':' || s[16] != u':')
-        return false;
-    const int h = digitsAt(s, 11, 2), mi = digitsAt(s, 14, 2), se = digitsAt(s, 17, 2);
-    if (h < 0 || mi < 0 || se < 0)
-        return false;
-    t = QTime(h, mi, se);
-    return t.isValid();
-}
-
 // A value's date and time as shown; false when it is no date.
 bool splitDateTime(const QVariant& v, QDate& d, QTime& t)
 {
     switch (v.typeId()) {
     case QMetaType::QString:
-        if (splitCodecText(v.toString(), d, t))
+        // The codec's own text is read without a parser or the time zone.
+        if (Dialect::splitDbText(v.toString(), d, t))
             return true;
         break;
     case QMetaType::QDate:

@@ -1,25 +1,9 @@
 #include "AccountRealise.h"
 
 #include "core/Dialect.h"
+#include "core/SqlText.h"
 
 namespace morvian {
-
-namespace {
-
-// Keys bound into one statement; a longer selection takes several
-// statements of one transaction (the engines limit bound values).
-constexpr int kKeysPerStatement = 30000;
-
-QString placeholders(int n)
-{
-    QString out;
-    out.reserve(n * 2);
-    for (int i = 0; i < n; ++i)
-        out += i ? QStringLiteral(",?") : QStringLiteral("?");
-    return out;
-}
-
-} // namespace
 
 RealiseResult RealiseAccountRows(TMorvianDB& db, const QList<qint64>& keys, const QDate& day)
 {
@@ -32,8 +16,11 @@ RealiseResult RealiseAccountRows(TMorvianDB& db, const QList<qint64>& keys, cons
         r.error = db.lastError().message;
         return r;
     }
-    for (qsizetype from = 0; from < keys.size(); from += kKeysPerStatement) {
-        const QList<qint64> part = keys.mid(from, kKeysPerStatement);
+    // A longer selection than one statement may bind takes several
+    // statements of the one transaction; two values go with the keys.
+    const qsizetype perStatement = db.dialect().maxBoundValues() - 2;
+    for (qsizetype from = 0; from < keys.size(); from += perStatement) {
+        const QList<qint64> part = keys.mid(from, perStatement);
         QVariantList binds{1, stamp};
         binds.reserve(part.size() + 2);
         for (qint64 k : part)

@@ -2,6 +2,7 @@
 
 #include "ContractFreezes.h"
 #include "ContractSql.h"
+#include "core/Clock.h"
 
 namespace morvian {
 
@@ -107,7 +108,7 @@ ContractBatchResult CreateAccruals(TMorvianDB& db, int year, int month)
             return;
         const QString kind = QStringLiteral("Gelir");
         if (!Exec(db, r, fillWork(db),
-                  {kind, p1, next, dayNumberOf(p.first), dayNumberOf(p.last), p1, p2, p1, p2, p2}))
+                  {kind, p1, next, morvian::dayNumber(p.first), morvian::dayNumber(p.last), p1, p2, p1, p2, p2}))
             return;
         if (!CheckPeriodRates(db, r, kWork) || !AnalyzeWorkTable(db, r, kWork))
             return;

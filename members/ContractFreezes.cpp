@@ -19,83 +19,40 @@ const QString kTrigger = QStringLiteral("TR_KRUYELIK_DONDURMA_INS_UPD");
 QString overlapMessage() { return QString::fromUtf8(kFreezeOverlapMessage); }
 QString closedMessage() { return QString::fromUtf8(kFreezeClosedMonthMessage); }
 
-// Another freeze of the contract sharing a day with the row R.
-QString overlapCondition(const QString& r, const QString& notSame)
+// Another freeze of the contract sharing a day with the row R (an inserted
+// row may have no key yet).
+QString overlapCondition(const QString& r)
 {
-    return QStringLiteral("EXISTS (SELECT 1 FROM KRUYELIK_DONDURMA D WHERE D.UYELIKID = %1.UYELIKID AND %2 "
-                          "AND D.BASLAMA <= %1.BITIS AND D.BITIS >= %1.BASLAMA)")
-        .arg(r, notSame);
+    return QStringLiteral("EXISTS (SELECT 1 FROM KRUYELIK_DONDURMA D WHERE D.UYELIKID = %1.UYELIKID "
+                          "AND (%1.ID IS NULL OR D.ID <> %1.ID) AND D.BASLAMA <= %1.BITIS AND D.BITIS >= %1.BASLAMA)")
+        .arg(r);
 }
 
 // An accrual of the contract dated in the month of the row's start or end.
-QString closedCondition(const QString& r, bool pg)
+QString closedCondition(const Dialect& d, const QString& r)
 {
-    const QString month = pg ? QStringLiteral("date_trunc('month', %1)") : QStringLiteral("strftime('%Y-%m', %1)");
     return QStringLiteral("EXISTS (SELECT 1 FROM UYEISLEM I WHERE I.UYELIKID = %1.UYELIKID AND I.ISLEM = 'Gelir' "
                           "AND %2 IN (%3, %4))")
-        .arg(r, month.arg(QStringLiteral("I.TARIH")), month.arg(r + QStringLiteral(".BASLAMA")),
-             month.arg(r + QStringLiteral(".BITIS")));
+        .arg(r, d.monthIndexExpr(QStringLiteral("I.TARIH")), d.monthIndexExpr(r + QStringLiteral(".BASLAMA")),
+             d.monthIndexExpr(r + QStringLiteral(".BITIS")));
 }
 
-QString sqliteRaise(const QString& message, const QString& condition)
+// A freeze overlaps no other of its contract and leaves the months whose
+// accruals are written alone, whichever desk writes it.
+schema::TriggerDecl freezeTrigger(const Dialect& d)
 {
-    return QStringLiteral("SELECT RAISE(ABORT, %1) WHERE %2;\n").arg(Dialect::quote(message), condition);
-}
-
-void installSqlite(TMorvianDB& db)
-{
-    const QString notSame = QStringLiteral("D.ID IS NOT NEW.ID");
-    struct Each {
-        const char* event;
-        QString body;
-    };
-    const QList<Each> triggers = {
-        {"INSERT", sqliteRaise(overlapMessage(), overlapCondition("NEW", notSame))
-                       + sqliteRaise(closedMessage(), closedCondition("NEW", false))},
-        {"UPDATE", sqliteRaise(overlapMessage(), overlapCondition("NEW", notSame))
-                       + sqliteRaise(closedMessage(), closedCondition("NEW", false) + QStringLiteral(" OR ")
-                                                          + closedCondition("OLD", false))},
-        {"DELETE", sqliteRaise(closedMessage(), closedCondition("OLD", false))},
-    };
-    for (const Each& t : triggers) {
-        const QString name = kTrigger + QLatin1Char('_') + QString::fromLatin1(t.event).left(3);
-        RunSchemaStatement(QStringLiteral("DROP TRIGGER IF EXISTS ") + name, db, false);
-        RunSchemaStatement(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON KRUYELIK_DONDURMA FOR EACH ROW BEGIN\n%3END")
-                               .arg(name, QLatin1String(t.event), t.body),
-                           db, true);
-    }
-}
-
-void installPostgres(TMorvianDB& db)
-{
-    const QString raise = QStringLiteral("  RAISE EXCEPTION USING MESSAGE = %1;\n");
-    const QString body =
-        QStringLiteral("BEGIN\n"
-                       // The contract row is locked first: a second desk adding a freeze to the
-                       // same contract waits here and then sees the first desk's row.
-                       "IF TG_OP <> 'DELETE' THEN\n"
-                       "  PERFORM 1 FROM KRUYEUYELIK WHERE UUYELIKID = NEW.UYELIKID FOR UPDATE;\n"
-                       "END IF;\n"
-                       "IF TG_OP <> 'INSERT' THEN\n"
-                       "  PERFORM 1 FROM KRUYEUYELIK WHERE UUYELIKID = OLD.UYELIKID FOR UPDATE;\n"
-                       "END IF;\n"
-                       "IF TG_OP <> 'DELETE' AND %1 THEN\n%2END IF;\n"
-                       "IF TG_OP <> 'DELETE' AND %3 THEN\n%4END IF;\n"
-                       "IF TG_OP <> 'INSERT' AND %5 THEN\n%4END IF;\n"
-                       "IF TG_OP = 'DELETE' THEN\n  RETURN OLD;\nEND IF;\n"
-                       "RETURN NEW;\nEND;")
-            .arg(overlapCondition(QStringLiteral("NEW"), QStringLiteral("D.ID IS DISTINCT FROM NEW.ID")),
-                 raise.arg(Dialect::quote(overlapMessage())), closedCondition(QStringLiteral("NEW"), true),
-                 raise.arg(Dialect::quote(closedMessage())), closedCondition(QStringLiteral("OLD"), true));
-    const QString function = kTrigger + QStringLiteral("_FN");
-    RunSchemaStatement(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON KRUYELIK_DONDURMA").arg(kTrigger), db, false);
-    RunSchemaStatement(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$\n%2\n$$")
-                           .arg(function, body),
-                       db, true);
-    RunSchemaStatement(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT OR UPDATE OR DELETE ON KRUYELIK_DONDURMA "
-                                      "FOR EACH ROW EXECUTE FUNCTION %2()")
-                           .arg(kTrigger, function),
-                       db, true);
+    const schema::TriggerGuard overlap{overlapCondition(QStringLiteral("NEW")), overlapMessage()};
+    const QString closedNew = closedCondition(d, QStringLiteral("NEW"));
+    const QString closedOld = closedCondition(d, QStringLiteral("OLD"));
+    return {kTrigger,
+            QStringLiteral("KRUYELIK_DONDURMA"),
+            QStringLiteral("BEFORE"),
+            // The contract row is locked first: a second desk adding a freeze
+            // to the same contract waits there and then sees the first one's.
+            {{QStringLiteral("KRUYEUYELIK"), QStringLiteral("UUYELIKID"), QStringLiteral("UYELIKID")}},
+            {{QStringLiteral("INSERT"), {overlap, {closedNew, closedMessage()}}, {}},
+             {QStringLiteral("UPDATE"), {overlap, {closedNew + QStringLiteral(" OR ") + closedOld, closedMessage()}}, {}},
+             {QStringLiteral("DELETE"), {{closedOld, closedMessage()}}, {}}}};
 }
 
 // The month [first, next first) of a day, as bound values.
@@ -131,12 +88,7 @@ bool accrualInMonths(TMorvianDB& db, int contractId, const QList<QDate>& days)
 void InstallFreezeTrigger(TMorvianDB& db)
 {
     RunOnce(QStringLiteral("1"), kTrigger,
-            [](TMorvianDB& c) {
-                if (contracts::onPostgres(c))
-                    installPostgres(c);
-                else
-                    installSqlite(c);
-            },
+            [](TMorvianDB& c) { InstallDeclaredTrigger(freezeTrigger(c.dialect()), c, QString(), true); },
             db);
 }
 

@@ -39,15 +39,6 @@ void installActiveView(TMorvianDB& db)
                 db, true);
 }
 
-QString ageExpr(TMorvianDB& db, const QString& born)
-{
-    if (contracts::onPostgres(db))
-        return QStringLiteral("CAST(EXTRACT(YEAR FROM age(CURRENT_DATE, CAST(%1 AS DATE))) AS INTEGER)").arg(born);
-    return QStringLiteral("(CAST(strftime('%Y', 'now', 'localtime') AS INTEGER) - CAST(strftime('%Y', %1) AS INTEGER) "
-                          "- (strftime('%m-%d', 'now', 'localtime') < strftime('%m-%d', %1)))")
-        .arg(born);
-}
-
 void installStatisticsView(TMorvianDB& db)
 {
     // One row per contract running today (a day type: every one not yet
@@ -55,7 +46,7 @@ void installStatisticsView(TMorvianDB& db)
     const QString today = contracts::todayExpr(db);
     const QString end = endOf(QStringLiteral("K"));
     const QString count = QStringLiteral("(CASE WHEN K.DOUBLE_UYEID IS NULL OR K.DOUBLE_UYEID = 0 THEN 1 ELSE 2 END)");
-    const QString age = ageExpr(db, QStringLiteral("U.DTARIHI"));
+    const QString age = db.dialect().yearsUntilTodayExpr(QStringLiteral("U.DTARIHI"));
     InstallView(
         QStringLiteral("1"), QStringLiteral("VW_SPA_UYE_ISTATISTIK"),
         QStringLiteral(

@@ -4,8 +4,6 @@
 // contract code uses.
 namespace morvian::contracts {
 
-bool onPostgres(const TMorvianDB& db) { return db.engine() == Engine::Postgres; }
-
 QString dayNumber(const TMorvianDB& db, const QString& expr) { return db.dialect().dayNumberExpr(expr); }
 
 QString plusDays(const TMorvianDB& db, const QString& dateExpr, const QString& daysExpr)
@@ -31,7 +29,5 @@ QStringList bulkTransactionSettings(const TMorvianDB& db) { return db.dialect().
 QStringList analyzeWorkTable(const TMorvianDB& db, const QString& name) { return db.dialect().analyzeWorkTableSql(name); }
 
 QString todayExpr(const TMorvianDB& db) { return db.dialect().todayExpr(); }
-
-int dayNumberOf(const QDate& d) { return int(QDate(2000, 1, 1).daysTo(d)); }
 
 } // namespace morvian::contracts

@@ -9,9 +9,9 @@
 
 namespace morvian::contracts {
 
-bool onPostgres(const TMorvianDB& db);
-// The day of a date column as a whole number of days (since 2000-01-01), so
-// that spans are plain integer arithmetic on both engines.
+// The day of a date column as a whole number of days, so that spans are
+// plain integer arithmetic on both engines; dayNumber() of Clock.h gives the
+// same number in C++ for values bound into the SQL.
 QString dayNumber(const TMorvianDB& db, const QString& expr);
 // The date column moved on by a whole number of days.
 QString plusDays(const TMorvianDB& db, const QString& dateExpr, const QString& daysExpr);
@@ -38,7 +38,5 @@ QStringList analyzeWorkTable(const TMorvianDB& db, const QString& name);
 // "Today" as the engine sees it in the desk's time zone (views only: they
 // cannot take the program's clock as a value).
 QString todayExpr(const TMorvianDB& db);
-// The same day number computed in C++ for values bound into the SQL.
-int dayNumberOf(const QDate& d);
 
 } // namespace morvian::contracts

@@ -8,17 +8,12 @@ namespace morvian {
 
 namespace {
 
-// The calendar day of a date-time column, so that account rows stamped
-// with a time still meet the visit's day.
-QString dayOf(TMorvianDB& db, const QString& column)
-{
-    return db.engine() == Engine::Postgres ? QStringLiteral("CAST(%1 AS DATE)").arg(column)
-                                           : QStringLiteral("date(%1)").arg(column);
-}
-
 void installVisitReportView(TMorvianDB& db)
 {
-    const QString sameDay = dayOf(db, QStringLiteral("I.TARIH")) + QStringLiteral(" = ") + dayOf(db, QStringLiteral("G.TARIH"));
+    // Account rows stamped with a time still meet the visit's day.
+    const Dialect& d = db.dialect();
+    const QString sameDay =
+        d.calendarDayExpr(QStringLiteral("I.TARIH")) + QStringLiteral(" = ") + d.calendarDayExpr(QStringLiteral("G.TARIH"));
     InstallView(QStringLiteral("1"), QStringLiteral("VW_KRUYEGIRISCIKIS"),
                 QStringLiteral(" SELECT G.TARIH, COALESCE(K.ADI, '') || ' ' || COALESCE(K.SOYADI, '') AS ADISOYADI, "
                                "T.UYELIKTIPI, G.SAAT, G.CIKISSAAT, G.UYEID, "
@@ -33,17 +28,18 @@ void installVisitReportView(TMorvianDB& db)
                 db, true);
 }
 
-// The door finds a member's contracts as main or as second member. Most
-// contracts have no second member, and SQLite's statistics count those
-// nulls as one value held by every row: with them the planner reads the
-// whole table for a second-member look-up. An index of the contracts that
-// have one keeps honest statistics (both engines know partial indexes).
+// The contracts' partial index of second members (declared with the
+// table), brought to databases made before it.
 void installSecondMemberIndex(TMorvianDB& db)
 {
-    RunOnce(QStringLiteral("1"), QStringLiteral("KRUYEUYELIK_DOUBLE_NN_IX"),
-            QStringLiteral("CREATE INDEX IF NOT EXISTS KRUYEUYELIK_DOUBLE_NN_IX ON KRUYEUYELIK (DOUBLE_UYEID) "
-                           "WHERE DOUBLE_UYEID IS NOT NULL"),
-            db);
+    const QString table = QStringLiteral("KRUYEUYELIK");
+    const QString name = QStringLiteral("KRUYEUYELIK_DOUBLE_NN_IX");
+    QString statement;
+    if (const schema::TableDecl* t = schema::findDeclaredTable(table))
+        for (const schema::IndexDecl& i : t->indexes)
+            if (i.name == name)
+                statement = db.dialect().createIndexSql(table, i);
+    RunOnce(QStringLiteral("1"), name, statement, db);
 }
 
 } // namespace

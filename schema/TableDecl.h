@@ -36,6 +36,45 @@ struct IndexDecl {
     QString name;
     QStringList columns;
     bool unique = false;
+    // A partial index: only the rows this condition (portable SQL over the
+    // table's columns) holds for; empty for every row.
+    QString where = {};
+};
+
+// ---- triggers that guard rules across desks
+// A refusal: the row is refused with the message when the condition
+// (portable SQL over NEW and OLD) holds.
+struct TriggerGuard {
+    QString condition;
+    QString message;
+};
+// What the trigger does on one event (INSERT, UPDATE or DELETE): its
+// guards, checked in order.
+struct TriggerEventDecl {
+    QString event; // may name columns: "UPDATE OF A, B"
+    QList<TriggerGuard> guards;
+    // For what guards cannot say (columns set, other rows written): the
+    // body's statements as the connection's engine takes them, each ending
+    // with ';' (PL/pgSQL ending with a RETURN on PostgreSQL), built from the
+    // dialect. Runs after the guards.
+    QString statements = {};
+};
+// A row the trigger locks before its guards look, so that two desks writing
+// rows under one parent at once take turns and the second sees the first's
+// row: the row of `table` whose `keyColumn` is the written row's `column`
+// (NEW's on insert and update, OLD's on update and delete). Where the write
+// transaction already excludes other writers (SQLite) nothing is locked.
+struct RowLockDecl {
+    QString table;
+    QString keyColumn;
+    QString column;
+};
+struct TriggerDecl {
+    QString name;   // as the catalog knows it
+    QString table;
+    QString timing = QStringLiteral("BEFORE");
+    QList<RowLockDecl> rowLocks;      // the preamble
+    QList<TriggerEventDecl> events;   // a body per event
 };
 
 struct TableDecl {
