@@ -50,15 +50,6 @@ SqlError mergeCounters(TMorvianDB& db)
     return {};
 }
 
-QSet<QString> indexesOf(TMorvianDB& db, const QString& table)
-{
-    QSet<QString> present;
-    const SqlResult r = db.exec(db.dialect().tableIndexesSql(), {table.toUpper()});
-    for (const QVariantList& row : r.rows)
-        present.insert(row.value(0).toString().toUpper());
-    return present;
-}
-
 // True when the table was merged and indexed now.
 bool ensureTable(TMorvianDB& db, const QString& name, SqlError (*merge)(TMorvianDB&))
 {
@@ -66,7 +57,7 @@ bool ensureTable(TMorvianDB& db, const QString& name, SqlError (*merge)(TMorvian
     if (!decl)
         return false;
     // One catalog question on a start that finds the indexes in place.
-    const QSet<QString> present = indexesOf(db, name);
+    const QSet<QString> present = db.tableIndexes(name);
     QList<schema::IndexDecl> missing;
     for (const schema::IndexDecl& i : decl->indexes)
         if (i.unique && !present.contains(i.name.toUpper()))

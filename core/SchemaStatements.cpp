@@ -13,11 +13,7 @@ namespace {
 
 bool configKeyIndexMade(TMorvianDB& db)
 {
-    const SqlResult r = db.exec(db.dialect().tableIndexesSql(), {QStringLiteral("CONFIG")});
-    for (const QVariantList& row : r.rows)
-        if (row.value(0).toString().compare(QLatin1String("CONFIG_KEY_UX"), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return db.tableIndexes(QStringLiteral("CONFIG")).contains(QStringLiteral("CONFIG_KEY_UX"));
 }
 
 } // namespace

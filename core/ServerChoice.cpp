@@ -4,10 +4,27 @@
 #include "Secrets.h"
 #include "Settings.h"
 
+#include <QRegularExpression>
+
 namespace morvian {
 
 namespace {
 const QString kServerSection = QStringLiteral("SQL Server Params");
+}
+
+void SetServerAddress(ConnectionString& cs, const QString& server)
+{
+    QString host = server.trimmed();
+    QString port;
+    // A socket folder may hold any character; only a network host has a port.
+    const int sep = host.lastIndexOf(QRegularExpression(QStringLiteral("[:,]")));
+    if (sep > 0 && !host.startsWith(QLatin1Char('/'))) {
+        port = host.mid(sep + 1).trimmed();
+        host = host.left(sep).trimmed();
+    }
+    cs.set(QStringLiteral("host"), host);
+    if (!port.isEmpty())
+        cs.set(QStringLiteral("port"), port);
 }
 
 ServerChoice ServerChoiceOf(const ConnectionString& cs)

@@ -16,6 +16,10 @@ struct ServerChoice {
     QString company;        // the company schema
 };
 
+// A server as typed ("host", "host:port", "host,port" or a socket folder)
+// set into a connection string as its host and port (no port when none).
+void SetServerAddress(ConnectionString& cs, const QString& server);
+
 // The server choice of a connection string (driver=QPSQL;host=;port=;...).
 ServerChoice ServerChoiceOf(const ConnectionString& cs);
 

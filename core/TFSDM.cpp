@@ -11,6 +11,7 @@
 #include "SchemaMaintenance.h"
 #include "SchemaMigrations.h"
 #include "Secrets.h"
+#include "ServerChoice.h"
 #include "Settings.h"
 #include "UiHooks.h"
 
@@ -26,6 +27,22 @@
 
 namespace morvian {
 
+namespace {
+
+// The schema a server connection names, created when the server has none of
+// that name yet (a new company or a new server); nothing is sent when it
+// exists, which a start finds in the catalog it reads anyway.
+void createMissingSchema(TMorvianDB& c)
+{
+    const QString schema = c.connectionString().value(QStringLiteral("schema")).toLower();
+    if (schema.isEmpty() || !Dialect::isPlainIdentifier(schema) || c.schemaExists())
+        return;
+    c.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + schema);
+    c.exec(QStringLiteral("SET search_path TO ") + schema);
+}
+
+} // namespace
+
 TFSDM::TFSDM(QObject* parent)
     : QObject(parent), DB(QStringLiteral("DB")), DBEnt(QStringLiteral("DBEnt")), DBSetup(QStringLiteral("DBSetup"))
 {
@@ -38,14 +55,8 @@ TFSDM::TFSDM(QObject* parent)
     DBEnt.beforeConnect = [this](TMorvianDB& c) { DBEntBeforeConnect(c); };
     DBEnt.afterConnect = [this](TMorvianDB& c) { DBEntAfterConnect(c); };
     DBSetup.beforeConnect = [this](TMorvianDB& c) { DBSetupBeforeConnect(c); };
-    DBSetup.afterConnect = [](TMorvianDB& c) {
-        // The setup schema is ours to create on a new server.
-        if (c.engine() == Engine::Postgres) {
-            const QString schema = c.connectionString().value(QStringLiteral("schema")).toLower();
-            c.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + schema);
-            c.exec(QStringLiteral("SET search_path TO ") + schema);
-        }
-    };
+    // The setup schema is ours to create on a new server.
+    DBSetup.afterConnect = [](TMorvianDB& c) { createMissingSchema(c); };
     installListeners();
 }
 
@@ -160,16 +171,7 @@ QString TFSDM::BuildConnectionString(const QString& databaseName) const
         return QString();
     ConnectionString cs;
     cs.set(QStringLiteral("driver"), QStringLiteral("QPSQL"));
-    QString host = params.serverName;
-    QString port;
-    const int sep = host.lastIndexOf(QRegularExpression(QStringLiteral("[:,]")));
-    if (sep > 0 && !host.startsWith(QLatin1Char('/'))) {
-        port = host.mid(sep + 1).trimmed();
-        host = host.left(sep).trimmed();
-    }
-    cs.set(QStringLiteral("host"), host);
-    if (!port.isEmpty())
-        cs.set(QStringLiteral("port"), port);
+    SetServerAddress(cs, params.serverName);
     cs.set(QStringLiteral("dbname"), params.installationDatabase);
     cs.set(QStringLiteral("schema"), databaseName.toLower());
     cs.set(QStringLiteral("user"), params.loginName);
@@ -351,6 +353,9 @@ void TFSDM::ensureStartupObjects()
 
 bool TFSDM::DataModuleCreate()
 {
+    // The start asks the catalog of both databases many questions: each
+    // connection answers them from one query.
+    const CatalogSnapshot company(DB), setup(DBSetup);
     // Session constants (the explicit connection string and the chosen
     // database name start empty with the module; a caller may set them first)
     session.StdListRecordCount = QStringLiteral("1000");
@@ -374,15 +379,9 @@ bool TFSDM::DataModuleCreate()
         ShowMsg(QStringLiteral("Veritabanına bağlanılamadı: ") + maskSecrets(DB.lastError().message));
         return false;
     }
-    if (DB.engine() == Engine::Postgres) {
-        // A named company schema that does not exist yet is created here;
-        // the tables follow below.
-        const QString schema = DB.connectionString().value(QStringLiteral("schema")).toLower();
-        if (!schema.isEmpty()) {
-            DB.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + schema);
-            DB.exec(QStringLiteral("SET search_path TO ") + schema);
-        }
-    }
+    // A named company schema that does not exist yet is created here; the
+    // tables follow below.
+    createMissingSchema(DB);
 
     // Schema objects of the start-up
     ensureStartupObjects();

@@ -3,6 +3,7 @@
 #include <atomic>
 #include "DataFolder.h"
 #include "SqliteFunctions.h"
+#include "SqliteStatement.h"
 #include "SqliteValues.h"
 #include "TMorvianDBCount.h"
 
@@ -185,6 +186,7 @@ void TMorvianDB::close()
     m_drains.clear();
     releaseSqliteCursors();
     clearStatements();
+    m_catalog.reset();
     releaseSqliteFunctions(m_db);
     if (m_db.isValid() && m_db.isOpen())
         m_db.close();
@@ -245,11 +247,26 @@ static bool isDdl(const QString& sql)
         || head.startsWith(u"DROP", Qt::CaseInsensitive);
 }
 
+// A statement after which the connection sees another schema.
+static bool movesSchema(const QString& sql)
+{
+    return QStringView(sql).trimmed().startsWith(u"SET search_path", Qt::CaseInsensitive);
+}
+
 static std::atomic<quint64> s_statementsRun{0};
 
-void countStatement() { s_statementsRun.fetch_add(1, std::memory_order_relaxed); }
+static TMorvianDB::StatementTap s_tap;
+
+void countStatement(const QString& sql, const QVariantList& binds)
+{
+    s_statementsRun.fetch_add(1, std::memory_order_relaxed);
+    if (s_tap)
+        s_tap(sql, binds);
+}
 
 quint64 TMorvianDB::statementsRun() { return s_statementsRun.load(std::memory_order_relaxed); }
+
+void TMorvianDB::setStatementTap(StatementTap tap) { s_tap = std::move(tap); }
 
 SqlResult TMorvianDB::exec(const QString& sql, const QVariantList& binds) { return run(sql, binds, true); }
 
@@ -266,12 +283,21 @@ SqlResult TMorvianDB::run(const QString& sql, const QVariantList& binds, bool no
         drainCursors();
         r = runOnce(sql, binds, notify);
     }
+    // Kept statements live as long as the connection; one that another
+    // desk's change of a table outdated is let go and prepared anew. Inside
+    // a transaction the error has spoilt the transaction, so the statement
+    // runs again only on its own.
+    if (!r.ok() && dialect().isOutdatedStatement(r.error) && m_statements.remove(sql)) {
+        m_columns.remove(sql);
+        if (m_depth == 0)
+            r = runOnce(sql, binds, notify);
+    }
     return r;
 }
 
 SqlResult TMorvianDB::runOnce(const QString& sql, const QVariantList& binds, bool notify)
 {
-    countStatement();
+    countStatement(sql, binds);
     SqlResult r;
     if (!usable()) {
         r.error = m_lastError;
@@ -291,8 +317,12 @@ SqlResult TMorvianDB::runOnce(const QString& sql, const QVariantList& binds, boo
     if (notify && !m_listeners.isEmpty())
         timer.start();
 
-    if (isDdl(sql))
+    if (isDdl(sql)) {
         clearStatements();
+        m_catalog.reset();
+    } else if (movesSchema(sql)) {
+        m_catalog.reset();
+    }
     std::shared_ptr<QSqlQuery> q;
     bool ok;
     if (!binds.isEmpty() && m_engine == Engine::Sqlite && runSqlite(sql, binds, r)) {
@@ -395,16 +425,11 @@ bool TMorvianDB::isSingleStatement(const QString& sql, SqlError& error)
     drainCursors();
     if (m_engine == Engine::Sqlite) {
         sqlite3* h = sqliteHandle();
-        sqlite3_stmt* st = nullptr;
-        const void* tail = nullptr;
-        const int rc = h ? sqlite3_prepare16_v2(h, sql.utf16(), int(sql.size() * sizeof(QChar)), &st, &tail) : SQLITE_MISUSE;
-        if (rc != SQLITE_OK)
-            error = {SqlErrorClass::Other, QString::number(rc),
-                     h ? QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(h))) : QStringLiteral("no connection")};
-        else if (!st || (tail && !QStringView(static_cast<const QChar*>(tail), sql.constData() + sql.size()).trimmed().isEmpty()))
+        const SqlitePrepared p = prepareOneSqliteStatement(h, sql);
+        if (p.outcome == SqlitePrepared::Failed)
+            error = {SqlErrorClass::Other, QString::number(p.code), sqliteMessage(h)};
+        else if (!p.ok()) // an empty text is no statement either
             error = {SqlErrorClass::Other, {}, QStringLiteral("Unable to execute multiple statements at a time")};
-        if (st)
-            sqlite3_finalize(st);
         return !error.isError();
     }
     // The extended protocol's parse step takes one statement only; Qt's own
@@ -431,16 +456,85 @@ bool TMorvianDB::isSingleStatement(const QString& sql, SqlError& error)
     return !error.isError();
 }
 
+const TMorvianDB::Catalog* TMorvianDB::heldCatalog()
+{
+    if (m_catalogHolds <= 0)
+        return nullptr;
+    // Connecting first: a new connection may ask questions of its own.
+    if (!m_catalog && usable() && !m_catalog) {
+        const SqlResult r = run(dialect().catalogSql(), {}, false);
+        if (!r.ok())
+            return nullptr;
+        auto c = std::make_unique<Catalog>();
+        c->schema = false;
+        for (const QVariantList& row : r.rows) {
+            const QString kind = row.value(0).toString();
+            const QString name = row.value(1).toString();
+            if (kind == QLatin1String("S")) {
+                c->schema = true;
+            } else if (kind == QLatin1String("I")) {
+                c->indexes[row.value(2).toString()].insert(name);
+            } else {
+                c->tables.insert(name);
+                if (kind == QLatin1String("V"))
+                    c->views.insert(name);
+            }
+        }
+        m_catalog = std::move(c);
+    }
+    return m_catalog.get();
+}
+
 bool TMorvianDB::tableExists(const QString& name)
 {
+    if (const Catalog* c = heldCatalog())
+        return c->tables.contains(name.toUpper());
     const SqlResult r = run(dialect().tableExistsSql(), {name.toUpper()}, false);
     return r.ok() && !r.isEmpty();
 }
 
 bool TMorvianDB::viewExists(const QString& name)
 {
+    if (const Catalog* c = heldCatalog())
+        return c->views.contains(name.toUpper());
     const SqlResult r = run(dialect().viewExistsSql(), {name.toUpper()}, false);
     return r.ok() && !r.isEmpty();
+}
+
+bool TMorvianDB::tableNames(QSet<QString>& names)
+{
+    names.clear();
+    if (const Catalog* c = heldCatalog()) {
+        names = c->tables;
+        return true;
+    }
+    const SqlResult r = run(dialect().listTablesSql(), {}, false);
+    for (const QVariantList& row : r.rows)
+        names.insert(row.value(0).toString().toUpper());
+    return r.ok();
+}
+
+QSet<QString> TMorvianDB::tableIndexes(const QString& table)
+{
+    if (const Catalog* c = heldCatalog())
+        return c->indexes.value(table.toUpper());
+    QSet<QString> present;
+    const SqlResult r = run(dialect().tableIndexesSql(), {table.toUpper()}, false);
+    for (const QVariantList& row : r.rows)
+        present.insert(row.value(0).toString().toUpper());
+    return present;
+}
+
+bool TMorvianDB::schemaExists()
+{
+    if (const Catalog* c = heldCatalog())
+        return c->schema;
+    const QString sql = dialect().currentSchemaExistsSql();
+    if (sql.isEmpty())
+        return true;
+    const SqlResult r = run(sql, {}, false);
+    // A catalog that cannot be read says nothing against the schema.
+    return !r.ok() || !r.isEmpty();
 }
 
 int TMorvianDB::addListener(Listener l)

@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -138,9 +139,20 @@ public:
     // false (error set) unless it is exactly one valid statement.
     bool isSingleStatement(const QString& sql, SqlError& error);
 
-    // Catalog helpers.
-    bool tableExists(const QString& name);
+    // Catalog helpers (names in any case). While a CatalogSnapshot of the
+    // connection lives they are answered from one read of the catalog, kept
+    // until this connection changes the schema or rolls work back; without
+    // one each asks the engine.
+    bool tableExists(const QString& name); // tables and views
     bool viewExists(const QString& name);
+    // Upper-cased names of the tables and views of the connection's schema;
+    // false when the catalog could not be read.
+    bool tableNames(QSet<QString>& names);
+    // Upper-cased names of a table's indexes (none when it cannot be read).
+    QSet<QString> tableIndexes(const QString& table);
+    // Whether the schema the connection works in exists (PostgreSQL; a
+    // SQLite database always has its own).
+    bool schemaExists();
 
     // Statement and transaction listeners.
     struct Listener {
@@ -156,6 +168,12 @@ public:
     // Statements (and cursors) sent by every connection of the process, for
     // the start-up measurements.
     static quint64 statementsRun();
+    // Sees the text of every statement (and cursor) any connection of the
+    // process sends, for tests and measurements that count what a piece of
+    // work sends; none by default. Not for use while statements run on
+    // other threads.
+    using StatementTap = std::function<void(const QString& sql, const QVariantList& binds)>;
+    static void setStatementTap(StatementTap tap);
 
     // A second connection to the same database, opened on demand; counters
     // are drawn there while this connection holds a long transaction on
@@ -166,6 +184,18 @@ private:
     Session* m_session = nullptr;
     SettingsCache* m_settingsCache = nullptr;
     TMorvianDB* m_settingsHome = nullptr;
+    friend class CatalogSnapshot;
+    struct Catalog {
+        bool schema = true;
+        QSet<QString> tables; // and views
+        QSet<QString> views;
+        QHash<QString, QSet<QString>> indexes;
+    };
+    // The catalog as read once for a CatalogSnapshot; null when none is
+    // held or the read failed.
+    const Catalog* heldCatalog();
+    std::unique_ptr<Catalog> m_catalog;
+    int m_catalogHolds = 0;
     SqlResult run(const QString& sql, const QVariantList& binds, bool notify);
     SqlResult runOnce(const QString& sql, const QVariantList& binds, bool notify);
     bool runSqlite(const QString& sql, const QVariantList& binds, SqlResult& r);
@@ -214,6 +244,25 @@ private:
     std::unique_ptr<TMorvianDB> m_side;
     QList<QPair<int, std::function<void()>>> m_drains;
     int m_nextDrain = 1;
+};
+
+// Work that asks the catalog many questions in a row (a start-up) holds one
+// of these: the connection then answers its catalog questions from one
+// query. Other desks' changes of the schema meanwhile are not seen, so it is
+// held only as long as that work.
+class CatalogSnapshot {
+public:
+    explicit CatalogSnapshot(TMorvianDB& db) : m_db(db) { ++m_db.m_catalogHolds; }
+    ~CatalogSnapshot()
+    {
+        if (--m_db.m_catalogHolds == 0)
+            m_db.m_catalog.reset();
+    }
+    CatalogSnapshot(const CatalogSnapshot&) = delete;
+    CatalogSnapshot& operator=(const CatalogSnapshot&) = delete;
+
+private:
+    TMorvianDB& m_db;
 };
 
 // Rolls back on scope exit unless committed; nests through savepoints.

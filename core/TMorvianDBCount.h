@@ -1,10 +1,11 @@
 #pragma once
 // The count of statements sent to the engines (every connection of the
 // process), kept by the connection's files.
-#include <QtGlobal>
+#include <QString>
+#include <QVariantList>
 
 namespace morvian {
 
-void countStatement();
+void countStatement(const QString& sql, const QVariantList& binds);
 
 } // namespace morvian

@@ -35,7 +35,7 @@ private:
 
 std::unique_ptr<SqlCursor> TMorvianDB::openCursor(const QString& sql, const QVariantList& binds, SqlError& error)
 {
-    countStatement();
+    countStatement(sql, binds);
     error = {};
     if (!usable()) {
         error = m_lastError;

@@ -60,9 +60,12 @@ bool TMorvianDB::commit()
         return endLostLevel(false);
     }
     if (m_depth == 1) {
-        clearStatements();
+        // The connection's prepared statements outlive the transaction: they
+        // are done with (every run finishes its statement), and preparing
+        // them again after each commit cost a round trip per statement.
         const SqlResult r = run(QStringLiteral("COMMIT"), {}, false);
         if (!r.ok()) {
+            m_catalog.reset();
             run(QStringLiteral("ROLLBACK"), {}, false);
             m_depth = 0;
             m_lost = false;
@@ -81,10 +84,11 @@ bool TMorvianDB::rollback()
 {
     if (m_depth <= 0)
         return false;
+    // Tables made in the work rolled back are gone again.
+    m_catalog.reset();
     if (m_lost)
         return endLostLevel(true); // the engine has rolled the work back
     if (m_depth == 1) {
-        clearStatements();
         const SqlResult r = run(QStringLiteral("ROLLBACK"), {}, false);
         m_depth = 0;
         m_lost = false;

@@ -67,12 +67,6 @@ void WriteConfig(const QString& section, const QString& key, const QString& valu
         WriteConfig(desk(), section, key, value, program);
 }
 
-void ReadMachineConfig(const QString& section, const QString& key, const QString& def, QString& value)
-{
-    if (FSDM)
-        ReadMachineConfig(desk(), section, key, def, value);
-}
-
 QString ReadMachineConfigStr(const QString& section, const QString& key, const QString& def)
 {
     return FSDM ? ReadMachineConfigStr(desk(), section, key, def) : def;
@@ -82,11 +76,6 @@ void WriteMachineConfig(const QString& section, const QString& key, const QStrin
 {
     if (FSDM)
         WriteMachineConfig(desk(), section, key, value);
-}
-
-void ReadDatabaseIni(const QString& section, const QString& key, const QString& def, QString& value)
-{
-    ReadDatabaseIni(moduleCode(), section, key, def, value);
 }
 
 QString ReadDatabaseIniStr(const QString& section, const QString& key, const QString& def)
@@ -101,23 +90,9 @@ bool WriteDatabaseIni(const QString& section, const QString& key, const QString&
 
 QString DatabaseIniPath() { return DatabaseIniPath(moduleCode()); }
 
-QString DatabaseIniProblem() { return DatabaseIniProblem(moduleCode()); }
-
-void ConfigCacheAdd(const QString& section, const QString& key, const QString& value)
-{
-    if (FSDM)
-        ConfigCacheAdd(desk(), section, key, value);
-}
-
 bool ConfigCacheLookup(const QString& section, const QString& key, QString& value)
 {
     return FSDM && ConfigCacheLookup(desk(), section, key, value);
-}
-
-void ConfigCacheRemove(const QString& section, const QString& key)
-{
-    if (FSDM)
-        ConfigCacheRemove(desk(), section, key);
 }
 
 void ConfigCacheClear()
@@ -133,11 +108,6 @@ SqlResult OpenSql(const QString& text, const QVariantList& binds, TMorvianDB* co
     return OpenSql(on(conn), text, binds);
 }
 
-SqlResult OpenLookupSql(const QString& text, const QVariantList& binds, TMorvianDB* conn)
-{
-    return OpenLookupSql(on(conn), text, binds);
-}
-
 int ExecSql(const QString& text, const QVariantList& binds) { return ExecSql(desk(), text, binds); }
 
 SqlResult ExecSqlQuiet(const QString& text, const QVariantList& binds, TMorvianDB* conn)
@@ -150,16 +120,6 @@ bool OpenReportSql(SqlResult& out, const QString& text, const QVariantList& bind
     return OpenReportSql(desk(), out, text, binds);
 }
 
-bool OpenReportSql2(SqlResult& out, const QString& text, const QVariantList& binds)
-{
-    return OpenReportSql2(desk(), out, text, binds);
-}
-
-bool OpenDateSql(SqlResult& out, const QString& text, const QVariantList& binds)
-{
-    return OpenDateSql(desk(), out, text, binds);
-}
-
 bool SqlExists(const QString& text, const QVariantList& binds) { return SqlExists(desk(), text, binds); }
 
 bool OpenSqlInto(SqlResult& out, const QString& text, const QVariantList& binds, TMorvianDB* conn)
@@ -167,19 +127,9 @@ bool OpenSqlInto(SqlResult& out, const QString& text, const QVariantList& binds,
     return OpenSqlInto(on(conn), out, text, binds);
 }
 
-SqlResult OpenSql2(const QString& text, const QVariantList& binds) { return OpenSql2(desk(), text, binds); }
-SqlResult OpenSql3(const QString& text, const QVariantList& binds) { return OpenSql3(desk(), text, binds); }
-SqlResult OpenSql5(const QString& text, const QVariantList& binds) { return OpenSql5(desk(), text, binds); }
-SqlResult OpenSql6(const QString& text, const QVariantList& binds) { return OpenSql6(desk(), text, binds); }
-
 QString SqlLookup(const QString& text, const QVariantList& binds, TMorvianDB* conn)
 {
     return SqlLookup(on(conn), text, binds);
-}
-
-QDateTime SqlLookupDate(const QString& text, const QVariantList& binds, TMorvianDB* conn)
-{
-    return SqlLookupDate(on(conn), text, binds);
 }
 
 double SqlLookupFloat(const QString& text, const QVariantList& binds) { return SqlLookupFloat(desk(), text, binds); }
@@ -197,15 +147,6 @@ void ReportError(const QString& text)
 }
 
 void WriteErrorLog(const QString& text) { WriteErrorLog(text, CurrentSession().UserCode); }
-
-QString SqlDate(const QDate& d, const TMorvianDB* conn) { return SqlDate(d, conn ? *conn : deskOrBare()); }
-
-QString SqlDateTime(const QDateTime& dt, const TMorvianDB* conn)
-{
-    return SqlDateTime(dt, conn ? *conn : deskOrBare());
-}
-
-QString SqlProgramDate() { return SqlProgramDate(deskOrBare()); }
 
 // ------------------------------------------------------------ counters and audit
 
@@ -233,8 +174,6 @@ QVariant CallProcedure(const QString& name, const QVariantList& args, TMorvianDB
 
 // ------------------------------------------------------------ schema
 
-bool TableExists(const QString& table, TMorvianDB* conn) { return TableExists(on(conn), table); }
-
 QString VersionComment(const QString& version, bool procedure)
 {
     return VersionComment(deskOrBare(), version, procedure);
@@ -246,8 +185,6 @@ bool CreateCompanyDatabase(const QString& name) { return CreateCompanyDatabase(*
 
 // ------------------------------------------------------------ rights and passwords
 
-void LoadRights(const QString& group, const QString& form) { LoadRights(deskOrBare(), group, form); }
-
 bool HasRight(const QString& group, const QString& form, QChar digit)
 {
     return HasRight(deskOrBare(), group, form, digit);
@@ -258,11 +195,6 @@ QString RightsText(const QString& group, const QString& form) { return RightsTex
 bool AskSystemPassword() { return AskSystemPassword(deskOrBare()); }
 
 bool AskNamedPassword(const QString& name, const QString& def) { return AskNamedPassword(deskOrBare(), name, def); }
-
-bool CheckStoredPassword(const QString& section, const QString& key, const QString& stored, const QString& entry)
-{
-    return CheckStoredPassword(deskOrBare(), section, key, stored, entry);
-}
 
 void SetStoredPassword(const QString& section, const QString& key, const QString& password)
 {
@@ -302,13 +234,14 @@ std::optional<QPair<Money, Money>> debitCredit(TDDSet& ds, const QString& debitF
     return QPair<Money, Money>{sums->at(0), creditField.isEmpty() ? Money() : sums->at(1)};
 }
 
-} // namespace
-
-QString CurrencyText(Money amount)
+// An amount in the currency format with two decimals ("1.234,56 TL").
+QString currencyText(Money amount)
 {
     const QString currency = currencyString();
     return amount.format(2) + (currency.isEmpty() ? QString() : QLatin1Char(' ') + currency);
 }
+
+} // namespace
 
 Money BorcHesapla(TDDSet& ds, const QString& debitField, const QString& creditField)
 {
@@ -321,7 +254,7 @@ bool BorcHesapla2(TDDSet& ds, const QString& debitField, QString& text, const QS
     const auto t = debitCredit(ds, debitField, creditField, false);
     if (!t)
         return false;
-    text = QStringLiteral("Bakiye : ") + CurrencyText(t->first - t->second);
+    text = QStringLiteral("Bakiye : ") + currencyText(t->first - t->second);
     return true;
 }
 
@@ -330,8 +263,8 @@ bool BABHesapla(TDDSet& ds, const QString& debitField, QString& text, const QStr
     const auto t = debitCredit(ds, debitField, creditField, false);
     if (!t)
         return false;
-    text = QStringLiteral("Borç :") + CurrencyText(t->first) + QStringLiteral("  Alacak :") + CurrencyText(t->second)
-        + QStringLiteral("  Bakiye :") + CurrencyText(t->first - t->second);
+    text = QStringLiteral("Borç :") + currencyText(t->first) + QStringLiteral("  Alacak :") + currencyText(t->second)
+        + QStringLiteral("  Bakiye :") + currencyText(t->first - t->second);
     return true;
 }
 

@@ -46,43 +46,26 @@ QString ReadConfigStr(const QString& section, const QString& key, const QString&
 bool ReadConfigOn(const QString& section, const QString& key, bool def);
 int ReadConfigInt(const QString& section, const QString& key, int def);
 void WriteConfig(const QString& section, const QString& key, const QString& value, const QString& program = QString());
-void ReadMachineConfig(const QString& section, const QString& key, const QString& def, QString& value);
 QString ReadMachineConfigStr(const QString& section, const QString& key, const QString& def = QString());
 void WriteMachineConfig(const QString& section, const QString& key, const QString& value);
-void ReadDatabaseIni(const QString& section, const QString& key, const QString& def, QString& value);
 QString ReadDatabaseIniStr(const QString& section, const QString& key, const QString& def = QString());
 bool WriteDatabaseIni(const QString& section, const QString& key, const QString& value);
 QString DatabaseIniPath();
-QString DatabaseIniProblem();
-void ConfigCacheAdd(const QString& section, const QString& key, const QString& value);
 bool ConfigCacheLookup(const QString& section, const QString& key, QString& value);
-void ConfigCacheRemove(const QString& section, const QString& key);
 void ConfigCacheClear();
 
 // ------------------------------------------------------------ queries
 SqlResult OpenSql(const QString& text, const QVariantList& binds = {}, TMorvianDB* conn = nullptr);
-SqlResult OpenLookupSql(const QString& text, const QVariantList& binds = {}, TMorvianDB* conn = nullptr);
 int ExecSql(const QString& text, const QVariantList& binds = {});
 SqlResult ExecSqlQuiet(const QString& text, const QVariantList& binds = {}, TMorvianDB* conn = nullptr);
 bool OpenReportSql(SqlResult& out, const QString& text, const QVariantList& binds = {});
-bool OpenReportSql2(SqlResult& out, const QString& text, const QVariantList& binds = {});
-bool OpenDateSql(SqlResult& out, const QString& text, const QVariantList& binds = {});
 bool SqlExists(const QString& text, const QVariantList& binds = {});
 bool OpenSqlInto(SqlResult& out, const QString& text, const QVariantList& binds = {}, TMorvianDB* conn = nullptr);
-SqlResult OpenSql2(const QString& text, const QVariantList& binds = {});
-SqlResult OpenSql3(const QString& text, const QVariantList& binds = {});
-SqlResult OpenSql5(const QString& text, const QVariantList& binds = {});
-SqlResult OpenSql6(const QString& text, const QVariantList& binds = {});
 QString SqlLookup(const QString& text, const QVariantList& binds = {}, TMorvianDB* conn = nullptr);
-QDateTime SqlLookupDate(const QString& text, const QVariantList& binds = {}, TMorvianDB* conn = nullptr);
 double SqlLookupFloat(const QString& text, const QVariantList& binds = {});
 int SqlLookupInt(const QString& text, const QVariantList& binds = {});
 void ReportError(const QString& text);
 void WriteErrorLog(const QString& text);
-// Literals in the dialect of the connection given, else of the desk.
-QString SqlDate(const QDate& d, const TMorvianDB* conn = nullptr);
-QString SqlDateTime(const QDateTime& dt, const TMorvianDB* conn = nullptr);
-QString SqlProgramDate();
 
 // ------------------------------------------------------------ counters and audit
 int NextCounter(const QString& name, TMorvianDB* conn = nullptr);
@@ -93,13 +76,11 @@ void WriteLog(const QString& table, const QString& recordNo, const QString& oper
 QVariant CallProcedure(const QString& name, const QVariantList& args = {}, TMorvianDB* conn = nullptr);
 
 // ------------------------------------------------------------ schema
-bool TableExists(const QString& table, TMorvianDB* conn = nullptr);
 QString VersionComment(const QString& version, bool procedure = false);
 void GeneralMaintenance();
 bool CreateCompanyDatabase(const QString& name = QString());
 
 // ------------------------------------------------------------ rights and passwords
-void LoadRights(const QString& group, const QString& form);
 bool HasRight(const QString& group, const QString& form, QChar digit);
 QString RightsText(const QString& group, const QString& form);
 inline bool HasListRight(const QString& g, const QString& f) { return HasRight(g, f, QLatin1Char(RightList)); }
@@ -108,7 +89,6 @@ inline bool HasDeleteRight(const QString& g, const QString& f) { return HasRight
 inline bool HasSelectRight(const QString& g, const QString& f) { return HasRight(g, f, QLatin1Char(RightSelect)); }
 bool AskSystemPassword();
 bool AskNamedPassword(const QString& name, const QString& def = QString());
-bool CheckStoredPassword(const QString& section, const QString& key, const QString& stored, const QString& entry);
 void SetStoredPassword(const QString& section, const QString& key, const QString& password);
 
 // ------------------------------------------------------------ balances
@@ -123,8 +103,6 @@ Money BorcHesapla(TDDSet& ds, const QString& debitField, const QString& creditFi
 bool BorcHesapla2(TDDSet& ds, const QString& debitField, QString& text, const QString& creditField = QString());
 // "Borç :" + debit + "  Alacak :" + credit + "  Bakiye :" + the difference.
 bool BABHesapla(TDDSet& ds, const QString& debitField, QString& text, const QString& creditField = QString());
-// An amount in the currency format with two decimals ("1.234,56 TL").
-QString CurrencyText(Money amount);
 
 // ------------------------------------------------------------ selected member
 // The member (UYEID as text) the main window chose for the account entry;

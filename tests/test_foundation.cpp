@@ -11,7 +11,9 @@
 #include "users/TFLogin.h"
 
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace morvian;
 using namespace morvian::test;
@@ -272,6 +274,90 @@ private slots:
         } else {
             QVERIFY(d.functionExistsSql().isEmpty());
         }
+    }
+
+    // Held for work that asks many questions, a snapshot answers them as the
+    // catalog would, from one query, and sees what the connection itself
+    // changes (and rolls back).
+    void catalogSnapshotAnswersFromOneQuery()
+    {
+        QVERIFY(db().exec("CREATE TABLE SNAP_T (ID INTEGER PRIMARY KEY, ADI VARCHAR(20))").ok());
+        QVERIFY(db().exec("CREATE INDEX SNAP_T_ADI_IX ON SNAP_T (ADI)").ok());
+        QVERIFY(db().exec("CREATE VIEW SNAP_V AS SELECT ID FROM SNAP_T").ok());
+        QSet<QString> plainNames;
+        QVERIFY(db().tableNames(plainNames));
+        const QSet<QString> plainIndexes = db().tableIndexes("snap_t");
+        QVERIFY(plainIndexes.contains("SNAP_T_ADI_IX"));
+        const QString catalog = db().dialect().catalogSql();
+        int catalogReads = 0, others = 0;
+        TMorvianDB::setStatementTap([&](const QString& sql, const QVariantList&) {
+            ++(sql == catalog ? catalogReads : others);
+        });
+        {
+            const CatalogSnapshot snapshot(db());
+            QSet<QString> names;
+            QVERIFY(db().tableNames(names));
+            QCOMPARE(names, plainNames);
+            QCOMPARE(db().tableIndexes("SNAP_T"), plainIndexes);
+            QVERIFY(db().tableExists("snap_t") && db().tableExists("SNAP_V") && !db().tableExists("SNAP_YOK"));
+            QVERIFY(db().viewExists("SNAP_V") && !db().viewExists("SNAP_T"));
+            QVERIFY(db().schemaExists());
+            QCOMPARE(catalogReads, 1);
+            QCOMPARE(others, 0);
+            // What the connection makes is seen; what it rolls back is gone.
+            QVERIFY(db().beginTransaction());
+            QVERIFY(db().exec("CREATE TABLE SNAP_T2 (ID INTEGER)").ok());
+            QVERIFY(db().tableExists("SNAP_T2"));
+            QVERIFY(db().rollback());
+            QVERIFY(!db().tableExists("SNAP_T2"));
+        }
+        TMorvianDB::setStatementTap({});
+        QCOMPARE(catalogReads, 3);
+        // Let go, the connection asks the engine again.
+        QVERIFY(db().exec("CREATE TABLE SNAP_T3 (ID INTEGER)").ok());
+        QVERIFY(db().tableExists("SNAP_T3"));
+    }
+
+    // The engine's prepared statements of a connection outlive its
+    // transactions: a commit (or a rollback) does not make the next
+    // statements prepare again.
+    void commitKeepsPreparedStatements_data()
+    {
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("commit") << true;
+        QTest::newRow("rollback") << false;
+    }
+    void commitKeepsPreparedStatements()
+    {
+        QFETCH(bool, commit);
+        QVERIFY(db().exec("CREATE TABLE PREP_T (ID INTEGER PRIMARY KEY, ADI VARCHAR(20))").ok());
+        const QStringList statements = {"INSERT INTO PREP_T (ID, ADI) VALUES (?, ?)", "SELECT ADI FROM PREP_T WHERE ID = ?",
+                                        "UPDATE PREP_T SET ADI = ? WHERE ID = ?"};
+        QVERIFY(db().exec(statements[1], {0}).ok());
+        const int before = preparedStatements();
+        QVERIFY(db().beginTransaction());
+        QVERIFY(db().exec(statements[0], {1, "bir"}).ok());
+        QVERIFY(db().exec(statements[2], {"iki", 1}).ok());
+        QVERIFY(commit ? db().commit() : db().rollback());
+        QCOMPARE(preparedStatements(), before + 2);
+        // Run again, they are not prepared anew.
+        QVERIFY(db().exec(statements[0], {2, "üç"}).ok());
+        QVERIFY(db().exec(statements[1], {2}).ok());
+        QCOMPARE(db().exec(statements[1], {2}).first().toString(), QStringLiteral("üç"));
+        QCOMPARE(preparedStatements(), before + 2);
+    }
+
+    // The engine's count of statements prepared on the test's connection.
+    int preparedStatements()
+    {
+        if (db().engine() == Engine::Postgres)
+            return db().exec("SELECT COUNT(*) FROM pg_prepared_statements").first().toInt();
+        const QVariant h = db().qdb().driver()->handle();
+        sqlite3* handle = *static_cast<sqlite3* const*>(h.data());
+        int n = 0;
+        for (sqlite3_stmt* st = sqlite3_next_stmt(handle, nullptr); st; st = sqlite3_next_stmt(handle, st))
+            ++n;
+        return n;
     }
 };
 

@@ -221,6 +221,31 @@ private slots:
         QVERIFY(t.prompt().messages.isEmpty());
     }
 
+    // A start on a database that is up to date creates no schema and asks
+    // each connection's catalog one question: what it has.
+    void knownDatabaseStartReadsTheCatalogOnce()
+    {
+        TestDatabase t;
+        QVERIFY(t.started());
+        TFSDM& fsdm = t.fsdm();
+        fsdm.DataModuleDestroy();
+        const Dialect& d = t.db().dialect();
+        const QStringList oneByOne = {d.tableExistsSql(), d.viewExistsSql(), d.listTablesSql(), d.tableIndexesSql(),
+                                      d.currentSchemaExistsSql()};
+        QStringList sent;
+        TMorvianDB::setStatementTap([&](const QString& sql, const QVariantList&) { sent << sql; });
+        const bool started = fsdm.DataModuleCreate();
+        TMorvianDB::setStatementTap({});
+        QVERIFY(started);
+        for (const QString& sql : sent) {
+            QVERIFY2(!sql.contains("CREATE SCHEMA", Qt::CaseInsensitive), qPrintable(sql));
+            QVERIFY2(!oneByOne.contains(sql), qPrintable(sql));
+        }
+        // The company and the setup connection.
+        QVERIFY(sent.count(d.catalogSql()) <= 2);
+        QVERIFY(fsdm.DB.tableExists("CONFIG"));
+    }
+
     void sessionValuesFromSettings()
     {
         TestDatabase t;

@@ -313,6 +313,9 @@ LoginResult SignIn(TFSDM& desk, const LoginRequest& request)
 
 void RecordAccess(TFSDM& desk, const QString& status)
 {
+    // Nobody signed in yet (the first sign-in of a start): no row to mark.
+    if (desk.session.UserCode.isEmpty())
+        return;
     if (ReadConfigStr(desk.DB, QStringLiteral("Sistem"), QStringLiteral("Erisimleri izle"), QStringLiteral("1"))
         != QLatin1String("1"))
         return;

@@ -328,16 +328,7 @@ ConnectionString TFDYSec::serverConnection() const
 {
     ConnectionString cs;
     cs.set(QStringLiteral("driver"), QStringLiteral("QPSQL"));
-    QString host = EServer->text().trimmed();
-    QString port;
-    const int sep = host.lastIndexOf(QRegularExpression(QStringLiteral("[:,]")));
-    if (sep > 0 && !host.startsWith(QLatin1Char('/'))) {
-        port = host.mid(sep + 1).trimmed();
-        host = host.left(sep).trimmed();
-    }
-    cs.set(QStringLiteral("host"), host);
-    if (!port.isEmpty())
-        cs.set(QStringLiteral("port"), port);
+    SetServerAddress(cs, EServer->text());
     const QString install = EInstall->text().trimmed();
     cs.set(QStringLiteral("dbname"), install.isEmpty() ? QStringLiteral("morvian") : install);
     cs.set(QStringLiteral("user"), EUser->text().trimmed());
