@@ -15,7 +15,7 @@ void RegisterProgramCommands()
     RegisterDeskJobs();
     RegisterContractJobs();
     RegisterDoorCommand();
-    registerReportCommands();
+    RegisterReportCommands();
 }
 
 } // namespace morvian

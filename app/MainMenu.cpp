@@ -104,11 +104,11 @@ QString plain(QString caption) { return caption.remove(QLatin1Char('&')); }
 void TFMain::buildMenu()
 {
     // The windows of this build that the menu opens by name.
-    registerWindowClass<TFLog>(QStringLiteral("TFLog"));
-    registerUsersWindows();
-    registerCurrencyWindows();
-    registerMembersWindows();
-    registerReportsWindows();
+    RegisterWindowClass<TFLog>(QStringLiteral("TFLog"));
+    RegisterUsersWindows();
+    RegisterCurrencyWindows();
+    RegisterMembersWindows();
+    RegisterReportsWindows();
     // The start-up check of ended contracts (quiet: its window shows only
     // when it finds cards).
     // A stand-in set before (a test's) is kept.

@@ -18,7 +18,7 @@ int main(int argc, char** argv)
 {
     // The domain folders' database objects join the core's before any
     // data module maintains a company database (desk and commands alike).
-    registerMemberCardSchemaObjects();
+    RegisterMemberCardSchemaObjects();
     RegisterContractSchemaObjects();
     RegisterProgramCommands();
     QStringList arguments;

@@ -317,7 +317,7 @@ void checkProcess(benchmark::State& state)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    registerMemberCardSchemaObjects();
+    RegisterMemberCardSchemaObjects();
     RegisterDoorSchemaObjects();
     for (Engine engine : {Engine::Sqlite, Engine::Postgres}) {
         const std::string tag = engineTag(engine).toStdString();

@@ -503,7 +503,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     // The search keys and the unique card-number index are made by the
     // member card's schema objects as the data module starts.
-    registerMemberCardSchemaObjects();
+    RegisterMemberCardSchemaObjects();
     registerAll();
     return RunRegisteredBenchmarks(argc, argv, [] { g_fixture.reset(); });
 }

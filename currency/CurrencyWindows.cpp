@@ -9,13 +9,13 @@
 
 namespace morvian {
 
-void registerCurrencyWindows()
+void RegisterCurrencyWindows()
 {
-    registerWindowClass<TFDoviz>(QStringLiteral("TFDoviz"));
-    registerWindowClass<TFKurGir2>(QStringLiteral("TFKurGir2"));
-    registerWindowClass<TFWebKurOku>(QStringLiteral("TFWebKurOku"));
-    registerWindowClass<TFWebKurOkuKKTC>(QStringLiteral("TFWebKurOkuKKTC"));
-    registerWindowClass<TFYTLCevir>(QStringLiteral("TFYTLCevir"));
+    RegisterWindowClass<TFDoviz>(QStringLiteral("TFDoviz"));
+    RegisterWindowClass<TFKurGir2>(QStringLiteral("TFKurGir2"));
+    RegisterWindowClass<TFWebKurOku>(QStringLiteral("TFWebKurOku"));
+    RegisterWindowClass<TFWebKurOkuKKTC>(QStringLiteral("TFWebKurOkuKKTC"));
+    RegisterWindowClass<TFYTLCevir>(QStringLiteral("TFYTLCevir"));
 }
 
 } // namespace morvian

@@ -4,6 +4,6 @@ namespace morvian {
 
 // TFDoviz, TFKurGir2, the two central bank readers and TFYTLCevir; the shell
 // calls this once before it builds its menu.
-void registerCurrencyWindows();
+void RegisterCurrencyWindows();
 
 } // namespace morvian

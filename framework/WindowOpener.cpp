@@ -402,7 +402,7 @@ QWidget* createForModalRun(const WindowClass& cls)
 
 // ====================================================================== classes
 
-void registerWindowClass(const QString& className, WindowFactory factory, bool rightsFree)
+void RegisterWindowClass(const QString& className, WindowFactory factory, bool rightsFree)
 {
     reg().classes[className.toUpper()] = WindowClass{className, std::move(factory), rightsFree};
 }

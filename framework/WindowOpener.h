@@ -40,7 +40,7 @@ struct WindowClass {
 // Registers a window class under its name. Classes are also registered on
 // first use through the templates below (by their Qt class name); registering
 // by name is for callers that only know the name (menus, design rows).
-void registerWindowClass(const QString& className, WindowFactory factory, bool rightsFree = false);
+void RegisterWindowClass(const QString& className, WindowFactory factory, bool rightsFree = false);
 // Null when no class of that name is known (names compare without case).
 const WindowClass* findWindowClass(const QString& className);
 // The names of every class registered so far, sorted.
@@ -53,9 +53,9 @@ QString qtClassName(const char* qualified);
 }
 
 template <class T>
-void registerWindowClass(const QString& className, bool rightsFree = false)
+void RegisterWindowClass(const QString& className, bool rightsFree = false)
 {
-    registerWindowClass(className, [](QWidget* parent) -> QWidget* { return new T(parent); }, rightsFree);
+    RegisterWindowClass(className, [](QWidget* parent) -> QWidget* { return new T(parent); }, rightsFree);
     detail::bindWindowClassType(std::type_index(typeid(T)), className);
 }
 
@@ -66,7 +66,7 @@ const WindowClass& windowClass()
                   "a window class carries Q_OBJECT, so that its name is its own");
     if (const WindowClass* c = detail::windowClassOfType(std::type_index(typeid(T))))
         return *c;
-    registerWindowClass<T>(detail::qtClassName(T::staticMetaObject.className()));
+    RegisterWindowClass<T>(detail::qtClassName(T::staticMetaObject.className()));
     return *detail::windowClassOfType(std::type_index(typeid(T)));
 }
 

@@ -24,26 +24,26 @@
 
 namespace morvian {
 
-void registerMembersWindows()
+void RegisterMembersWindows()
 {
     installMemberCardParts();
-    registerWindowClass<TFUYELIKTIP>(QStringLiteral("TFUYELIKTIP"));
-    registerWindowClass<TFUyeGirisIzin>(QStringLiteral("TFUyeGirisIzin"));
-    registerWindowClass<TFUYEINDIRIM>(QStringLiteral("TFUYEINDIRIM"));
-    registerWindowClass<TFSpaTaksit>(QStringLiteral("TFSpaTaksit"));
-    registerWindowClass<TFUyeKart>(QStringLiteral("TFUyeKart"));
-    registerWindowClass<TFUYEFATURA>(QStringLiteral("TFUYEFATURA"));
-    registerWindowClass<TFTIslem>(QStringLiteral("TFTIslem"));
-    registerWindowClass<TFISLEMGIR>(QStringLiteral("TFISLEMGIR"));
-    registerWindowClass<TFISLEMTANIM>(QStringLiteral("TFISLEMTANIM"));
-    registerWindowClass<TFSpaUyeUyelik>(QStringLiteral("TFSpaUyeUyelik"));
-    registerWindowClass<TFGiris>(QStringLiteral("TFGiris"));
-    registerWindowClass<TFUyeGirisCikis>(QStringLiteral("TFUyeGirisCikis"));
-    registerWindowClass<TFUYEMISAFIR>(QStringLiteral("TFUYEMISAFIR"));
-    registerWindowClass<TFSpaUyelikDondurma>(QStringLiteral("TFSpaUyelikDondurma"));
+    RegisterWindowClass<TFUYELIKTIP>(QStringLiteral("TFUYELIKTIP"));
+    RegisterWindowClass<TFUyeGirisIzin>(QStringLiteral("TFUyeGirisIzin"));
+    RegisterWindowClass<TFUYEINDIRIM>(QStringLiteral("TFUYEINDIRIM"));
+    RegisterWindowClass<TFSpaTaksit>(QStringLiteral("TFSpaTaksit"));
+    RegisterWindowClass<TFUyeKart>(QStringLiteral("TFUyeKart"));
+    RegisterWindowClass<TFUYEFATURA>(QStringLiteral("TFUYEFATURA"));
+    RegisterWindowClass<TFTIslem>(QStringLiteral("TFTIslem"));
+    RegisterWindowClass<TFISLEMGIR>(QStringLiteral("TFISLEMGIR"));
+    RegisterWindowClass<TFISLEMTANIM>(QStringLiteral("TFISLEMTANIM"));
+    RegisterWindowClass<TFSpaUyeUyelik>(QStringLiteral("TFSpaUyeUyelik"));
+    RegisterWindowClass<TFGiris>(QStringLiteral("TFGiris"));
+    RegisterWindowClass<TFUyeGirisCikis>(QStringLiteral("TFUyeGirisCikis"));
+    RegisterWindowClass<TFUYEMISAFIR>(QStringLiteral("TFUYEMISAFIR"));
+    RegisterWindowClass<TFSpaUyelikDondurma>(QStringLiteral("TFSpaUyelikDondurma"));
     // The period dialog opens on the current month when a menu or a design
     // row reaches it by name.
-    registerWindowClass<TFUyelikIslemOlustur>(QStringLiteral("TFUyelikIslemOlustur"));
+    RegisterWindowClass<TFUyelikIslemOlustur>(QStringLiteral("TFUyelikIslemOlustur"));
 }
 
 void CheckEndedContracts(bool showForm, QWidget* parent)

@@ -73,7 +73,7 @@ int runReportJob(CommandContext& ctx)
 
 } // namespace
 
-void registerReportCommands()
+void RegisterReportCommands()
 {
     CommandSpec spec;
     spec.kind = CommandKind::Job;

@@ -11,7 +11,7 @@
 
 namespace morvian {
 
-void registerReportsWindows()
+void RegisterReportsWindows()
 {
     TFStdDev::printHook() = [](TFStdDev* window) { OpenReportSelection(window); };
     ReportHooks& hooks = reportHooks();

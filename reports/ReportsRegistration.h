@@ -5,8 +5,8 @@ namespace morvian {
 
 // The standard window's Yazdır (the selection window), the output
 // question, the preview and the designer; the shell calls this once at start.
-void registerReportsWindows();
+void RegisterReportsWindows();
 // The job "report" (a design with its own query, rendered without a window).
-void registerReportCommands();
+void RegisterReportCommands();
 
 } // namespace morvian

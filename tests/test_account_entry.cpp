@@ -166,7 +166,7 @@ class TestAccountEntry : public QObject {
     }
 
 private slots:
-    void initTestCase() { registerMembersWindows(); }
+    void initTestCase() { RegisterMembersWindows(); }
     void init()
     {
         t = std::make_unique<TestDatabase>();

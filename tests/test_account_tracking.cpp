@@ -125,7 +125,7 @@ class TestAccountTracking : public QObject {
     }
 
 private slots:
-    void initTestCase() { registerMembersWindows(); }
+    void initTestCase() { RegisterMembersWindows(); }
     void init()
     {
         t = std::make_unique<TestDatabase>();
@@ -186,6 +186,37 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM UYEISLEM WHERE TAHSILAT_TARIHI = ?"),
                        {Dialect::toDb(kToday.addDays(1))}),
                  0);
+    }
+
+    // A selection longer than one statement may bind is realised whole, in
+    // several statements of the one transaction.
+    void realisesMoreRowsThanOneStatementBinds()
+    {
+        const int rows = db().dialect().maxBoundValues() + 10;
+        const QVariant day = Dialect::toDb(d(12, 5));
+        QVERIFY(db().beginTransaction());
+        for (int from = 0; from < rows; from += 500) {
+            QStringList values;
+            QVariantList binds;
+            for (int i = from; i < qMin(rows, from + 500); ++i) {
+                values << QStringLiteral("(1, ?, 'TOPLU', 'Ödeme', 0, 1, 0)");
+                binds << day;
+            }
+            QVERIFY(db().exec(QStringLiteral("INSERT INTO UYEISLEM (UYEID, TARIH, EVRAKNO, ISLEM, GERCEK, ISLEMTIPI, "
+                                             "TAHSILAT) VALUES ")
+                                  + values.join(QLatin1Char(',')),
+                              binds)
+                        .ok());
+        }
+        QVERIFY(db().commit());
+        QList<qint64> keys;
+        for (const QVariantList& row : db().exec(QStringLiteral("SELECT UYEISLEMID FROM UYEISLEM WHERE EVRAKNO = 'TOPLU'")).rows)
+            keys << row.value(0).toLongLong();
+        QCOMPARE(keys.size(), rows);
+        const RealiseResult r = RealiseAccountRows(db(), keys, kToday);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.realised, rows);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM UYEISLEM WHERE EVRAKNO = 'TOPLU' AND GERCEK = 1")), rows);
     }
 
     // On a kind's tab a claim with an amount is opened for editing instead:

@@ -172,7 +172,7 @@ private slots:
     void initTestCase()
     {
         RegisterContractSchemaObjects();
-        registerMembersWindows();
+        RegisterMembersWindows();
     }
     void init()
     {
@@ -615,7 +615,7 @@ private slots:
         addType(1, QStringLiteral("Yıllık"), 12, 30);
         addContract(1, 1, 1, kToday, d("2026-03-15"), d("2027-03-14"));
         addContract(2, 1, 1, kToday, d("2026-04-15"), d("2027-04-14"), QStringLiteral("600"));
-        registerReportsWindows();
+        RegisterReportsWindows();
         QList<PreparedReport> previews;
         reportHooks().preview = [&](const PreparedReport& r) { previews << r; };
         auto w = shownWindow();

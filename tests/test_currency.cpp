@@ -643,7 +643,7 @@ private slots:
     {
         QFETCH(QString, northernCyprus);
         QFETCH(QStringList, codes);
-        registerCurrencyWindows();
+        RegisterCurrencyWindows();
         for (const char* cls : {"TFDoviz", "TFKurGir2", "TFWebKurOku", "TFWebKurOkuKKTC", "TFYTLCevir"})
             QVERIFY(findWindowClass(QString::fromLatin1(cls)));
         formHooks().hasRight = [](const QString&, const QString&, QChar) { return true; };

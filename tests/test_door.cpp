@@ -155,7 +155,7 @@ class TestDoor : public QObject {
     }
 
 private slots:
-    void initTestCase() { registerMemberCardSchemaObjects(); }
+    void initTestCase() { RegisterMemberCardSchemaObjects(); }
     void init()
     {
         t = std::make_unique<TestDatabase>();

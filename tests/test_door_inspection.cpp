@@ -63,9 +63,9 @@ class TestDoorInspection : public QObject {
 private slots:
     void initTestCase()
     {
-        registerMemberCardSchemaObjects();
+        RegisterMemberCardSchemaObjects();
         RegisterDoorSchemaObjects();
-        registerMembersWindows();
+        RegisterMembersWindows();
     }
     void init()
     {

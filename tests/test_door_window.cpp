@@ -78,7 +78,7 @@ class TestDoorWindow : public QObject {
     }
 
 private slots:
-    void initTestCase() { registerMemberCardSchemaObjects(); }
+    void initTestCase() { RegisterMemberCardSchemaObjects(); }
     void init()
     {
         t = std::make_unique<TestDatabase>();

@@ -117,7 +117,7 @@ class TestFreezeWindows : public QObject {
     }
 
 private slots:
-    void initTestCase() { RegisterContractSchemaObjects(); registerMembersWindows(); }
+    void initTestCase() { RegisterContractSchemaObjects(); RegisterMembersWindows(); }
     void init()
     {
         t = std::make_unique<TestDatabase>();

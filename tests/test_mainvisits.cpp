@@ -198,9 +198,9 @@ private slots:
         for (const char* name : {"pmEgzProg", "pmUyeRez", "pmGirisCikis"})
             QVERIFY2(!popupEntry(w, name)->isEnabled(), name);
 
-        registerWindowClass(QStringLiteral("TFUyeKart"), [](QWidget* p) { return standIn(p, &g_cardsOpened); });
-        registerWindowClass(QStringLiteral("TFISLEMGIR"), [](QWidget* p) { return standIn(p, &g_salesOpened); });
-        registerWindowClass(QStringLiteral("TFEgzProg"), exerciseProgram);
+        RegisterWindowClass(QStringLiteral("TFUyeKart"), [](QWidget* p) { return standIn(p, &g_cardsOpened); });
+        RegisterWindowClass(QStringLiteral("TFISLEMGIR"), [](QWidget* p) { return standIn(p, &g_salesOpened); });
+        RegisterWindowClass(QStringLiteral("TFEgzProg"), exerciseProgram);
         // Without a row there is no member to take on.
         w.DBGGiris->setCurrentIndex(QModelIndex());
         QVERIFY(!popupEntry(w, "pmUyeKart")->isEnabled());
@@ -233,7 +233,7 @@ private slots:
     void toolButtonsOpenTheRightWindows()
     {
         // Registered by the test above when it ran first; either way now.
-        registerWindowClass(QStringLiteral("TFEgzProg"), exerciseProgram);
+        RegisterWindowClass(QStringLiteral("TFEgzProg"), exerciseProgram);
         QVERIFY(SignIn(*FSDM, {QStringLiteral("S"), QString(), QString()}).ok);
         TFMain w;
         QString searched = QStringLiteral("-");

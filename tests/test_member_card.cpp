@@ -92,8 +92,8 @@ class TestMemberCard : public QObject {
 private slots:
     void initTestCase()
     {
-        registerMembersWindows();
-        registerMemberCardSchemaObjects();
+        RegisterMembersWindows();
+        RegisterMemberCardSchemaObjects();
     }
     void init()
     {

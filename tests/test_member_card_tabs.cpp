@@ -130,7 +130,7 @@ class TestMemberCardTabs : public QObject {
     }
 
 private slots:
-    void initTestCase() { registerMemberCardSchemaObjects(); }
+    void initTestCase() { RegisterMemberCardSchemaObjects(); }
     void init()
     {
         setAppClock(std::make_shared<FixedClock>(QDateTime(kToday, QTime(10, 0))));

@@ -131,7 +131,7 @@ class TestMemberSearch : public QObject {
 private slots:
     void initTestCase()
     {
-        registerMemberCardSchemaObjects();
+        RegisterMemberCardSchemaObjects();
         t = std::make_unique<TestDatabase>();
         QVERIFY(t->started());
         QVERIFY(hasIndex(QString::fromLatin1(CardNumberIndexName())));

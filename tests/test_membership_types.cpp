@@ -106,7 +106,7 @@ class TestMembershipTypes : public QObject {
     }
 
 private slots:
-    void initTestCase() { registerMembersWindows(); }
+    void initTestCase() { RegisterMembersWindows(); }
     void init()
     {
         t = std::make_unique<TestDatabase>();

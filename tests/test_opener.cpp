@@ -802,7 +802,7 @@ private slots:
     void classesByName()
     {
         QCOMPARE(WindowNameOf("TFUyeKart"), QStringLiteral("FUYEKART"));
-        registerWindowClass<TFOrnek>("TFOrnekPencere");
+        RegisterWindowClass<TFOrnek>("TFOrnekPencere");
         QVERIFY(findWindowClass("tfornekpencere"));
         QPointer<QWidget> w;
         OpenStdWindow("TFOrnekPencere", w, 0, {}, false);

@@ -189,7 +189,7 @@ private slots:
         s().UserLevel = 9;
         RightsCache::instance().clear();
         setAppClock(std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 15), QTime(9, 30, 5))));
-        registerReportsWindows();
+        RegisterReportsWindows();
         previews.clear();
         printed.clear();
         designerOpened.clear();

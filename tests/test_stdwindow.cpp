@@ -621,7 +621,7 @@ private slots:
             rehber->trigger();
             QVERIFY(t->prompt().messages.last().text.contains(QStringLiteral("Rehber")));
         }
-        registerWindowClass<TFRehber>(QStringLiteral("TFRehber"));
+        RegisterWindowClass<TFRehber>(QStringLiteral("TFRehber"));
         setRights(QStringLiteral("Rehber"), QStringLiteral("123456789"));
         int seen = 0;
         QTimer probe;

@@ -240,9 +240,9 @@ QWidget* TFDYSec::createAfterSystemPassword(QWidget* parent)
     return new TFDYSec(parent);
 }
 
-void TFDYSec::registerWindowClass()
+void TFDYSec::RegisterWindowClass()
 {
-    morvian::registerWindowClass(QStringLiteral("TFDYSec"), &TFDYSec::createAfterSystemPassword);
+    morvian::RegisterWindowClass(QStringLiteral("TFDYSec"), &TFDYSec::createAfterSystemPassword);
     detail::bindWindowClassType(std::type_index(typeid(TFDYSec)), QStringLiteral("TFDYSec"));
 }
 

@@ -69,7 +69,7 @@ public:
     // it repoints the desk; null when the password is refused.
     static QWidget* createAfterSystemPassword(QWidget* parent);
     // Registers the window for openers by name or type with that guard.
-    static void registerWindowClass();
+    static void RegisterWindowClass();
 
     bool serverPageShown() const;
     // The file and schema names listed now.

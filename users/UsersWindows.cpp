@@ -12,15 +12,15 @@
 
 namespace morvian {
 
-void registerUsersWindows()
+void RegisterUsersWindows()
 {
-    registerWindowClass<TFSubeTanim>(QStringLiteral("TFSubeTanim"));
-    registerWindowClass<TFUserGrup>(QStringLiteral("TFUserGrup"));
-    registerWindowClass<TFUserSimple>(QStringLiteral("TFUserSimple"));
-    registerWindowClass<TFSifreD>(QStringLiteral("TFSifreD"));
-    TFDYSec::registerWindowClass();
+    RegisterWindowClass<TFSubeTanim>(QStringLiteral("TFSubeTanim"));
+    RegisterWindowClass<TFUserGrup>(QStringLiteral("TFUserGrup"));
+    RegisterWindowClass<TFUserSimple>(QStringLiteral("TFUserSimple"));
+    RegisterWindowClass<TFSifreD>(QStringLiteral("TFSifreD"));
+    TFDYSec::RegisterWindowClass();
     // The login is opened without a right: it is how rights are obtained.
-    registerWindowClass<TFLogin2>(QStringLiteral("TFLogin2"), true);
+    RegisterWindowClass<TFLogin2>(QStringLiteral("TFLogin2"), true);
 }
 
 bool SignInAtStart(QWidget* mainWindow)

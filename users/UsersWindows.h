@@ -10,7 +10,7 @@ class TFSDM;
 
 // Registers the user, group, branch, password and database windows with the
 // opener; the shell calls this once before it builds its menu.
-void registerUsersWindows();
+void RegisterUsersWindows();
 // Runs the login window over the main window; false when the user left it.
 bool SignInAtStart(QWidget* mainWindow);
 // Asks for the database while the data module connects (a server

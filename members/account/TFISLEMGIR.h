@@ -12,6 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -72,7 +73,14 @@ protected:
 
 private:
     TMorvianDB& db() const;
+    // The body in named steps: the rows top to bottom, then their signals.
     void buildBody();
+    void addDocumentRow(QGridLayout* grid, int& row);
+    void addMemberRows(QGridLayout* grid, int& row);
+    QLabel* addKindRows(QGridLayout* grid, int& row);
+    void addAmountRows(QGridLayout* grid, int& row);
+    void addPaymentRow(QGridLayout* grid, int& row);
+    void connectControls(QLabel* kindLabel);
     void fillLists();
     void fillKinds();
     void startRow();

@@ -42,7 +42,14 @@ protected:
     void AfterShowList() override;
 
 private:
+    // The constructor's steps, in order.
+    void declareList();
+    void showAmountsInLocalCurrency();
+    void addMemberButton();
+    void setRowRules();
+    void buildCardPage();
     void buildStrip();
+    void followFirstDate();
     void applyTab();
     void guardDelete();
     QVariant contractMember(const QVariant& contract) const;

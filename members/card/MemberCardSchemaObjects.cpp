@@ -53,7 +53,7 @@ QList<SchemaObject> MemberCardSchemaObjects()
     };
 }
 
-void registerMemberCardSchemaObjects()
+void RegisterMemberCardSchemaObjects()
 {
     for (const SchemaObject& o : MemberCardSchemaObjects())
         RegisterSchemaObject(o.name, o.install);

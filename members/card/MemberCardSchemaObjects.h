@@ -11,6 +11,6 @@ QList<SchemaObject> MemberCardSchemaObjects();
 // Registers them after the core's objects, so that the start-up and the
 // general maintenance install them; called once at start, before the data
 // module opens the company database.
-void registerMemberCardSchemaObjects();
+void RegisterMemberCardSchemaObjects();
 
 } // namespace morvian

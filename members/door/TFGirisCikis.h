@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -113,6 +114,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The constructor's steps, in order.
+    QHBoxLayout* buildSearchRow();
+    QWidget* buildMemberPanel();
+    QHBoxLayout* buildCloseRow();
+    void connectControls();
+    void startClock();
     void load(int uyeId);
     void showState();
     TMorvianDB& m_db;
