@@ -5,6 +5,7 @@
 #include "HeadlessDisplay.h"
 #include "members/contracts/ContractSchemaObjects.h"
 #include "members/card/MemberCardSchemaObjects.h"
+#include "spa/resources/SpaSchemaObjects.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     // data module maintains a company database (desk and commands alike).
     registerMemberCardSchemaObjects();
     RegisterContractSchemaObjects();
+    spa::RegisterSpaSchemaObjects();
     RegisterProgramCommands();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
