@@ -37,11 +37,17 @@ void addPie(QChart* chart, const PagePrimitive& p)
     for (int i = 0; i < p.chartLabels.size(); ++i) {
         const double v = p.chartValues.value(i);
         QPieSlice* slice = series->append(labelOf(p.chartLabels[i]) + QStringLiteral(" (") + valueText(v) + QLatin1Char(')'), v);
+        // The share on the slice itself, where it never runs off the chart.
         slice->setLabel(total > 0 ? QStringLiteral("%%1").arg(qRound(v * 100 / total)) : QString());
-        slice->setLabelVisible(true);
-        slice->setLabelArmLengthFactor(0.08);
+        slice->setLabelVisible(v > 0);
+        slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
+        slice->setLabelColor(Qt::white);
+        QFont f = slice->labelFont();
+        f.setBold(true);
+        slice->setLabelFont(f);
+        slice->setBorderColor(Qt::white);
     }
-    series->setPieSize(0.75);
+    series->setPieSize(0.85);
     chart->addSeries(series);
     // Each slice's name stays in the legend, its share on the slice.
     const QList<QPieSlice*> slices = series->slices();
