@@ -54,7 +54,7 @@ void addPie(QChart* chart, const PagePrimitive& p)
     for (int i = 0; i < slices.size(); ++i)
         chart->legend()->markers(series).value(i)->setLabel(labelOf(p.chartLabels[i]) + QStringLiteral(" (")
                                                             + valueText(p.chartValues.value(i)) + QLatin1Char(')'));
-    chart->legend()->setAlignment(Qt::AlignRight);
+    chart->legend()->setAlignment(Qt::AlignBottom);
 }
 
 void addBars(QChart* chart, const PagePrimitive& p)
@@ -77,6 +77,9 @@ void addBars(QChart* chart, const PagePrimitive& p)
     for (const QString& l : p.chartLabels)
         labels << labelOf(l);
     categories->append(labels);
+    QFont small = categories->labelsFont();
+    small.setPointSizeF(7);
+    categories->setLabelsFont(small);
     chart->addAxis(categories, Qt::AlignBottom);
     series->attachAxis(categories);
     auto* values = new QValueAxis;

@@ -151,6 +151,11 @@ class TestMenuReports : public QObject {
         member(6, QStringLiteral("Fatma"), QStringLiteral("Koç"), day(1980, 10, 10), {}, QStringLiteral("K"));
         member(7, QStringLiteral("Gökhan"), QStringLiteral("Aydın"), {}, day(2000, 11, 1), QStringLiteral("E"));
         member(8, QStringLiteral("Hakan"), QStringLiteral("Er"), {}, {}, QStringLiteral("E"));
+        exec(QStringLiteral("UPDATE UYEKART SET EVADRES = ?, EVILCE = ?, EVIL = ?, EVTEL = ?, CALFIRMA = ?, ISADRES = ?, "
+                            "ISILCE = ?, ISIL = ?, EMAIL = ? WHERE UYEID = 1"),
+             {QStringLiteral("Caferağa Mah. Moda Cad. No: 12 D: 4"), QStringLiteral("Kadıköy"), QStringLiteral("İstanbul"),
+              QStringLiteral("0216 000 00 01"), QStringLiteral("Deniz Yazılım A.Ş."), QStringLiteral("Büyükdere Cad. No: 100"),
+              QStringLiteral("Şişli"), QStringLiteral("İstanbul"), QStringLiteral("ayse@ornek.test")});
         contract(101, 1, 1, day(2026, 1, 1), day(2026, 12, 31));                        // 16 days left
         contract(102, 2, 1, day(2025, 1, 1), day(2025, 12, 31));                        // ended, renewed by
         contract(103, 2, 1, day(2026, 1, 1), day(2027, 6, 30));                         // 197 days left
@@ -259,7 +264,8 @@ class TestMenuReports : public QObject {
         // clang-format off
         QTest::newRow("members by type") << "F401.fr3" << kToday
             << Expect{{"Ayşe Demir=1001", "Hakan Er=1008"}, {}, {"Morvian Fitness Moda", "Fitness Yıllık", "Havuz", "Toplam üye sayısı: 8"}};
-        QTest::newRow("addresses") << "F402.fr3" << kToday << Expect{{"Ayşe Demir=1001"}, {}, {"Toplam üye sayısı: 8"}};
+        QTest::newRow("addresses") << "F402.fr3" << kToday
+            << Expect{{"Ayşe Demir=1001"}, {}, {"Moda Cad.", "Deniz Yazılım", "Toplam üye sayısı: 8"}};
         QTest::newRow("birthdays, on Ayşe's and the day before Burak's") << "F403.fr3" << kToday
             << Expect{{"Ayşe Demir=15;36;VIP", "Burak Kaya=16;40", "Elif Öztürk=1;31"}, {"Cem", "Deniz", "Fatma", "Gökhan", "Hakan"},
                       {"Doğum Ayı: Aralık", "doğum günü olan üye sayısı: 3"}};
