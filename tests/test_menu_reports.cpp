@@ -219,6 +219,12 @@ class TestMenuReports : public QObject {
             *failure = QString::fromUtf8(p.readAllStandardError());
             return {};
         }
+        // The PDF's first page as a picture, to look at.
+        const QString pictures = qEnvironmentVariable("MORVIAN_REPORT_PNG");
+        if (!pictures.isEmpty())
+            QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                           QStringLiteral("-singlefile"), out,
+                                                           pictures + QStringLiteral("/pdf-") + design});
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), out, QStringLiteral("-")});
         text.waitForFinished(60000);
@@ -247,6 +253,11 @@ class TestMenuReports : public QObject {
         a->trigger();
         if (previews.size() != 1) {
             *failure = QStringLiteral("no preview; messages: ") + t->prompt().texts().join(QLatin1Char('|'));
+            return {};
+        }
+        // A design that names a field the data lacks says so in its notes.
+        if (!previews[0].notes.isEmpty()) {
+            *failure = design + QStringLiteral(": ") + previews[0].notes.join(QLatin1Char('|'));
             return {};
         }
         QStringList lines;
@@ -468,6 +479,17 @@ private slots:
         const QString wrong = check(lines, Expect{{"Ayşe Demir=1001"}, {}, {"Member List", "Membership Type: Havuz", "Members in all: 8"}});
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         QVERIFY(QFile::exists(t->home() + QStringLiteral("/FR3_en/F401.FR3")));
+        // Every English copy runs over the menu's data without a missing field.
+        s().SessionLanguage = QStringLiteral("EN");
+        s().IsForeignLanguage = true;
+        for (const MenuReport& r : menuReports()) {
+            throughMenu(w, r.design, kToday, &failure);
+            if (!failure.isEmpty())
+                break;
+        }
+        s().SessionLanguage = QStringLiteral("TR");
+        s().IsForeignLanguage = false;
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     void theRestOfTheMenuStaysDisabled()
