@@ -16,6 +16,7 @@
 #include "reports/MenuReportRun.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportRunner.h"
+#include "reports/TFPreview.h"
 #include "reports/menu/MenuReports.h"
 #include "support/TestDatabase.h"
 
@@ -434,8 +435,44 @@ private slots:
             }
         QCOMPARE(charts, 2);
         const QString dir = qEnvironmentVariable("MORVIAN_REPORT_PNG");
-        if (!dir.isEmpty())
+        if (!dir.isEmpty()) {
             renderReportPage(previews[0], 0, 110).save(dir + QLatin1Char('/') + design + QStringLiteral(".png"));
+            // And as the desk's preview shows it.
+            TFPreview preview(previews[0]);
+            preview.resize(1000, 800);
+            preview.show();
+            QCoreApplication::processEvents();
+            preview.grab().save(dir + QStringLiteral("/preview-") + design + QStringLiteral(".png"));
+        }
+    }
+
+    void theMenuReportGoesToEveryOutput()
+    {
+        club();
+        TFMain w;
+        QString failure;
+        throughMenu(w, QStringLiteral("F104.fr3"), kToday, &failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        TFPreview preview(previews[0]);
+        for (const char* kind : {"pdf", "xlsx", "csv"}) {
+            const QString path = t->home() + QStringLiteral("/borclu.") + QLatin1String(kind);
+            QVERIFY2(preview.exportTo(path), kind);
+            QVERIFY(QFileInfo(path).size() > 0);
+        }
+        QFile csv(t->home() + QStringLiteral("/borclu.csv"));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(csv.readAll()).contains(QStringLiteral("Toplam: 430,00")));
+        // Printing goes to the printer chosen in the preview (here one this
+        // machine lacks, which the refusal names).
+        const auto defaultChoice = TFPreview::choosePrinter;
+        TFPreview::choosePrinter = [](QWidget*, QString& printer) {
+            printer = QStringLiteral("Resepsiyon Yazıcısı");
+            return true;
+        };
+        preview.AYazdir->trigger();
+        TFPreview::choosePrinter = defaultChoice;
+        QVERIFY2(t->prompt().texts().join(QLatin1Char('|')).contains(QStringLiteral("Resepsiyon Yazıcısı")),
+                 qPrintable(t->prompt().texts().join(QLatin1Char('|'))));
     }
 
     void refusedWithoutTheListRight()
