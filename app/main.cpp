@@ -8,7 +8,7 @@
 #include "spa/resources/SpaSchemaObjects.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QString>
 #include <cstdio>
 #include <memory>
@@ -45,12 +45,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", ":/etc/localtime");
     if (commandLine.action == CommandLine::Action::Command) {
-        // A command that draws pages (reports) gets fonts and painting.
+        // A command that draws pages (reports) gets fonts and painting, and
+        // the widgets' application that charts draw through.
         std::unique_ptr<QCoreApplication> app;
         if (commandLine.command && commandLine.command->drawsPages) {
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");
-            app = std::make_unique<QGuiApplication>(argc, argv);
+            app = std::make_unique<QApplication>(argc, argv);
         } else {
             app = std::make_unique<QCoreApplication>(argc, argv);
         }
