@@ -1,13 +1,11 @@
 #include "MenuReports.h"
 
+#include "core/Clock.h"
 #include "core/Dictionary.h"
 
 namespace morvian {
 
 namespace {
-
-// Days since 2000-01-01, the day number the dialect's expressions count in.
-int dayNumberOf(const QDate& d) { return int(QDate(2000, 1, 1).daysTo(d)); }
 
 // A contract's end: its actual end, else the planned one.
 QString endOf(const QString& c) { return QStringLiteral("COALESCE(%1.FIILI_BTARIH, %1.STARIH)").arg(c); }
@@ -58,17 +56,17 @@ MenuReportQuery renewals(const Dialect& d, const QDate& today, Window window)
                            "WHERE C.UYEID = U.UYEID OR C.DOUBLE_UYEID = U.UYEID ORDER BY %3 DESC, C.UUYELIKID DESC LIMIT 1) "
                            "LEFT JOIN UYELIKTIP T ON T.UTIPID = K.UTIPID WHERE U.SPAUYE = 0")
                 .arg(end, endDay, endOf(QStringLiteral("C")));
-    q.binds << dayNumberOf(today);
+    q.binds << dayNumber(today);
     switch (window) {
     case Window::All:
         break;
     case Window::Expiring:
         q.sql += QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(endDay);
-        q.binds << dayNumberOf(today) << dayNumberOf(today) + 30;
+        q.binds << dayNumber(today) << dayNumber(today) + 30;
         break;
     case Window::Expired:
         q.sql += QStringLiteral(" AND %1 < ?").arg(endDay);
-        q.binds << dayNumberOf(today);
+        q.binds << dayNumber(today);
         break;
     }
     // A contract without any end sorts last on both engines.
@@ -108,7 +106,7 @@ MenuReportQuery contractTracking(const Dialect& d, const QDate& today)
                            "JOIN UYEKART U ON U.UYEID = K.UYEID LEFT JOIN UYELIKTIP T ON T.UTIPID = K.UTIPID "
                            "ORDER BY COALESCE(T.UYELIKTIPI, ''), U.ADI, U.SOYADI, K.BTARIH, K.UUYELIKID")
                 .arg(end, d.dayNumberExpr(QStringLiteral("K.BTARIH")), d.dayNumberExpr(end)),
-            {dayNumberOf(today), dayNumberOf(today)}};
+            {dayNumber(today), dayNumber(today)}};
 }
 
 // The day's visits in the order the members came.
@@ -131,7 +129,7 @@ MenuReportQuery debtors(const Dialect& d, const QDate& today)
                            "JOIN UYEKART U ON U.UYEID = I.UYEID WHERE I.TAHSILAT > 0 AND COALESCE(I.GERCEK, 0) <> 1 "
                            "AND I.TARIH < ? ORDER BY I.TARIH, U.ADI, U.SOYADI, I.UYEISLEMID")
                 .arg(d.dayNumberExpr(QStringLiteral("I.TARIH"))),
-            {dayNumberOf(today), Dialect::toDb(today.addDays(1))}};
+            {dayNumber(today), Dialect::toDb(today.addDays(1))}};
 }
 
 // The running contracts of the statistics view, sorted by what a report

@@ -5,6 +5,7 @@
 #include "core/LikePattern.h"
 #include "core/QueryOps.h"
 #include "core/Secrets.h"
+#include "core/SqlText.h"
 #include "core/Session.h"
 #include "core/TMorvianDB.h"
 #include "core/TurkishText.h"
@@ -202,14 +203,11 @@ SqlResult HotelGateway::folioLines(const QList<int>& counters)
 {
     if (counters.isEmpty())
         return read(QStringLiteral("SELECT * FROM QFO4_FOLYOISL WHERE 1 = 0"));
-    QStringList marks;
     QVariantList binds;
-    for (int c : counters) {
-        marks << QStringLiteral("?");
+    for (int c : counters)
         binds << c;
-    }
     return read(QStringLiteral("SELECT * FROM QFO4_FOLYOISL WHERE COUNTER IN (%1) ORDER BY COUNTER")
-                    .arg(marks.join(QLatin1Char(','))),
+                    .arg(placeholders(counters.size())),
                 binds);
 }
 
