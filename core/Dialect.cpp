@@ -714,11 +714,6 @@ QString Dialect::yearsUntilTodayExpr(const QString& dateExpr) const
         .arg(dateExpr);
 }
 
-QString Dialect::calendarDayExpr(const QString& expr) const
-{
-    return isPostgres() ? QStringLiteral("CAST(%1 AS DATE)").arg(expr) : QStringLiteral("date(%1)").arg(expr);
-}
-
 QStringList Dialect::createWorkTableSql(const QString& name, const QString& columns) const
 {
     if (isPostgres())

@@ -196,9 +196,6 @@ public:
     QString todayExpr() const;
     // Whole years from a date expression to that today (an age; views only).
     QString yearsUntilTodayExpr(const QString& dateExpr) const;
-    // The calendar day of a date-time expression, for comparing days: rows
-    // stamped with a time of day still meet their day.
-    QString calendarDayExpr(const QString& expr) const;
     // A temporary work table of the running transaction: the statements that
     // make it (dropping a leftover first), give it statistics once filled
     // (PostgreSQL never analyses a temporary table on its own), and end it

@@ -13,7 +13,7 @@ void installVisitReportView(TMorvianDB& db)
     // Account rows stamped with a time still meet the visit's day.
     const Dialect& d = db.dialect();
     const QString sameDay =
-        d.calendarDayExpr(QStringLiteral("I.TARIH")) + QStringLiteral(" = ") + d.calendarDayExpr(QStringLiteral("G.TARIH"));
+        d.dateOnlyExpr(QStringLiteral("I.TARIH")) + QStringLiteral(" = ") + d.dateOnlyExpr(QStringLiteral("G.TARIH"));
     InstallView(QStringLiteral("1"), QStringLiteral("VW_KRUYEGIRISCIKIS"),
                 QStringLiteral(" SELECT G.TARIH, COALESCE(K.ADI, '') || ' ' || COALESCE(K.SOYADI, '') AS ADISOYADI, "
                                "T.UYELIKTIPI, G.SAAT, G.CIKISSAAT, G.UYEID, "
