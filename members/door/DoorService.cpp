@@ -254,9 +254,10 @@ DoorPass RecordDoorPass(TMorvianDB& db, const DoorPassRequest& request, const QD
     TransactionGuard tx(db);
     if (!tx.active())
         return fault(db.lastError().message);
-    if (db.engine() == Engine::Postgres) {
-        const SqlResult lock =
-            db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS BIGINT))"), {kDoorLockSpace + request.uyeId});
+    // The member's lock to the end of the transaction, where the write
+    // transaction alone does not exclude another desk.
+    if (const QString lockSql = db.dialect().transactionLockSql(); !lockSql.isEmpty()) {
+        const SqlResult lock = db.exec(lockSql, {kDoorLockSpace + request.uyeId});
         if (!lock.ok())
             return fault(lock.error.message);
     }
