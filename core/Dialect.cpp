@@ -555,6 +555,14 @@ QString Dialect::centsExpr(const QString& expr) const
                         : QStringLiteral("ROUND(%1, 2)").arg(expr);
 }
 
+QString Dialect::digitsAsIntegerExpr(const QString& expr) const
+{
+    return isPostgres()
+               ? QStringLiteral("(CASE WHEN %1 ~ '^[0-9]{1,9}$' THEN CAST(%1 AS INTEGER) END)").arg(expr)
+               : QStringLiteral("(CASE WHEN %1 <> '' AND %1 NOT GLOB '*[^0-9]*' AND length(%1) <= 9 THEN CAST(%1 AS INTEGER) END)")
+                     .arg(expr);
+}
+
 QString Dialect::dateOnlyExpr(const QString& expr) const
 {
     return isPostgres() ? QStringLiteral("CAST(CAST(%1 AS DATE) AS TIMESTAMP)").arg(expr)

@@ -188,6 +188,9 @@ public:
     // subquery: ID (their place, from 1) and ITEMS (the piece). An empty or
     // null text gives no rows. SQLite reads them through SPLIT_JSON, which
     // every connection of ours registers.
+    // A text expression as a whole number when it is only digits, else null
+    // (never an error for a piece like "x").
+    QString digitsAsIntegerExpr(const QString& expr) const;
     // The day of a date-time expression, at midnight.
     QString dateOnlyExpr(const QString& expr) const;
     QString splitRowsSql(const QString& textExpr, const QString& delimiterLiteral) const;
