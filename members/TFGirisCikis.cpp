@@ -469,9 +469,16 @@ void TFGirisCikis::EnterOnOnlyTile()
 
 void TFGirisCikis::TileClick(int index)
 {
-    if (!tileClickable(index))
+    if (index < 0 || index >= m_state.tiles.size())
         return;
     const DoorTile tile = m_state.tiles[index];
+    if (!tileClickable(index)) {
+        // A refused tile lets nobody in, but its refusal is kept as a
+        // reader's refused read is.
+        if (const SqlError e = LogDoorRefusal(m_db, m_state.member, tile); e.isError())
+            ShowError(e.message);
+        return;
+    }
     DoorPassRequest request;
     request.uyeId = m_state.member.uyeId;
     request.contractId = tile.contractId;
