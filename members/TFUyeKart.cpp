@@ -91,6 +91,10 @@ TFUyeKart::TFUyeKart(QWidget* parent) : TFStdDev(parent)
     buildListStrip();
     wireCardRules();
     buildRecordPage();
+    // A number is checked against the other cards once it is complete: the
+    // first digits of a free number may be another card's.
+    if (auto* number = findChild<QLineEdit*>(QStringLiteral("edKARTNO")))
+        number->setProperty(kWritesWhenFinished, true);
 }
 
 // ---------------------------------------------------------------- context

@@ -164,6 +164,35 @@ private slots:
                  QStringLiteral("Şule Işık"));
     }
 
+    // A number is checked once it is whole: 10015 goes in key by key after
+    // 1001 exists, and 1001 itself, ended by Enter as a card reader ends its
+    // line, is refused once, leaving the box saying nothing again.
+    void cardNumberTypedKeyByKey()
+    {
+        addCard(1, QStringLiteral("Ali"), QStringLiteral("Kaya"), QStringLiteral("1001"));
+        auto w = cardWindow();
+        w->AEkleExecute();
+        auto* edit = w->findChild<QLineEdit*>(QStringLiteral("edKARTNO"));
+        QVERIFY(edit);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("10015"));
+        QVERIFY2(t->prompt().texts().isEmpty(), qPrintable(t->prompt().texts().join('|')));
+        QCOMPARE(edit->text(), QStringLiteral("10015"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(w->tDBG->value(QStringLiteral("KARTNO")).toString(), QStringLiteral("10015"));
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("1001"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(t->prompt().texts().count(QStringLiteral("Bu Kartno Kullanılmaktadır")), 1);
+        QCOMPARE(w->tDBG->value(QStringLiteral("KARTNO")).toString(), QStringLiteral("10015"));
+        type(*w, QStringLiteral("ADI"), QStringLiteral("Şule"));
+        type(*w, QStringLiteral("SOYADI"), QStringLiteral("Işık"));
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("BtnKaydet")), Qt::LeftButton);
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM UYEKART WHERE KARTNO = '10015'")).toInt(), 1);
+    }
+
     // A card's own number typed again is its own; a number another card
     // took meanwhile (another desk) is refused by the index on saving.
     void ownNumberAgainAndAnotherDesk()
