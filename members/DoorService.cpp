@@ -233,7 +233,7 @@ QList<DoorMatch> SearchDoorMembers(TMorvianDB& db, const QString& text, int limi
         if (!byCard.isNull() && !add(db.exec(columns + QStringLiteral(" WHERE UYEID = ?"), {byCard})))
             return out;
     }
-    const BoundFilter names = MemberNameFilter(db.dialect(), trimmed);
+    const BoundFilter names = MemberNameContainsFilter(trimmed);
     if (!trimmed.isEmpty() && names.isEmpty())
         return out;
     const QString where = names.isEmpty() ? QString() : QStringLiteral(" WHERE ") + names.condition;

@@ -57,8 +57,8 @@ struct DoorState {
 DoorState ReadDoorState(TMorvianDB& db, int uyeId, const QDateTime& now);
 
 // Members a clerk's text stands for: the card with that number first, then
-// the cards whose name starts with the text (Turkish case rules, bound); an
-// empty text lists cards by name. At most `limit` rows.
+// the cards whose "first last" holds the text anywhere (Turkish case rules,
+// bound); an empty text lists cards by name. At most `limit` rows.
 struct DoorMatch {
     int uyeId = 0;
     QString firstName, lastName, identityNo, cardNumber;

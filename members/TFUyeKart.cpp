@@ -152,6 +152,12 @@ void TFUyeKart::buildListStrip()
     row->addWidget(searchLabel);
     row->addWidget(EAra);
     connect(EAra, &QLineEdit::returnPressed, this, [this] { IgnoreAbort([this] { Filitrele(); }); });
+    // A box emptied (its clear button, or the last letter deleted) looks
+    // like no search: the list shows every card again.
+    connect(EAra, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty())
+            IgnoreAbort([this] { Filitrele(); });
+    });
     if (auto* l = qobject_cast<QBoxLayout*>(TSG->layout()))
         l->insertLayout(0, row);
     connect(TCUye, &QTabBar::currentChanged, this, [this] { IgnoreAbort([this] { Filitrele(); }); });

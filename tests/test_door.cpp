@@ -399,6 +399,13 @@ private slots:
         QCOMPARE(ids("").split(',').size(), 4);
         QCOMPARE(ids("", 2).split(',').size(), 2);
         QCOMPARE(ids("   ").split(',').size(), 4);
+        // Anywhere in the name, by Turkish rules; % and _ are letters.
+        addMember(5, QStringLiteral("5005"), QStringLiteral("Mehmet"), QStringLiteral("Yilmaz"));
+        QCOMPARE(ids("ilmaz"), QStringLiteral("5"));
+        QCOMPARE(ids("ILMAZ"), QStringLiteral("3"));
+        QCOMPARE(ids("met yil"), QStringLiteral("5"));
+        QCOMPARE(ids("%"), QString());
+        QCOMPARE(ids("_"), QString());
     }
 
     // Member 1 (card 1001) with pool contract 301, valid on the clock's

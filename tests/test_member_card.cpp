@@ -21,6 +21,7 @@
 #include "support/ShownWindow.h"
 #include "support/TestDatabase.h"
 
+#include <QToolButton>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
@@ -306,6 +307,24 @@ private slots:
             shown << w->tDBG->value(r, w->tDBG->fieldIndex(QStringLiteral("UYEID"))).toInt();
         std::sort(shown.begin(), shown.end());
         QCOMPARE(shown, ids);
+    }
+
+    // The search box cleared with its clear button shows every card again.
+    void clearedSearchShowsEveryCard()
+    {
+        addCard(1, QStringLiteral("Şule"), QStringLiteral("Işık"), QStringLiteral("1"));
+        addCard(2, QStringLiteral("Ayla"), QStringLiteral("İlk"), QStringLiteral("2"));
+        auto w = cardWindow();
+        w->EAra->setFocus();
+        w->EAra->insert(QStringLiteral("ilk"));
+        QTest::keyClick(w->EAra, Qt::Key_Return);
+        QCOMPARE(w->tDBG->recordCount(), 1);
+        // The clear button is the box's only tool button.
+        auto* clear = w->EAra->findChild<QToolButton*>();
+        QVERIFY(clear);
+        QTest::mouseClick(clear, Qt::LeftButton);
+        QVERIFY(w->EAra->text().isEmpty());
+        QCOMPARE(w->tDBG->recordCount(), 2);
     }
 
     // The strip above the list leaves the filter box where every list has
