@@ -8,6 +8,7 @@
 #include "core/DataFolder.h"
 #include "core/Dialect.h"
 #include "framework/DDSetBinding.h"
+#include "framework/DDSetModel.h"
 #include "framework/DesktopHandOff.h"
 #include "framework/StdFilterBox.h"
 #include "framework/WindowOpener.h"
@@ -21,6 +22,7 @@
 #include "support/ShownWindow.h"
 #include "support/TestDatabase.h"
 
+#include <QHeaderView>
 #include <QToolButton>
 #include <QBoxLayout>
 #include <QComboBox>
@@ -307,6 +309,34 @@ private slots:
             shown << w->tDBG->value(r, w->tDBG->fieldIndex(QStringLiteral("UYEID"))).toInt();
         std::sort(shown.begin(), shown.end());
         QCOMPARE(shown, ids);
+    }
+
+    // The list sorted by the member's number or id by a click on its
+    // header: numbers in their order, not as texts (1, 2, 10, 100).
+    void numbersSortAsNumbers_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("Üye ID") << "UYEID";
+        QTest::newRow("Üye No") << "UYENO";
+        QTest::newRow("Kart No") << "KARTNO";
+    }
+    void numbersSortAsNumbers()
+    {
+        QFETCH(QString, field);
+        for (int id : {100, 2, 10, 1}) {
+            addCard(id, QStringLiteral("Ad%1").arg(id), QStringLiteral("Soyad"), QString::number(id));
+            QVERIFY(db().exec(QStringLiteral("UPDATE UYEKART SET UYENO = ? WHERE UYEID = ?"), {QString::number(id), id}).ok());
+        }
+        auto w = cardWindow();
+        const int logical = w->listModel()->columns().indexOf(field);
+        QVERIFY(logical >= 0);
+        QHeaderView* header = w->DBG->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(logical) + 5, 5));
+        QList<int> shown;
+        for (int r = 0; r < w->tDBG->recordCount(); ++r)
+            shown << w->tDBG->value(r, w->tDBG->fieldIndex(QStringLiteral("UYEID"))).toInt();
+        QCOMPARE(shown, (QList<int>{1, 2, 10, 100}));
     }
 
     // The search box cleared with its clear button shows every card again.
