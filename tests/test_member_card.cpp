@@ -357,6 +357,32 @@ private slots:
         QCOMPARE(w->tDBG->recordCount(), 2);
     }
 
+    // A list closed after a name search and opened again from the menu
+    // shows every card, its box as empty as its filter.
+    void reopenedListShowsEveryCard()
+    {
+        addCard(1, QStringLiteral("Şule"), QStringLiteral("Işık"), QStringLiteral("1"));
+        addCard(2, QStringLiteral("Ayla"), QStringLiteral("İlk"), QStringLiteral("2"));
+        QPointer<QWidget> ref;
+        OpenStdWindow(QStringLiteral("TFUyeKart"), ref, 0, {}, false);
+        auto* w = qobject_cast<TFUyeKart*>(ref.data());
+        QVERIFY(w);
+        w->EAra->setFocus();
+        w->EAra->insert(QStringLiteral("ilk"));
+        QTest::keyClick(w->EAra, Qt::Key_Return);
+        QCOMPARE(w->tDBG->recordCount(), 1);
+        w->close();
+        QPointer<QWidget> again;
+        OpenStdWindow(QStringLiteral("TFUyeKart"), again, 0, {}, false);
+        auto* r = qobject_cast<TFUyeKart*>(again.data());
+        QVERIFY(r);
+        QVERIFY(r->EAra->text().isEmpty());
+        QCOMPARE(r->tDBG->recordCount(), 2);
+        r->close();
+        delete again.data();
+        delete ref.data();
+    }
+
     // The strip above the list leaves the filter box where every list has
     // it: right under the grid.
     void filterBoxStaysUnderTheGrid()
