@@ -177,7 +177,7 @@ void TileBox::paintTile(QPainter& p, int index)
     p.setPen(colour);
     p.setFont(sized(base, 16, true));
     p.drawText(QRect(words, r.top() + 6, right - words, 30), Qt::AlignLeft | Qt::AlignVCenter,
-               t.inside() ? QStringLiteral("Çıkış") : QStringLiteral("Giriş"));
+               translateMessage(t.inside() ? QStringLiteral("Çıkış") : QStringLiteral("Giriş")));
     p.setPen(QColor(40, 40, 40));
     p.setFont(sized(base, 9));
     int y = r.top() + 38;
@@ -190,7 +190,8 @@ void TileBox::paintTile(QPainter& p, int index)
     if (!t.allowed) {
         p.setPen(kRefusedColour);
         p.setFont(sized(base, 10, true));
-        p.drawText(QRect(side, r.bottom() - 24, right - side, 20), Qt::AlignLeft | Qt::AlignVCenter, t.text);
+        p.drawText(QRect(side, r.bottom() - 24, right - side, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                   translateMessage(t.text));
     }
 }
 
