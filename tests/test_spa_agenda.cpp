@@ -4,7 +4,10 @@
 
 #include "core/Dialect.h"
 #include "core/TMorvianDB.h"
+#include "core/Rights.h"
 #include "spa/agenda/AgendaBooking.h"
+#include "spa/agenda/AgendaChanges.h"
+#include "spa/agenda/AgendaLoad.h"
 #include "spa/agenda/AgendaRules.h"
 #include "spa/agenda/PlannerGeometry.h"
 
@@ -211,6 +214,95 @@ private slots:
         QVERIFY(applyChange(t->db(), {2, Grouping::Room, 1, at(18, 10), at(18, 11)}, kNow, rules).ok());
         QVERIFY(!applyChange(t->db(), {3, Grouping::Room, 1, at(18, 10, 30), at(18, 11)}, kNow, rules).ok());
         QCOMPARE(one(QStringLiteral("SELECT MEKANID FROM AJANDA WHERE ID = 2")).toInt(), 1);
+    }
+
+    void states()
+    {
+        item(1, 5, at(18, 10), at(18, 11), 0, Confirmed);
+        item(2, 5, at(18, 12), at(18, 13), 0, Finished);
+        item(3, 5, at(18, 14), at(18, 15), 0, Confirmed, kClosedBlock);
+        exec(QStringLiteral("UPDATE AJANDA SET FOLYOCOUNTER = 44 WHERE ID = 1"));
+        // Each row is judged on its own: the finished one stays finished,
+        // the posted one is not cancelled, the closed block has no state.
+        StateChangeResult r = changeStates(t->db(), {1, 2, 3, 99}, Tentative, kNow);
+        QVERIFY(r.ok());
+        QCOMPARE(r.changed, QList<int>{1});
+        QCOMPARE(r.skipped.size(), 3);
+        r = changeStates(t->db(), {1, 2}, Cancelled, kNow);
+        QCOMPARE(r.changed, QList<int>{});
+        r = changeStates(t->db(), {1}, Started, kNow);
+        QCOMPARE(r.changed, QList<int>{1});
+        QCOMPARE(Dialect::dateTimeFromDb(one(QStringLiteral("SELECT ISLEMSAAT FROM AJANDA WHERE ID = 1"))), kNow);
+    }
+
+    void unplanAndDelete()
+    {
+        item(1, 5, at(18, 10), at(18, 11), 0, Confirmed);
+        item(2, 5, at(18, 12), at(18, 13), 0, Started);
+        item(3);
+        item(4);
+        exec(QStringLiteral("UPDATE AJANDA SET EVRAKNO = 'A1' WHERE ID = 4"));
+        t->fsdm().session.GroupCode = QStringLiteral("SPA");
+        t->fsdm().session.UserID = 7;
+        t->fsdm().session.UserLevel = 3;
+        RightsCache::instance().clear();
+        QCOMPARE(unplan(t->db(), 1, QStringLiteral("müşteri gelmedi"), kNow).refusal,
+                 QStringLiteral("Rezervasyon silme yetkiniz yok!"));
+        QCOMPARE(deleteSoldItem(t->db(), 3, QStringLiteral("yanlış"), kNow).refusal,
+                 QStringLiteral("Hizmet silme yetkiniz yok!"));
+        t->fsdm().session.UserLevel = 4;
+        RightsCache::instance().clear();
+        QVERIFY(!unplan(t->db(), 1, QString(), kNow).ok());
+        QVERIFY(unplan(t->db(), 1, QStringLiteral("müşteri gelmedi"), kNow).ok());
+        QVERIFY(one(QStringLiteral("SELECT START FROM AJANDA WHERE ID = 1")).isNull());
+        QCOMPARE(one(QStringLiteral("SELECT DURUM FROM AJANDA WHERE ID = 1")).toInt(), int(Confirmed));
+        QCOMPARE(one(QStringLiteral("SELECT NEDEN FROM AJANDA_LOG WHERE AJANDAID = 1 AND TUR = 0 AND USERID = 7")).toString(),
+                 QStringLiteral("müşteri gelmedi"));
+        QCOMPARE(unplan(t->db(), 2, QStringLiteral("x"), kNow).refusal,
+                 QStringLiteral("\"Başlamış\" veya \"Bitmiş\" olan rezervasyonları silemezsiniz!"));
+        QVERIFY(deleteSoldItem(t->db(), 3, QStringLiteral("yanlış"), kNow).ok());
+        QCOMPARE(one(QStringLiteral("SELECT DURUM FROM AJANDA WHERE ID = 3")).toInt(), int(Deleted));
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM AJANDA_LOG WHERE AJANDAID = 3 AND TUR = 1")).toInt(), 1);
+        // A billed item, and one deleted already.
+        QVERIFY(!deleteSoldItem(t->db(), 4, QStringLiteral("yanlış"), kNow).ok());
+        QVERIFY(!deleteSoldItem(t->db(), 3, QStringLiteral("yine"), kNow).ok());
+        exec(QStringLiteral("DELETE FROM AJANDA_LOG"));
+    }
+
+    void loading()
+    {
+        exec(QStringLiteral("INSERT INTO UYEKART (UYEID, ADI, SOYADI, KARTNO, VIP) VALUES (1, 'Ayşe', 'Kaya', '1001', 1)"));
+        item(1, 5, at(18, 10), at(18, 11), 6);
+        item(2, 5, at(18, 12), at(18, 13));
+        item(3, 5, at(18, 14), at(18, 15), 0, Deleted);
+        item(4, 5, at(19, 0), at(19, 1));                      // the next day's midnight
+        item(5, 7, at(18, 16), at(18, 17), 0, Confirmed, kClosedBlock);
+        exec(QStringLiteral("UPDATE AJANDA SET UYEID = 1, DOVIZTUTAR = 100, DOVIZKODU = 'TL' WHERE ID IN (1, 2)"));
+        exec(QStringLiteral("UPDATE AJANDA SET OPS = 1 WHERE ID = 2"));
+        SqlError error;
+        QList<AgendaRow> rows = loadAgenda(t->db(), QDate(2026, 12, 18), QDate(2026, 12, 18), false, 3, &error);
+        QVERIFY2(!error.isError(), qPrintable(error.message));
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0].memberName, QStringLiteral("Ayşe Kaya"));
+        QCOMPARE(rows[0].localAmount, 100.0);
+        QCOMPARE(rows[1].runningNumber, 2);
+        QCOMPARE(displayText(rows[0]), QStringLiteral("Ayşe Kaya - 1001"));
+        QCOMPARE(displayText(rows[2]), QStringLiteral("Kapalı Zaman"));
+        QCOMPARE(loadAgenda(t->db(), QDate(2026, 12, 18), QDate(2026, 12, 18), true, 3).size(), 2);
+        // A two-therapist row stands in both columns.
+        const QList<PlannerItem> items = plannerItems(rows, QDate(2026, 12, 18), Grouping::Staff, {5, 6, 7});
+        QCOMPARE(items.size(), 4);
+        QCOMPARE(items[0].column, 0);
+        QCOMPARE(items[1].column, 1);
+        QVERIFY(items[3].closed);
+        // Settings and their defaults.
+        const AgendaSettings settings = readAgendaSettings(t->db());
+        QCOMPARE(settings.dayStart, QTime(7, 0));
+        QCOMPARE(settings.dayEnd, QTime(22, 0));
+        QCOMPARE(settings.time.lockedHours, 4);
+        QCOMPARE(settings.closedKinds.size(), 3);
+        QCOMPARE(settings.columnsPerPage, 5);
+        exec(QStringLiteral("DELETE FROM UYEKART"));
     }
 
     // Two desks dropping two items onto the same therapist and time: one
