@@ -90,6 +90,15 @@ CommandLine ParseCommandLine(const QStringList& arguments)
 
     QStringList words = p.positionalArguments();
     if (p.isSet(kJob)) {
+        // One run does one job; a second one, or a command word after it,
+        // would otherwise be dropped without a word.
+        const QStringList jobs = p.values(kJob);
+        if (jobs.size() > 1)
+            return failed(cl, QStringLiteral("--job is given %1 times (%2); one run does one job")
+                                  .arg(jobs.size())
+                                  .arg(jobs.join(QStringLiteral(", "))));
+        if (!words.isEmpty())
+            return failed(cl, QStringLiteral("a job takes no further words, not \"%1\"").arg(words.join(QLatin1Char(' '))));
         const QString name = p.value(kJob);
         cl.command = FindCommand(CommandKind::Job, name);
         if (!cl.command)

@@ -2,6 +2,9 @@
 // without a window (found by name, unknown ones refused with exit status 2),
 // their dispatch with the data module, and --help listing them.
 #include "app/CommandLine.h"
+#include "core/Clock.h"
+#include "core/CommandValues.h"
+#include "core/DeskJobs.h"
 #include "core/DataFolder.h"
 #include "core/Messages.h"
 #include "core/Secrets.h"
@@ -84,6 +87,13 @@ private slots:
         QTest::newRow("unknown option") << "--renk mavi" << int(A::Error) << "" << "" << "renk";
         QTest::newRow("job without name") << "--job" << int(A::Error) << "" << "" << "job";
         QTest::newRow("empty home") << "--home=" << int(A::Error) << "" << "" << "--home needs a folder";
+        // One run does one job, and nothing is dropped without a word.
+        QTest::newRow("second job") << "--job deneme --job deneme" << int(A::Error) << "" << ""
+                                    << "--job is given 2 times";
+        QTest::newRow("command after a job") << "--job deneme door" << int(A::Error) << "" << ""
+                                             << "a job takes no further words, not \"door\"";
+        QTest::newRow("words after a job") << "--job deneme a b" << int(A::Error) << "" << ""
+                                           << "a job takes no further words, not \"a b\"";
     }
     void parsing()
     {
@@ -104,8 +114,8 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("given");
-        QTest::newRow("done") << "--job deneme --outcome ok a b" << int(CommandDone)
-                              << QStringList{"ok", "a,b", "open", "DENEME"};
+        QTest::newRow("done") << "--job deneme --outcome ok" << int(CommandDone)
+                              << QStringList{"ok", "", "open", "DENEME"};
         QTest::newRow("refused") << "--job deneme --outcome refuse" << int(CommandRefused)
                                  << QStringList{"refuse", "", "open", "DENEME"};
         QTest::newRow("fault") << "--job deneme --outcome fault" << int(CommandFault)
@@ -133,6 +143,80 @@ private slots:
             QVERIFY2(help.contains(QLatin1String(part)), part);
     }
 
+    // The values of --month, --date and --at: the whole text in the form
+    // asked for, a month 01-12, a day that exists, a year the desk works with.
+    void optionValues_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("read");   // yyyy-MM-dd[ HH:mm], empty when refused
+        QTest::newRow("month") << "month" << "2026-10" << "2026-10-01";
+        QTest::newRow("month january") << "month" << "2027-01" << "2027-01-01";
+        QTest::newRow("month 13") << "month" << "2026-13" << "";
+        QTest::newRow("month 00") << "month" << "2026-00" << "";
+        QTest::newRow("month with day") << "month" << "2026-10-01" << "";
+        QTest::newRow("month slash") << "month" << "2026/10" << "";
+        QTest::newRow("month one digit") << "month" << "2026-1" << "";
+        QTest::newRow("month year 1") << "month" << "0001-01" << "";
+        QTest::newRow("month year 1899") << "month" << "1899-12" << "";
+        QTest::newRow("month year 1900") << "month" << "1900-01" << "1900-01-01";
+        QTest::newRow("month year 3000") << "month" << "3000-01" << "";
+        QTest::newRow("month spaces") << "month" << " 2026-10" << "";
+        QTest::newRow("month empty") << "month" << "" << "";
+        QTest::newRow("date") << "date" << "2026-10-01" << "2026-10-01";
+        QTest::newRow("date leap day") << "date" << "2028-02-29" << "2028-02-29";
+        QTest::newRow("date no leap day") << "date" << "2026-02-29" << "";
+        QTest::newRow("date tail") << "date" << "2026-10-01x" << "";
+        QTest::newRow("date with time") << "date" << "2026-10-01T10:00" << "";
+        QTest::newRow("date month only") << "date" << "2026-10" << "";
+        QTest::newRow("date dots") << "date" << "01.10.2026" << "";
+        QTest::newRow("date year 1") << "date" << "0001-01-01" << "";
+        QTest::newRow("moment") << "moment" << "2026-10-01 09:30" << "2026-10-01 09:30";
+        QTest::newRow("moment seconds") << "moment" << "2026-10-01 09:30:00" << "";
+        QTest::newRow("moment hour 24") << "moment" << "2026-10-01 24:00" << "";
+        QTest::newRow("moment tail") << "moment" << "2026-10-01 09:30x" << "";
+    }
+    void optionValues()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(QString, read);
+        QString got;
+        if (kind == QLatin1String("month"))
+            got = MonthOption(text).toString(QStringLiteral("yyyy-MM-dd"));
+        else if (kind == QLatin1String("date"))
+            got = DateOption(text).toString(QStringLiteral("yyyy-MM-dd"));
+        else
+            got = MomentOption(text).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        QCOMPARE(got, read);
+    }
+
+    // Two backups in one second (a cron line and a clerk) keep both copies.
+    void backupsInOneSecondGetDistinctNames()
+    {
+        RegisterDeskJobs();
+        QTemporaryDir home;
+        setAppClock(std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 17), QTime(2, 30, 0))));
+        QStringList lines;
+        for (int run = 0; run < 3; ++run) {
+            const CommandLine cl = ParseCommandLine(args("--job backup --home " + home.path()));
+            QCOMPARE(RunCommand(cl), int(CommandDone));
+        }
+        setAppClock(nullptr);
+        QStringList files = QDir(home.path() + "/Backups").entryList(QDir::Files, QDir::Name);
+        QCOMPARE(files, (QStringList{"MORVIAN-20261217-023000-2-setup.sqlite", "MORVIAN-20261217-023000-2.sqlite",
+                                     "MORVIAN-20261217-023000-3-setup.sqlite", "MORVIAN-20261217-023000-3.sqlite",
+                                     "MORVIAN-20261217-023000-setup.sqlite", "MORVIAN-20261217-023000.sqlite"}));
+    }
+
+    void longValuesAreNotEchoed()
+    {
+        QCOMPARE(QuotedOption(QStringLiteral("1234")), QStringLiteral("1234"));
+        const QString quoted = QuotedOption(QString(500, QLatin1Char('9')));
+        QVERIFY(quoted.size() < 60);
+        QVERIFY(quoted.contains(QStringLiteral("500 characters")));
+    }
+
     // The program itself: the exit statuses and texts a script sees.
     void program_data()
     {
@@ -144,6 +228,18 @@ private slots:
         QTest::newRow("version") << "--version" << 0 << "morvian-spa " << "";
         QTest::newRow("unknown job") << "--job yok" << 2 << "" << "morvian-spa: unknown job \"yok\"";
         QTest::newRow("unknown option") << "--renk" << 2 << "" << "renk";
+        // Option values read exactly, refused before any work (or network).
+        QTest::newRow("month with a day") << "--home %H --job accruals --month 2026-10-01" << 2 << ""
+                                          << "--month wants yyyy-MM";
+        QTest::newRow("month with a slash") << "--home %H --job claims --month 2026/10" << 2 << "" << "--month wants";
+        QTest::newRow("month of year 1") << "--home %H --job accruals --month 0001-01" << 2 << "" << "--month wants";
+        QTest::newRow("date with a tail") << "--home %H --job rates --date 2026-10-01x" << 2 << ""
+                                          << "rates: --date wants a whole day";
+        QTest::newRow("second job") << "--home %H --job rates --job passivate" << 2 << "" << "--job is given 2 times";
+        QTest::newRow("command after a job") << "--home %H --job passivate door" << 2 << ""
+                                             << "a job takes no further words";
+        QTest::newRow("long card") << "--home %H door --card " + QString(200, QLatin1Char('7')) << 2 << ""
+                                   << "door: --card is longer than a card number (200 characters, at most 50)";
     }
     void program()
     {
@@ -151,12 +247,17 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, out);
         QFETCH(QString, err);
+        QTemporaryDir home;
+        line.replace(QStringLiteral("%H"), home.path());
         QProcess p;
         p.start(MORVIAN_EXE, line.split(QLatin1Char(' ')));
         QVERIFY(p.waitForFinished(30000));
-        QCOMPARE(p.exitCode(), status);
+        const QString printed = QString::fromLocal8Bit(p.readAllStandardError());
+        QVERIFY2(p.exitCode() == status, qPrintable(printed));
         QVERIFY(QString::fromLocal8Bit(p.readAllStandardOutput()).contains(out));
-        QVERIFY(QString::fromLocal8Bit(p.readAllStandardError()).contains(err));
+        QVERIFY2(printed.contains(err), qPrintable(printed));
+        // A long value is never echoed whole.
+        QVERIFY(!printed.contains(QString(60, QLatin1Char('7'))));
     }
 };
 
