@@ -10,6 +10,9 @@
 #include "support/TestDatabase.h"
 #include "users/Session.h"
 #include "users/TFLogin.h"
+#include "support/ShownWindow.h"
+#include "users/TFUserGrup.h"
+#include "users/TFUserSimple.h"
 #include "users/UserAdmin.h"
 
 #include <QAction>
@@ -162,6 +165,65 @@ private slots:
         QVERIFY(t->prompt().texts().contains(QStringLiteral("Kaydetmeden kapatıyorsunuz. Emin misiniz?")));
         login->close();
         users->tDBG->cancel();
+    }
+
+    // Adding, changing and removing a user, a group and a group's rights
+    // each leave an audit row naming who did it; the password is in none.
+    void userAndGroupChangesAreAudited()
+    {
+        QVERIFY(SignIn(t->fsdm(), {QStringLiteral("S"), QString(), QString()}).ok);
+        const Dialect& d = db().dialect();
+        auto logRows = [&](const QString& table) {
+            QStringList out;
+            const SqlResult r = db().exec(QStringLiteral("SELECT %1, ISLEM, KAYITNO, DEGISIKLIK, ICERIK1 FROM LOG WHERE %2 = ? "
+                                                         "ORDER BY LOGID")
+                                              .arg(d.id(QStringLiteral("USER")), d.id(QStringLiteral("TABLE"))),
+                                          {table});
+            for (const QVariantList& row : r.rows) {
+                const QString all = row.value(3).toString() + row.value(4).toString();
+                if (all.contains(QStringLiteral("SIFRESI ")) || all.contains(QStringLiteral("$argon2"))
+                    || all.contains(QStringLiteral("Parola9")))
+                    out << QStringLiteral("SECRET LEAKED");
+                // The user's code, then the desk it worked at.
+                out << row.value(0).toString().section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ') + row.value(1).toString();
+            }
+            return out;
+        };
+        exec(QStringLiteral("DELETE FROM LOG"));
+        {
+            auto w = test::shownWindow<TFUserSimple>();
+            w->AEkleExecute();
+            w->tDBG->setValue(QStringLiteral("KODU"), QStringLiteral("MEHMET"));
+            w->tDBG->setValue(QStringLiteral("ADI"), QStringLiteral("Mehmet"));
+            QTest::keyClicks(w->EYeniSifre, QStringLiteral("Parola9"));
+            w->AKaydetExecute();
+            QCOMPARE(w->tDBG->state(), DataSetState::Browse);
+            QVERIFY(w->tDBG->locate(QStringLiteral("KODU"), QStringLiteral("MEHMET")));
+            w->tDBG->edit();
+            w->tDBG->setValue(QStringLiteral("GOREVI"), QStringLiteral("Resepsiyon"));
+            w->tDBG->post();
+            QVERIFY(w->tDBG->locate(QStringLiteral("KODU"), QStringLiteral("MEHMET")));
+            w->DeleteUsers();
+        }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE KODU = 'MEHMET'").arg(user())), 0);
+        QCOMPARE(logRows(QStringLiteral("USER")), (QStringList{"S EKLE", "S YENILE", "S SIL"}));
+        exec(QStringLiteral("DELETE FROM LOG"));
+        {
+            auto w = test::shownWindow<TFUserGrup>();
+            w->AEkleExecute();
+            w->tDBG->setValue(QStringLiteral("KODU"), QStringLiteral("RESEPSIYON"));
+            w->tDBG->setValue(QStringLiteral("ADI"), QStringLiteral("Resepsiyon"));
+            w->AKaydetExecute();
+            QCOMPARE(w->tDBG->state(), DataSetState::Browse);
+        }
+        addRights(QStringLiteral("GENEL"), QStringLiteral("Üye Kartı"), QStringLiteral("1"));
+        QCOMPARE(CopyGroupRights(db(), QStringLiteral("GENEL"), QStringLiteral("RESEPSIYON")),
+                 count(QStringLiteral("SELECT COUNT(*) FROM USERD WHERE KODU = 'GENEL'")));
+        QCOMPARE(AddModuleRows(db(), QStringLiteral("RESEPSIYON"), 2, {QStringLiteral("Kasa Defteri")}, true).added, 2);
+        QCOMPARE(AddWindowRowsForAll(db(), QStringLiteral("Ajanda"), true).added, 2);
+        QVERIFY(DeleteRightsOf(db(), QStringLiteral("RESEPSIYON")));
+        QCOMPARE(logRows(QStringLiteral("USER")), (QStringList{"S EKLE"}));
+        QCOMPARE(logRows(QStringLiteral("USERD")), (QStringList{"S EKLE", "S EKLE", "S EKLE", "S SIL"}));
     }
 };
 
