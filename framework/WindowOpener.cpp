@@ -795,6 +795,15 @@ void clearWindowHost(QWidget* mainWindow)
     formHooks().removeFromWindowList = nullptr;
 }
 
+bool CheckWindowRight(const QString& caption, QChar right, bool quiet)
+{
+    if (HasRight(session().GroupCode, caption, right))
+        return true;
+    if (!quiet)
+        refuse(caption, false);
+    return false;
+}
+
 bool CloseSessionWindows(QWidget* except)
 {
     QList<QPointer<QWidget>> windows;

@@ -7,6 +7,7 @@
 #include "TFTIslem.h"
 #include "TFUYEFATURA.h"
 #include "TFSpaUyeUyelik.h"
+#include "MemberRights.h"
 #include "MembershipPassivation.h"
 #include "TFSpaUyelikDondurma.h"
 #include "TFUYEINDIRIM.h"
@@ -53,6 +54,9 @@ void CheckEndedContracts(bool showForm, QWidget* parent)
 void PassivateEndedMemberships()
 {
     if (!FSDM)
+        return;
+    // It sets member cards active or passive: a change of the member cards.
+    if (!CheckWindowRight(memberCardsCaption(), QLatin1Char(RightChange)))
         return;
     const PassivationResult r = PassivateByEndDate(FSDM->DB, appClock().today());
     if (!r.ok())
