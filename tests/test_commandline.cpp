@@ -11,6 +11,11 @@
 #include "framework/Desk.h"
 
 #include <QProcess>
+#include <dirent.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -207,6 +212,101 @@ private slots:
         QCOMPARE(files, (QStringList{"MORVIAN-20261217-023000-2-setup.sqlite", "MORVIAN-20261217-023000-2.sqlite",
                                      "MORVIAN-20261217-023000-3-setup.sqlite", "MORVIAN-20261217-023000-3.sqlite",
                                      "MORVIAN-20261217-023000-setup.sqlite", "MORVIAN-20261217-023000.sqlite"}));
+    }
+
+    // The data folder given by --home: a file is refused with that reason;
+    // someone's own folder (other things, no Database.ini) is refused
+    // unless told it is new, and then its files and folders keep their
+    // modes; a name whose bytes are not UTF-8 is used as it is.
+    void homeFolderIsChecked()
+    {
+        QTemporaryDir dir;
+        auto run = [](const QList<QByteArray>& args, QByteArray* err) {
+            // Arguments as bytes: QProcess would re-encode them.
+            QList<QByteArray> all = {QByteArray(MORVIAN_EXE)};
+            all << args;
+            std::vector<char*> argv;
+            for (QByteArray& a : all)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            int pipeFds[2];
+            if (::pipe(pipeFds) != 0)
+                return -1;
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+            posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+            pid_t pid = 0;
+            const int rc = posix_spawn(&pid, MORVIAN_EXE, &actions, nullptr, argv.data(), environ);
+            posix_spawn_file_actions_destroy(&actions);
+            ::close(pipeFds[1]);
+            if (rc != 0)
+                return -1;
+            char buf[4096];
+            for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;)
+                err->append(buf, int(n));
+            ::close(pipeFds[0]);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        };
+        const QByteArray base = QFile::encodeName(dir.path());
+        auto modeOf = [](const QByteArray& p) {
+            struct stat st {};
+            ::stat(p.constData(), &st);
+            return st.st_mode & 07777;
+        };
+        QByteArray err;
+        // A file.
+        QFile file(dir.path() + "/notlar.txt");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QCOMPARE(run({"--home", base + "/notlar.txt", "--job", "passivate"}, &err), 2);
+        QVERIFY2(err.contains("is a file, not a folder"), err.constData());
+        // A user's folder: a 0644 file and a 0755 folder in a 0755 folder.
+        const QByteArray own = base + "/kendi";
+        QVERIFY(QDir().mkpath(QFile::decodeName(own + "/Fotograflar")));
+        QFile mine(QFile::decodeName(own + "/mektup.txt"));
+        QVERIFY(mine.open(QIODevice::WriteOnly));
+        mine.close();
+        ::chmod(own.constData(), 0755);
+        ::chmod((own + "/Fotograflar").constData(), 0755);
+        ::chmod((own + "/mektup.txt").constData(), 0644);
+        err.clear();
+        QCOMPARE(run({"--home", own, "--job", "passivate"}, &err), 2);
+        QVERIFY2(err.contains("holds other things and no Database.ini"), err.constData());
+        QVERIFY(!QFileInfo::exists(QFile::decodeName(own + "/DB")));
+        err.clear();
+        QCOMPARE(run({"--home", own, "--new-data-folder", "--job", "passivate"}, &err), 0);
+        QVERIFY(QFileInfo::exists(QFile::decodeName(own + "/DB/MORVIAN.sqlite")));
+        QCOMPARE(modeOf(own + "/mektup.txt"), mode_t(0644));
+        QCOMPARE(modeOf(own + "/Fotograflar"), mode_t(0755));
+        QCOMPARE(modeOf(own + "/DB") & 077, mode_t(0));
+        // Now a data folder: taken without being told again, and still
+        // leaving the user's files alone.
+        err.clear();
+        QCOMPARE(run({"--home", own, "--job", "passivate"}, &err), 0);
+        QCOMPARE(modeOf(own + "/mektup.txt"), mode_t(0644));
+        // A name that is not UTF-8 (Latin-5 "kulüp"), new and then again.
+        const QByteArray latin = base + "/kul\xfcp";
+        for (int round = 0; round < 2; ++round) {
+            err.clear();
+            QCOMPARE(run({"--home", latin, "--job", "backup"}, &err), 0);
+        }
+        QVERIFY(QFileInfo::exists(QFile::decodeName(own)));
+        struct stat st {};
+        QCOMPARE(::stat((latin + "/DB/MORVIAN.sqlite").constData(), &st), 0);
+        QCOMPARE(::stat((latin + "/Backups").constData(), &st), 0);
+        // Nothing was made beside it under another name.
+        QList<QByteArray> names;
+        if (DIR* d = ::opendir(base.constData())) {
+            while (const dirent* e = ::readdir(d))
+                if (qstrcmp(e->d_name, ".") != 0 && qstrcmp(e->d_name, "..") != 0)
+                    names << QByteArray(e->d_name);
+            ::closedir(d);
+        }
+        std::sort(names.begin(), names.end());
+        QCOMPARE(names, (QList<QByteArray>{"kendi", "kul\xfcp", "notlar.txt"}));
     }
 
     void longValuesAreNotEchoed()
