@@ -309,6 +309,71 @@ private slots:
         QCOMPARE(names, (QList<QByteArray>{"kendi", "kul\xfcp", "notlar.txt"}));
     }
 
+    // Damage is reported, not papered over: an empty or section-less
+    // Database.ini beside the embedded database keeps the desk there (the
+    // file left as it was found); a 0-byte company database is refused by
+    // name; a sealed password whose key file is gone names the key file and
+    // no new key is made; a settings file that cannot be written says why.
+    void damageIsReported()
+    {
+        QTemporaryDir home;
+        auto run = [&](QString* err) {
+            QProcess p;
+            p.start(MORVIAN_EXE, {"--home", home.path(), "--job", "passivate"});
+            p.waitForFinished(30000);
+            *err = QString::fromLocal8Bit(p.readAllStandardError());
+            return p.exitCode();
+        };
+        auto write = [](const QString& path, const QByteArray& bytes) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        };
+        const QString ini = home.path() + "/Database.ini";
+        QString err;
+        QCOMPARE(run(&err), 0);
+        // Empty, then text without sections.
+        for (const QByteArray& damaged : {QByteArray(), QByteArray("SQL Server 2000=1\n")}) {
+            write(ini, damaged);
+            QCOMPARE(run(&err), 0);
+            QVERIFY2(err.contains("Ayar dosyası bozulmuş: " + ini) && err.contains("MORVIAN.sqlite"), qPrintable(err));
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), damaged);
+        }
+        QFile::remove(ini);
+        // A company database of 0 bytes.
+        const QString company = home.path() + "/DB/MORVIAN.sqlite";
+        write(company, QByteArray());
+        QCOMPARE(run(&err), 2);
+        QVERIFY2(err.contains("Şirket veritabanı boş (0 bayt): " + company) && err.contains("yedeğinden"), qPrintable(err));
+        QCOMPARE(QFileInfo(company).size(), qint64(0));
+        // A server desk whose sealed password's key is gone.
+        Secrets::setKeyFile(home.path() + "/morvian.key");
+        const QString sealed = Secrets::seal(QStringLiteral("sunucu-sifresi"));
+        Secrets::setKeyFile(QString());
+        QVERIFY(QFile::remove(home.path() + "/morvian.key"));
+        write(ini, "[Database]\nSQL Server 2000=1\n[SQL Server Params]\nServer Name=127.0.0.1:1\nDatabase Name=merkez\n"
+                   "Login Name=morvian\nPswd Encrypted=" + sealed.toLatin1() + "\n");
+        QCOMPARE(run(&err), 2);
+        QVERIFY2(err.contains("Anahtar dosyası yok: " + home.path() + "/morvian.key"), qPrintable(err));
+        QVERIFY(!err.contains("fe_sendauth"));
+        QVERIFY(!QFileInfo::exists(home.path() + "/morvian.key"));
+        // A folder the desk cannot write to (not testable as root, who can).
+        if (::geteuid() == 0)
+            return;
+        QTemporaryDir locked;
+        ::chmod(QFile::encodeName(locked.path()).constData(), 0500);
+        QProcess p;
+        p.start(MORVIAN_EXE, {"--home", locked.path(), "--job", "passivate"});
+        p.waitForFinished(30000);
+        const QString lockedErr = QString::fromLocal8Bit(p.readAllStandardError());
+        ::chmod(QFile::encodeName(locked.path()).constData(), 0700);
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY2(lockedErr.contains("Ayar dosyası yazılamadı") && !lockedErr.contains("bağlantı bilgisi eksik"),
+                 qPrintable(lockedErr));
+    }
+
     void longValuesAreNotEchoed()
     {
         QCOMPARE(QuotedOption(QStringLiteral("1234")), QStringLiteral("1234"));
