@@ -225,6 +225,25 @@ private slots:
         QCOMPARE(logRows(QStringLiteral("USER")), (QStringList{"S EKLE"}));
         QCOMPARE(logRows(QStringLiteral("USERD")), (QStringList{"S EKLE", "S EKLE", "S EKLE", "S SIL"}));
     }
+
+    // A window keeps the size it was given (or the clerk gave it) between
+    // its list and record pages, both ways.
+    void windowKeepsItsSizeBetweenPages()
+    {
+        QVERIFY(SignIn(t->fsdm(), {QStringLiteral("S"), QString(), QString()}).ok);
+        auto w = test::shownWindow<TFUserGrup>();
+        w->resize(520, 320);
+        QCoreApplication::processEvents();
+        const QSize size = w->size();
+        w->tDBG->fetchAll();
+        QVERIFY(w->tDBG->recordCount() > 0);
+        w->AGorExecute();
+        QCoreApplication::processEvents();
+        QCOMPARE(w->size(), size);
+        w->AKapat->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(w->size(), size);
+    }
 };
 
 QTEST_MAIN(RightsPathsTest)
