@@ -3,9 +3,10 @@
 #include "CommandLine.h"
 #include "core/DeskJobs.h"
 #include "currency/RatesJob.h"
-#include "members/ContractJobs.h"
-#include "members/DoorCommand.h"
+#include "members/contracts/ContractJobs.h"
+#include "members/door/DoorCommand.h"
 #include "reports/ReportsRegistration.h"
+#include "spa/hotel/HotelStandin.h"
 
 namespace morvian {
 
@@ -16,6 +17,7 @@ void RegisterProgramCommands()
     RegisterContractJobs();
     RegisterDoorCommand();
     registerReportCommands();
+    spa::RegisterHotelStandinJob();
 }
 
 } // namespace morvian

@@ -3,14 +3,15 @@
 #include "CommandLine.h"
 #include "Desk.h"
 #include "HeadlessDisplay.h"
-#include "members/ContractSchemaObjects.h"
-#include "members/MemberCardSchemaObjects.h"
+#include "members/contracts/ContractSchemaObjects.h"
+#include "members/card/MemberCardSchemaObjects.h"
+#include "spa/resources/SpaSchemaObjects.h"
 
 #include "core/DataFolder.h"
 
 #include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
-#include <QGuiApplication>
 #include <QString>
 #include <cstdio>
 #include <fcntl.h>
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     // data module maintains a company database (desk and commands alike).
     registerMemberCardSchemaObjects();
     RegisterContractSchemaObjects();
+    spa::RegisterSpaSchemaObjects();
     RegisterProgramCommands();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -88,12 +90,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", ":/etc/localtime");
     if (commandLine.action == CommandLine::Action::Command) {
-        // A command that draws pages (reports) gets fonts and painting.
+        // A command that draws pages (reports) gets fonts and painting, and
+        // the widgets' application that charts draw through.
         std::unique_ptr<QCoreApplication> app;
         if (commandLine.command && commandLine.command->drawsPages) {
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");
-            app = std::make_unique<QGuiApplication>(argc, argv);
+            app = std::make_unique<QApplication>(argc, argv);
         } else {
             app = std::make_unique<QCoreApplication>(argc, argv);
         }
