@@ -4,6 +4,7 @@
 #include "DoorService.h"
 #include "members/card/MemberSearch.h"
 #include "core/Clock.h"
+#include "core/CommandValues.h"
 #include "core/Commands.h"
 #include "core/Dictionary.h"
 #include "core/Prompt.h"
@@ -13,6 +14,9 @@
 namespace morvian {
 
 namespace {
+
+// The width of UYEKART.KARTNO.
+constexpr int kLongestCardNumber = 50;
 
 QString tileLine(int contractId, bool allowed, DoorReason reason, const QString& text)
 {
@@ -52,15 +56,24 @@ int runDoor(CommandContext& ctx)
         ctx.progress(QStringLiteral("door: --card NUMBER is needed"));
         return CommandFault;
     }
+    // No card number is longer than its column; a longer text (a reader
+    // sending a whole track, or garbage) is not echoed into the logs.
+    if (card.size() > kLongestCardNumber) {
+        ctx.progress(QStringLiteral("door: --card is longer than a card number (%1 characters, at most %2)")
+                         .arg(card.size())
+                         .arg(kLongestCardNumber));
+        return CommandFault;
+    }
     QDateTime at = appClock().now();
     if (ctx.isSet(QStringLiteral("at"))) {
         if (!check) {
             ctx.progress(QStringLiteral("door: --at goes only with --check; a pass is always recorded now"));
             return CommandFault;
         }
-        at = QDateTime::fromString(ctx.option(QStringLiteral("at")), QStringLiteral("yyyy-MM-dd HH:mm"));
+        at = MomentOption(ctx.option(QStringLiteral("at")));
         if (!at.isValid()) {
-            ctx.progress(QStringLiteral("door: --at wants \"yyyy-MM-dd HH:mm\", not '%1'").arg(ctx.option(QStringLiteral("at"))));
+            ctx.progress(QStringLiteral("door: --at wants \"yyyy-MM-dd HH:mm\", not '%1'")
+                             .arg(QuotedOption(ctx.option(QStringLiteral("at")))));
             return CommandFault;
         }
     }

@@ -1,5 +1,9 @@
 #include "TFGirisCikis.h"
 
+#include "members/card/MemberRights.h"
+#include "core/Rights.h"
+#include "framework/WindowOpener.h"
+
 #include "members/card/MemberPhoto.h"
 #include "members/card/PictureView.h"
 #include "VisitRules.h"
@@ -397,8 +401,13 @@ void TFGirisCikis::Search(const QString& text)
     if (found.isEmpty())
         return;
     int chosen = 0;
-    if (found.size() > 1)
+    // The picker lists members with their national ids and card numbers:
+    // it follows the member cards' list right.
+    if (found.size() > 1) {
+        if (!CheckWindowRight(memberCardsCaption(), QLatin1Char(RightList)))
+            return;
         chosen = qMax(0, TFGirisCikisUyeSec::Choose(found, this));
+    }
     load(found[chosen].uyeId);
 }
 
