@@ -1,4 +1,5 @@
 #include "TFISLEMGIR.h"
+#include "framework/DateBoxes.h"
 
 #include "MemberBalances.h"
 #include "MemberSearch.h"
@@ -72,7 +73,7 @@ void TFISLEMGIR::buildBody()
     LEvrakNo = new QLabel(Panel3);
     LEvrakNo->setObjectName(QStringLiteral("LEvrakNo"));
     LEvrakNo->setFrameShape(QFrame::StyledPanel);
-    ETarih = new QDateEdit(Panel3);
+    ETarih = new DateBox(Panel3);
     ETarih->setObjectName(QStringLiteral("ETarih"));
     ETarih->setCalendarPopup(true);
     ETarih->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
