@@ -34,17 +34,16 @@ bool DateTyping::isEmpty() const
 
 namespace {
 
-// The highest number a section holds; a first digit above its tens is a
-// number of one digit ("4" of a day is the 4th, "9" of an hour is nine).
+// The highest number of a section a first digit can begin; one above its
+// tens is a number of one digit ("4" of a day is the 4th, "9" of an hour
+// is nine o'clock). Minutes are always typed with two digits.
 int highest(QChar letter)
 {
     switch (letter.unicode()) {
     case u'd': return 31;
     case u'M': return 12;
     case u'H': return 23;
-    case u'm':
-    case u's': return 59;
-    default: return 9999;
+    default: return 99;
     }
 }
 
@@ -100,6 +99,12 @@ void DateTyping::backspace()
         m_typed.removeLast();
         m_closed = true;
     }
+}
+
+bool DateTyping::isComplete() const
+{
+    return !m_sections.isEmpty() && m_typed.size() == m_sections.size()
+        && m_typed.last().size() == m_sections.last().digits;
 }
 
 QString DateTyping::text() const

@@ -27,6 +27,8 @@ public:
     void clear();
 
     bool isEmpty() const;
+    // Every section typed to its full width: nothing more can be typed.
+    bool isComplete() const;
     QString text() const;
 
     struct Value {

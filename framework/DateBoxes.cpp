@@ -84,7 +84,6 @@ void TypedBox<Edit>::keyPressEvent(QKeyEvent* e)
     const QString text = e->text();
     if (this->isReadOnly() || !plain) {
         finishTyping();
-        watchCalendar(); // Alt+Down opens it
         Edit::keyPressEvent(e);
         return;
     }
@@ -97,6 +96,9 @@ void TypedBox<Edit>::keyPressEvent(QKeyEvent* e)
         }
         m_typing->type(text[0]);
         show();
+        // A value typed to its last digit is taken at once.
+        if (m_typing->isComplete())
+            finishTyping();
         e->accept();
         return;
     }
@@ -178,8 +180,8 @@ QValidator::State TypedBox<Edit>::validate(QString& text, int& pos) const
 template <class Edit>
 void TypedBox<Edit>::watchCalendar()
 {
-    // The calendar is made when it is first wanted (a click on the arrow,
-    // Alt+Down, or a caller asking for it).
+    // The calendar is made when it is first wanted: a click on the arrow
+    // opens it.
     if (QCalendarWidget* c = this->calendarPopup() ? this->calendarWidget() : nullptr) {
         c->removeEventFilter(this);
         c->installEventFilter(this);

@@ -3,8 +3,9 @@
 // can be typed into the way a clerk types: "18122026" or "18.12.2026" key by
 // key into an empty box, the dots placed as the digits come (core/
 // DateTyping.h); "0930" or "09:30" into a time box without first picking a
-// section. What was typed is taken when the box is left by Tab, Enter or a
-// click elsewhere; a text that is no date puts the value back. Tab leaves
+// section. What was typed is taken once its last digit is in, or when the
+// box is left by Tab, Enter or a click elsewhere; a text that is no date
+// puts the value back. Tab leaves
 // the box instead of walking its sections. Backspace or Delete empties a
 // box that may be empty (a special value text over its lowest date).
 //
