@@ -84,6 +84,9 @@ MemberContractsTab::MemberContractsTab(MemberCardContext& card, bool activeOnly,
             if (onNewContract)
                 onNewContract();
             showMember();
+            // Back on the card, at the contract just made.
+            window()->activateWindow();
+            m_list->grid()->setFocus(Qt::OtherFocusReason);
         });
     });
 }

@@ -9,6 +9,7 @@
 #include "core/Clock.h"
 #include "core/Messages.h"
 #include "framework/Desk.h"
+#include "framework/TabOrder.h"
 #include "framework/WindowOpener.h"
 #include "reports/ReportData.h"
 #include "reports/ReportRunner.h"
@@ -224,6 +225,10 @@ void TFISLEMGIR::showEvent(QShowEvent* event)
             else
                 showMember();
         });
+        KeepTabOrderAsShown(this);
+        // A card is read first: the next swipe goes into the card number.
+        EKartNo->setFocus(Qt::OtherFocusReason);
+        EKartNo->selectAll();
     }
     TFSimple::showEvent(event);
 }

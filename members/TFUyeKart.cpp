@@ -1,4 +1,5 @@
 #include "TFUyeKart.h"
+#include "framework/TabOrder.h"
 #include "framework/TFormML.h"
 
 #include "CardNumberRules.h"
@@ -91,6 +92,7 @@ TFUyeKart::TFUyeKart(QWidget* parent) : TFStdDev(parent)
     buildListStrip();
     wireCardRules();
     buildRecordPage();
+    KeepTabOrderAsShown(this);
 }
 
 // ---------------------------------------------------------------- context
