@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QPointer>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QWidget>
 #include <algorithm>
@@ -12,11 +13,15 @@ namespace morvian {
 
 namespace {
 
-// A control Tab stops at, and not a part of another control (the line edit
+// A control Tab stops at: shown (controls of a hidden page keep their
+// place until it shows), and not a part of another control (the line edit
 // inside a date box or a combo box).
 bool isStop(const QWidget* w, const QWidget* window)
 {
-    if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || w->isWindow())
+    if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || w->isWindow() || !w->isVisibleTo(window))
+        return false;
+    // A page that scrolls is no stop of its own: its controls are.
+    if (qobject_cast<const QScrollArea*>(w))
         return false;
     for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
         if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p))
@@ -77,11 +82,12 @@ QList<QWidget*> ControlsAsShown(QWidget* window)
         if (isStop(w, window))
             all.append({w, QRect(w->mapTo(window, QPoint(0, 0)), w->size())});
     std::stable_sort(all.begin(), all.end(), [](const Placed& a, const Placed& b) { return a.at.top() < b.at.top(); });
-    // A row is what begins above the middle of its first control; within it,
-    // left to right.
+    // A row is what begins within half a line of its first control (a tall
+    // control, a grid or a memo, does not swallow the rows beside it);
+    // within it, left to right.
     QList<QWidget*> out;
     for (int i = 0; i < all.size();) {
-        const int middle = all[i].at.top() + all[i].at.height() / 2;
+        const int middle = all[i].at.top() + qMin(all[i].at.height() / 2, 12);
         int end = i + 1;
         while (end < all.size() && all[end].at.top() < middle)
             ++end;

@@ -583,7 +583,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         QVERIFY(w->EKartNo->hasFocus());
         QStringList walked;
-        for (int i = 0; i < 14; ++i) {
+        for (int i = 0; i < 18; ++i) {
             walked << QApplication::focusWidget()->objectName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }

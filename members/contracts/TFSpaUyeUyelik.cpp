@@ -71,19 +71,8 @@ int& TFSpaUyeUyelik::PendingMemberId()
 void TFSpaUyeUyelik::OpenNewContract(int memberId, QObject* opener)
 {
     PendingMemberId() = memberId;
-    // The contract is the card's errand: once it is saved the window closes
-    // and the card is in front again.
-    auto closeOnceSaved = [](QWidget* made) {
-        auto* w = qobject_cast<TFSpaUyeUyelik*>(made);
-        if (!w)
-            return;
-        connect(w->tDBG, &TDDSet::stateChanged, w, [w](DataSetState state) {
-            if (state == DataSetState::Browse && w->tDBG->recNo() >= 0
-                && !w->tDBG->value(QStringLiteral("UUYELIKID")).isNull())
-                QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
-        });
-    };
-    OpenStdWindow(windowClass<TFSpaUyeUyelik>(), closeOnceSaved, -1, {}, true, opener);
+    QPointer<TFSpaUyeUyelik> w;
+    OpenStdWindow(w, -1, {}, true, opener);
     // A window that never made its new record leaves nothing pending.
     PendingMemberId() = 0;
 }
