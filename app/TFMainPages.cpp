@@ -402,6 +402,9 @@ void TFMain::OpenCheckIn(const QString& searchText, int uyeId)
         AbortFlow(QStringLiteral("Kart giriş çıkış penceresi bu kurulumda yok."));
     checkInWindow()(searchText, uyeId);
     OpenVisits();
+    // The next card read replaces what the box holds.
+    EKartNo->setFocus(Qt::OtherFocusReason);
+    EKartNo->selectAll();
 }
 
 void TFMain::VisitExit(int row)

@@ -504,6 +504,16 @@ QVariant Dialect::toDb(const QTime& t)
     return codecText(timeOfDayDate(), t);
 }
 
+QDateTime Dialect::wallClock(const QDate& d, const QTime& t)
+{
+    if (!d.isValid() || !t.isValid())
+        return {};
+    const QDateTime local(d, t);
+    if (local.isValid() && local.date() == d && local.time() == t)
+        return local;
+    return QDateTime(d, t, Qt::UTC);
+}
+
 QDateTime Dialect::dateTimeFromDb(const QVariant& v)
 {
     if (v.isNull())
@@ -511,13 +521,22 @@ QDateTime Dialect::dateTimeFromDb(const QVariant& v)
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime();
     if (v.typeId() == QMetaType::QDate)
-        return v.toDate().startOfDay();
+        return wallClock(v.toDate());
+    // The day and the time are read apart and put together on the wall
+    // clock: a stored day is the same day whatever the zone says of it.
     const QString s = v.toString().trimmed();
-    for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm",
-                          "yyyy-MM-dd"}) {
-        const QDateTime dt = QDateTime::fromString(s, QLatin1String(f));
-        if (dt.isValid())
-            return dt;
+    const QDate day = s.size() >= 10 ? QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd")) : QDate();
+    if (day.isValid()) {
+        if (s.size() == 10)
+            return wallClock(day);
+        if (s[10] == u' ' || s[10] == u'T') {
+            const QString rest = s.mid(11);
+            for (const char* f : {"HH:mm:ss", "HH:mm:ss.zzz", "HH:mm"}) {
+                const QTime t = QTime::fromString(rest, QLatin1String(f));
+                if (t.isValid())
+                    return wallClock(day, t);
+            }
+        }
     }
     return QDateTime::fromString(s, Qt::ISODateWithMs);
 }

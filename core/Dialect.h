@@ -150,6 +150,12 @@ public:
     static QVariant toDb(const QDate& d);
     static QVariant toDb(const QTime& t);
     static QDateTime dateTimeFromDb(const QVariant& v);
+    // A calendar day and a time of day as the desk's clock shows them. A
+    // wall-clock time the local zone skipped (Istanbul's summer time began
+    // at midnight in several years up to 1964, so that those days had no
+    // 00:00) is kept on UTC instead of being moved or lost: its day and time
+    // stay what was stored or typed.
+    static QDateTime wallClock(const QDate& d, const QTime& t = QTime(0, 0));
     // The day a time of day kept in a date-time column sits on.
     static QDate timeOfDayDate() { return QDate(1899, 12, 30); }
 

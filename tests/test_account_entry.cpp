@@ -575,6 +575,29 @@ private slots:
         QCOMPARE(offered, (QStringList{kKindIncome, kKindExpense}));
     }
 
+    // The dialog opens on the card number, and Tab walks it as it is read:
+    // row by row, left to right, the buttons last.
+    void opensOnTheCardNumberAndTabsAsShown()
+    {
+        auto w = dialog();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(w->EKartNo->hasFocus());
+        QStringList walked;
+        for (int i = 0; i < 18; ++i) {
+            walked << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(walked.mid(0, 10), (QStringList{"EKartNo", "EAnahtar", "BtnAdiSoyadi", "CBSadeceOdeme", "CBIslem",
+                                                 "BtnIslemSec", "ETutar", "EBonus", "EAciklama", "RBExtra"}));
+        // The payment row, then the buttons, then round to the top.
+        const int payment = int(walked.indexOf(QStringLiteral("CBOdeme")));
+        QVERIFY2(payment > 9, qPrintable(walked.join(QLatin1Char(' '))));
+        QCOMPARE(walked.value(payment + 1), QStringLiteral("CBGercek"));
+        QCOMPARE(walked.value(payment + 2), QStringLiteral("BtnFatura"));
+        QVERIFY2(walked.contains(QStringLiteral("ETarih")), qPrintable(walked.join(QLatin1Char(' '))));
+        QVERIFY(walked.indexOf(QStringLiteral("ETarih")) > payment + 2);
+    }
+
     // The door and the card inspection open the dialog on their member.
     void openedForAMember()
     {

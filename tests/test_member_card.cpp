@@ -27,6 +27,7 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,6 +90,16 @@ class TestMemberCard : public QObject {
     std::unique_ptr<TFUyeKart> cardWindow()
     {
         auto w = shownWindow<TFUyeKart>();
+        return w;
+    }
+    // The active card window on a member without contracts, on its record page.
+    std::unique_ptr<TFUyeKart> activeCardOfANewMember()
+    {
+        addCard(3, QStringLiteral("Yeni"), QStringLiteral("Üye"), QStringLiteral("3"));
+        auto w = cardWindow();
+        if (!QTest::qWaitForWindowActive(w.get()) || !w->tDBG->locate(QStringLiteral("UYEID"), 3))
+            return nullptr;
+        w->AGorExecute();
         return w;
     }
 
@@ -470,6 +481,74 @@ private slots:
         QTest::mouseClick(general->newContractButton(), Qt::LeftButton);
         TFUyeKart::newContractHook() = nullptr;
         QCOMPARE(handed, 3);
+    }
+
+    // Tab walks the card as it is read: the heading, then the identity tab
+    // row by row, left to right.
+    void tabWalksTheCardAsItIsRead()
+    {
+        auto w = activeCardOfANewMember();
+        QVERIFY(w);
+        w->PCKayit->setCurrentIndex(1);   // Kimlik
+        QCoreApplication::processEvents();
+        auto* first = w->findChild<QWidget*>(QStringLiteral("edKARTNO"));
+        QVERIFY(first);
+        first->setFocus();
+        QVERIFY(first->hasFocus());
+        QStringList walked;
+        QPoint last(-1, -1);
+        int lastHeight = 0;
+        for (int i = 0; i < 30; ++i) {
+            QWidget* f = QApplication::focusWidget();
+            QVERIFY(f);
+            const QPoint at = f->mapTo(w.get(), QPoint(0, 0));
+            walked << QStringLiteral("%1@%2,%3").arg(f->objectName()).arg(at.x()).arg(at.y());
+            // The next stop is to the right on the same row, or below.
+            const bool sameRow = last.y() >= 0 && at.y() < last.y() + lastHeight / 2 && at.y() + f->height() / 2 > last.y();
+            QVERIFY2(last.y() < 0 || (sameRow ? at.x() > last.x() : at.y() > last.y()),
+                     qPrintable(walked.join(QLatin1Char(' '))));
+            last = at;
+            lastHeight = f->height();
+            QTest::keyClick(f, Qt::Key_Tab);
+        }
+        // The heading's first row, then on into the identity tab.
+        const QStringList names = [&] {
+            QStringList out;
+            for (const QString& s : walked)
+                out << s.section(QLatin1Char('@'), 0, 0);
+            return out;
+        }();
+        QCOMPARE(names.mid(0, 4), (QStringList{"edKARTNO", "edUYENO", "edADI", "edSOYADI"}));
+        QVERIFY2(names.contains(QStringLiteral("edTCKIMLIKNO")), qPrintable(walked.join(QLatin1Char(' '))));
+        QVERIFY(names.indexOf(QStringLiteral("edTCKIMLIKNO")) < names.indexOf(QStringLiteral("edBABAADI")));
+    }
+
+    // A contract made from the card: once its window is done, the card has
+    // the focus again, at its contracts.
+    void focusComesBackToTheCardAfterANewContract()
+    {
+        auto w = activeCardOfANewMember();
+        QVERIFY(w);
+        w->PCKayit->setCurrentIndex(0);
+        auto* general = qobject_cast<MemberContractsTab*>(w->cardTab(QStringLiteral("Genel")));
+        QVERIFY(general && general->newContractButton()->isVisible());
+        int handed = 0;
+        TFUyeKart::newContractHook() = [&](int member, QWidget*) {
+            // The contract window, modal, with the focus while it is open.
+            handed = member;
+            QDialog contract;
+            auto* box = new QLineEdit(&contract);
+            contract.show();
+            box->setFocus();
+            QTimer::singleShot(0, &contract, &QDialog::accept);
+            contract.exec();
+        };
+        QTest::mouseClick(general->newContractButton(), Qt::LeftButton);
+        TFUyeKart::newContractHook() = nullptr;
+        QCOMPARE(handed, 3);
+        QTRY_VERIFY(w->isActiveWindow());
+        QTRY_VERIFY(QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(general->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == general);
     }
 
     void ageToBirthDate_data()

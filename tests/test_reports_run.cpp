@@ -665,8 +665,11 @@ private slots:
         QCOMPARE(preview.zoom(), 75);
         const QString dir = qEnvironmentVariable("MORVIAN_REPORT_PICTURES", QDir::tempPath());
         QVERIFY(preview.grab().save(dir + QStringLiteral("/report_preview.png")));
-        TFPreview::chooseExportFile = [&](QWidget*, const QString&) { return t->home() + QStringLiteral("/liste.xlsx"); };
+        t->prompt().fileAnswers = QStringList{t->home() + QStringLiteral("/liste.xlsx")};
         preview.ADisaAktar->trigger();
+        QCOMPARE(t->prompt().fileRequests.size(), 1);
+        QCOMPARE(t->prompt().fileRequests[0].kind, FileChoiceKind::Save);
+        QVERIFY(t->prompt().fileRequests[0].filter.contains(QStringLiteral("*.xlsx")));
         QVERIFY(QFileInfo(t->home() + QStringLiteral("/liste.xlsx")).size() > 0);
 
         // The designer over the same data: fields listed, a field added to

@@ -1,4 +1,5 @@
 #include "AccountTab.h"
+#include "framework/DateBoxes.h"
 
 #include "members/card/DetailListPanel.h"
 #include "MemberAccount.h"
@@ -95,7 +96,7 @@ AccountTab::AccountTab(MemberCardContext& card, QWidget* parent)
         return DisplayFormat::amount(AccountRowBalance(at("TAHSILAT"), at("GERCEK")), kAmount);
     };
 
-    auto* date = new QDateEdit;
+    auto* date = new DateBox;
     date->setMaximumWidth(130);
     list->addEditor(QStringLiteral("TARIH"), QStringLiteral("Tarih"), date);
     list->addEditor(QStringLiteral("EVRAKNO"), QStringLiteral("Evrak No"), new QLineEdit);

@@ -1,4 +1,5 @@
 #include "TFISLEMGIR.h"
+#include "framework/DateBoxes.h"
 
 #include "MemberBalances.h"
 #include "members/card/MemberSearch.h"
@@ -8,6 +9,7 @@
 #include "core/Clock.h"
 #include "core/Messages.h"
 #include "framework/Desk.h"
+#include "framework/TabOrder.h"
 #include "framework/WindowOpener.h"
 #include "reports/ReportData.h"
 #include "reports/ReportRunner.h"
@@ -72,7 +74,7 @@ void TFISLEMGIR::buildBody()
     LEvrakNo = new QLabel(Panel3);
     LEvrakNo->setObjectName(QStringLiteral("LEvrakNo"));
     LEvrakNo->setFrameShape(QFrame::StyledPanel);
-    ETarih = new QDateEdit(Panel3);
+    ETarih = new DateBox(Panel3);
     ETarih->setObjectName(QStringLiteral("ETarih"));
     ETarih->setCalendarPopup(true);
     ETarih->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
@@ -223,6 +225,10 @@ void TFISLEMGIR::showEvent(QShowEvent* event)
             else
                 showMember();
         });
+        KeepTabOrderAsShown(this);
+        // A card is read first: the next swipe goes into the card number.
+        EKartNo->setFocus(Qt::OtherFocusReason);
+        EKartNo->selectAll();
     }
     TFSimple::showEvent(event);
 }

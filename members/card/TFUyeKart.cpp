@@ -1,4 +1,5 @@
 #include "TFUyeKart.h"
+#include "framework/TabOrder.h"
 #include "framework/TFormML.h"
 
 #include "CardNumberRules.h"
@@ -95,6 +96,7 @@ TFUyeKart::TFUyeKart(QWidget* parent) : TFStdDev(parent)
     // first digits of a free number may be another card's.
     if (auto* number = findChild<QLineEdit*>(QStringLiteral("edKARTNO")))
         number->setProperty(kWritesWhenFinished, true);
+    KeepTabOrderAsShown(this);
 }
 
 // ---------------------------------------------------------------- context

@@ -1,4 +1,5 @@
 #include "TFSpaUyeUyelik.h"
+#include "framework/DateBoxes.h"
 
 #include "ContractFreezePanel.h"
 #include "ContractRules.h"
@@ -260,7 +261,7 @@ QWidget* TFSpaUyeUyelik::buildFieldsPage(QWidget* parent)
     grid->setColumnStretch(3, 1);
     TMorvianDB* db = tDBG->connection();
     auto date = [fields] {
-        auto* e = new QDateEdit(fields);
+        auto* e = new DateBox(fields);
         e->setCalendarPopup(true);
         e->setDisplayFormat(kDay);
         e->setMaximumWidth(140);
