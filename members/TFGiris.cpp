@@ -1,5 +1,6 @@
 #include "TFGiris.h"
 
+#include "AccountChanges.h"
 #include "MemberPhoto.h"
 #include "MemberSearch.h"
 #include "PictureView.h"
@@ -138,6 +139,10 @@ void TFGiris::build()
     EKartNo->installEventFilter(this);
     EAno->installEventFilter(this);
     clearMember();
+    connect(&AccountChanges::instance(), &AccountChanges::changed, this, [this](int uyeId) {
+        if (m_read && AccountChanges::concerns(uyeId, m_uyeId))
+            showBalances();
+    });
 }
 
 void TFGiris::showEvent(QShowEvent* e)
@@ -230,9 +235,7 @@ void TFGiris::readMember(int uyeId)
     lblMesaj->setText(v[8].toString());
     lblKisiTip->setText(v[9].toString());
     const int limit = v[5].toInt();
-    m_balances = BalancesOf(m_db, uyeId, today);
-    lblBakiye->setText(FormatBalance(m_balances.total()));
-    lblEkstra->setText(FormatBalance(m_balances.extra, true));
+    showBalances();
     // A missing end reads as 01.01.2000, so that the warning is given.
     const QDateTime end = Dialect::dateTimeFromDb(v[3]);
     const QDate periodEnd = end.isValid() ? end.date() : QDate(2000, 1, 1);
@@ -260,6 +263,13 @@ void TFGiris::readMember(int uyeId)
     if (limit > 0 && days >= limit)
         ShowError(QStringLiteral("Üyelik Süresi İçerisinde Geliş Sayınız Tükenmiştir !"));
     m_read = true;
+}
+
+void TFGiris::showBalances()
+{
+    m_balances = BalancesOf(m_db, m_uyeId, appClock().today());
+    lblBakiye->setText(FormatBalance(m_balances.total()));
+    lblEkstra->setText(FormatBalance(m_balances.extra, true));
 }
 
 void TFGiris::Tamamla()

@@ -53,6 +53,7 @@ private:
     void build();
     void clearMember();
     void readMember(int uyeId);
+    void showBalances();
     TMorvianDB& m_db;
     int m_uyeId = 0;
     bool m_read = false;

@@ -1,5 +1,6 @@
 #include "TFISLEMGIR.h"
 
+#include "AccountChanges.h"
 #include "MemberBalances.h"
 #include "MemberSearch.h"
 #include "TFISLEMTANIM.h"
@@ -32,7 +33,6 @@ constexpr int kKindIdRole = Qt::UserRole;
 constexpr int kKindTypeRole = Qt::UserRole + 1;
 constexpr int kKindPriceRole = Qt::UserRole + 2;
 
-const QString kBalanceCaption = QStringLiteral("Bakiye Borç : ");
 const QString kBonusCaption = QStringLiteral("Bonus : ");
 
 QLabel* caption(const QString& text, QWidget* parent)
@@ -102,7 +102,7 @@ void TFISLEMGIR::buildBody()
     grid->addWidget(BtnAdiSoyadi, row, 0);
     grid->addWidget(EAdiSoyadi, row++, 1, 1, 3);
 
-    LBakiye = new QLabel(kBalanceCaption, Panel3);
+    LBakiye = new QLabel(BalanceCaption(Money()), Panel3);
     LBakiye->setObjectName(QStringLiteral("LBakiye"));
     QFont bold = LBakiye->font();
     bold.setBold(true);
@@ -195,6 +195,10 @@ void TFISLEMGIR::buildBody()
         kindLabel->setVisible(!on);
     });
     setMinimumWidth(560);
+    connect(&AccountChanges::instance(), &AccountChanges::changed, this, [this](int uyeId) {
+        if (!m_uyeId.isNull() && AccountChanges::concerns(uyeId, m_uyeId.toInt()))
+            showMember();
+    });
 }
 
 TMorvianDB& TFISLEMGIR::db() const { return FSDM->DB; }
@@ -298,13 +302,14 @@ void TFISLEMGIR::setMember(const QVariant& uyeId)
 void TFISLEMGIR::showMember()
 {
     if (m_uyeId.isNull()) {
-        LBakiye->setText(kBalanceCaption);
+        LBakiye->setText(BalanceCaption(Money()));
         LBonus->setText(kBonusCaption);
         return;
     }
-    const std::optional<MemberAccountTotals> t = MemberAccountTotalsOf(db(), m_uyeId.toInt(), appClock().today());
-    LBakiye->setText(kBalanceCaption + (t ? FormatBalance(t->account) : QString()));
-    LBonus->setText(kBonusCaption + (t ? t->bonus.format(2) : QString()));
+    // The balance the door and the visit list show, captioned by its mark.
+    const std::optional<MemberBalances> b = MemberBalancesOf(db(), m_uyeId.toInt(), appClock().today());
+    LBakiye->setText(b ? BalanceCaption(b->total()) + FormatBalance(b->total()) : BalanceCaption(Money()));
+    LBonus->setText(kBonusCaption + (b ? b->bonus.format(2) : QString()));
 }
 
 void TFISLEMGIR::findByKey()
