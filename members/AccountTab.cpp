@@ -95,8 +95,8 @@ AccountTab::AccountTab(MemberCardContext& card, QWidget* parent)
     // cover the oldest claims first; a claim still open is drawn red.
     DDSetModel* model = list->model();
     list->proxy()->cellData = [this, model, ds](int row, int column, int role) -> QVariant {
-        const std::optional<Money> open =
-            m_openClaims.value(ds->value(row, ds->fieldIndex(QStringLiteral("UYEISLEMID"))).toLongLong());
+        const auto claim = m_openClaims.constFind(ds->value(row, ds->fieldIndex(QStringLiteral("UYEISLEMID"))).toLongLong());
+        const std::optional<Money> open = claim == m_openClaims.constEnd() ? std::nullopt : std::optional(*claim);
         if (role == Qt::ForegroundRole && open && !open->isZero())
             return QColor(Qt::darkRed);
         const QString field = model->columns().value(column);

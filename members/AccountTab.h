@@ -19,10 +19,10 @@ public:
 
     void showMember() override;
 
+    QLabel* LBakiye = nullptr;   // the member's balance, captioned by its mark
+
 protected:
     void selectRows(TDDSet& rows, const QVariant& uyeId) override;
-
-    QLabel* LBakiye = nullptr;   // the member's balance, captioned by its mark
 
 private:
     void updateDelete();
