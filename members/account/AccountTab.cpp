@@ -6,6 +6,7 @@
 #include "MemberBalances.h"
 #include "core/Clock.h"
 #include "core/Dialect.h"
+#include "core/Dictionary.h"
 #include "core/Messages.h"
 #include "core/TDDSet.h"
 #include "framework/DDSetBinding.h"
@@ -165,7 +166,7 @@ void AccountTab::showBalance()
         return;
     }
     const MemberBalances b = BalancesOf(*db, member.toInt(), appClock().today());
-    LBakiye->setText(BalanceCaption(b.total()) + FormatBalance(b.total()));
+    LBakiye->setText(TranslateText(BalanceCaption(b.total())) + FormatBalance(b.total()));
     m_openClaims = OpenClaims(*db, member.toInt()).value_or(QHash<qint64, Money>());
 }
 

@@ -6,6 +6,7 @@
 #include "TFISLEMTANIM.h"
 #include "members/card/TFUyeKart.h"
 #include "core/Clock.h"
+#include "core/Dictionary.h"
 #include "core/Messages.h"
 #include "framework/Desk.h"
 #include "framework/WindowOpener.h"
@@ -300,15 +301,13 @@ void TFISLEMGIR::setMember(const QVariant& uyeId)
 
 void TFISLEMGIR::showMember()
 {
-    if (m_uyeId.isNull()) {
-        LBakiye->setText(BalanceCaption(Money()));
-        LBonus->setText(kBonusCaption);
-        return;
-    }
-    // The balance the door and the visit list show, captioned by its mark.
-    const std::optional<MemberBalances> b = MemberBalancesOf(db(), m_uyeId.toInt(), appClock().today());
-    LBakiye->setText(b ? BalanceCaption(b->total()) + FormatBalance(b->total()) : BalanceCaption(Money()));
-    LBonus->setText(kBonusCaption + (b ? b->bonus.format(2) : QString()));
+    // The balance the door and the visit list show, captioned by its mark
+    // in the session's language.
+    const std::optional<MemberBalances> b =
+        m_uyeId.isNull() ? std::nullopt : MemberBalancesOf(db(), m_uyeId.toInt(), appClock().today());
+    const Money balance = b ? b->total() : Money();
+    LBakiye->setText(TranslateText(BalanceCaption(balance)) + (b ? FormatBalance(balance) : QString()));
+    LBonus->setText(TranslateText(kBonusCaption) + (b ? b->bonus.format(2) : QString()));
 }
 
 void TFISLEMGIR::findByKey()
