@@ -292,11 +292,10 @@ private slots:
         QFETCH(QString, due);
         addFixture();
         SqlError error;
-        const std::optional<MemberAccountTotals> got = MemberAccountTotalsOf(db(), kMember, day, &error);
+        const std::optional<MemberBalances> got = MemberBalancesOf(db(), kMember, day, &error);
         QVERIFY2(got, qPrintable(error.message));
         QCOMPARE(got->due.toString(), due);
         QCOMPARE(got->extra.toString(), QStringLiteral("0.1500"));
-        QCOMPARE(got->account.toString(), QStringLiteral("655.0000"));
         QCOMPARE(got->bonus.toString(), QStringLiteral("1.2600"));
         QCOMPARE(got->total(), got->due + got->extra);
         // The door's and the visit list's form of the same.
@@ -304,9 +303,9 @@ private slots:
         QCOMPARE(door.due, got->due);
         QCOMPARE(door.extra, got->extra);
         // A member without rows owes nothing.
-        const std::optional<MemberAccountTotals> none = MemberAccountTotalsOf(db(), 99, day);
+        const std::optional<MemberBalances> none = MemberBalancesOf(db(), 99, day);
         QVERIFY(none);
-        QVERIFY(none->due.isZero() && none->extra.isZero() && none->account.isZero() && none->bonus.isZero());
+        QVERIFY(none->due.isZero() && none->extra.isZero() && none->bonus.isZero());
     }
 
     // The list's debit and credit totals cover every row its conditions
@@ -519,7 +518,8 @@ private slots:
         QTest::keyClicks(w->EKartNo, QStringLiteral("1"));
         QCOMPARE(w->memberId().toInt(), kMember);
         QCOMPARE(w->EKartNo->text(), QStringLiteral("1001"));
-        QCOMPARE(w->LBakiye->text(), QStringLiteral("Bakiye Borç : 655,00 (B)"));
+        // The balance the door shows: the claims due and the extras.
+        QCOMPARE(w->LBakiye->text(), QStringLiteral("Bakiye Borç : 150,30 (B)"));
         QCOMPARE(w->LBonus->text(), QStringLiteral("Bonus : 1,26"));
         // The key of the other member, on Enter.
         typeInto(w->EAnahtar, QStringLiteral("K12"));
@@ -530,7 +530,8 @@ private slots:
         QCOMPARE(w->memberId().toInt(), kOther);
         QCOMPARE(w->EAdiSoyadi->text(), QStringLiteral("Ayşe Kaya"));
         QCOMPARE(w->EKartNo->text(), QStringLiteral("1002"));
-        QCOMPARE(w->LBakiye->text(), QStringLiteral("Bakiye Borç : -"));
+        // A claim due and a sale: the claim is no payment until realised.
+        QCOMPARE(w->LBakiye->text(), QStringLiteral("Bakiye Borç : 1.998,00 (B)"));
         // Cancelling leaves the main window's choice cleared.
         SelectedMemberId() = QString::number(kMember);
         QTest::mouseClick(w->BtnVazgec, Qt::LeftButton);

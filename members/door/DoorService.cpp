@@ -255,22 +255,6 @@ bool DoorKeyInUse(TMorvianDB& db, const QString& key, QString* error)
 
 QString DoorKeyInUseMessage() { return QStringLiteral("Bu Anahtar Kullanılmakta "); }
 
-int DoorVisitDaysThisMonth(TMorvianDB& db, int uyeId, const QDate& today, QString* error)
-{
-    const QDate first(today.year(), today.month(), 1);
-    const SqlResult r = db.exec(QStringLiteral("SELECT DISTINCT TARIH FROM UYEGELIS WHERE UYEID = ? AND TARIH >= ? AND TARIH < ?"),
-                                {uyeId, Dialect::toDb(first), Dialect::toDb(first.addMonths(1))});
-    if (!r.ok()) {
-        if (error)
-            *error = r.error.message;
-        return 0;
-    }
-    QSet<QDate> days;
-    for (const QVariantList& v : r.rows)
-        days.insert(Dialect::dateTimeFromDb(v.value(0)).date());
-    return int(days.size());
-}
-
 QString DoorQuotaMessage() { return QStringLiteral("Toplam giriş sayınız dolmuş."); }
 
 SqlError LogDoorRefusal(TMorvianDB& db, const DoorMember& member, const DoorTile& tile)

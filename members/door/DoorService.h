@@ -119,10 +119,6 @@ SqlError LogDoorRefusal(TMorvianDB& db, const DoorMember& member, const DoorTile
 bool DoorKeyInUse(TMorvianDB& db, const QString& key, QString* error = nullptr);
 QString DoorKeyInUseMessage();
 
-// Entries of the member this calendar month on any contract, the way the
-// card inspection window counts them: distinct days.
-int DoorVisitDaysThisMonth(TMorvianDB& db, int uyeId, const QDate& today, QString* error = nullptr);
-
 // The quota message of the check-in window: "Toplam giriş sayınız dolmuş."
 QString DoorQuotaMessage();
 

@@ -1,4 +1,5 @@
 #include "TFGirisCikis.h"
+#include "members/account/AccountChanges.h"
 
 #include "members/card/MemberRights.h"
 #include "core/Rights.h"
@@ -360,6 +361,13 @@ TFGirisCikis::TFGirisCikis(TMorvianDB& db, QWidget* parent) : TFormML(parent), m
     m_timer->start();
     Tick(appClock().now());
     showState();
+    // A payment taken meanwhile shows at once on the member's balances.
+    connect(&AccountChanges::instance(), &AccountChanges::changed, this, [this](int uyeId) {
+        if (!m_state.found || !AccountChanges::concerns(uyeId, m_state.member.uyeId))
+            return;
+        m_state.balances = BalancesOf(m_db, m_state.member.uyeId, appClock().today());
+        showState();
+    });
 }
 
 TFGirisCikis::~TFGirisCikis()
