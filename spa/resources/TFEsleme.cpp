@@ -135,31 +135,31 @@ TFEsleme::TFEsleme(QWidget* parent) : TFormML(parent)
     BtnOlustur->setEnabled(false);
     BtnGeriAl->setEnabled(false);
 
-    connect(CB1, &QComboBox::activated, this, [this] { FirstKindChosen(); });
-    connect(CB2, &QComboBox::activated, this, [this] { SecondKindChosen(); });
+    connect(CB1, &QComboBox::activated, this, [this] { IgnoreAbort([this] { FirstKindChosen(); }); });
+    connect(CB2, &QComboBox::activated, this, [this] { IgnoreAbort([this] { SecondKindChosen(); }); });
     connect(DBG1, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
         if (!m_filling && row != previous)
-            FirstMoved();
+            IgnoreAbort([this] { FirstMoved(); });
     });
-    connect(BtnOlustur, &QPushButton::clicked, this, [this] { Olustur(); });
-    connect(BtnGeriAl, &QPushButton::clicked, this, [this] { GeriAl(); });
+    connect(BtnOlustur, &QPushButton::clicked, this, [this] { IgnoreAbort([this] { Olustur(); }); });
+    connect(BtnGeriAl, &QPushButton::clicked, this, [this] { IgnoreAbort([this] { GeriAl(); }); });
     connect(DBG2, &QTableWidget::cellDoubleClicked, this, [this] {
         if (BtnOlustur->isEnabled())
-            Olustur();
+            IgnoreAbort([this] { Olustur(); });
     });
     connect(DBG3, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
         // A double click on the flag toggles it; elsewhere it takes the pairing back.
         if (DBG3->horizontalHeaderItem(column) && DBG3->horizontalHeaderItem(column)->text() == QLatin1String("UYGUN"))
             return;
         if (BtnGeriAl->isEnabled())
-            GeriAl();
+            IgnoreAbort([this] { GeriAl(); });
     });
     connect(DBG3, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (m_filling || !(item->flags() & Qt::ItemIsUserCheckable))
             return;
         m_pendingSuitable.insert(item->data(Qt::UserRole).toInt(), item->checkState() == Qt::Checked);
     });
-    connect(BtnTamam, &QPushButton::clicked, this, &TFEsleme::accept);
+    connect(BtnTamam, &QPushButton::clicked, this, [this] { IgnoreAbort([this] { accept(); }); });
     connect(BtnKapat, &QPushButton::clicked, this, &TFEsleme::reject);
 }
 

@@ -68,7 +68,7 @@ TFHizmet::TFHizmet(QWidget* parent) : TFStdDev(parent)
         BtnPaket->setObjectName(QStringLiteral("BtnPaket"));
         BtnPaket->setAutoDefault(false);
         form->addRow(QString(), BtnPaket);
-        connect(BtnPaket, &QPushButton::clicked, this, [this] { BtnPaketClick(); });
+        connect(BtnPaket, &QPushButton::clicked, this, [this] { IgnoreAbort([this] { BtnPaketClick(); }); });
     }
 }
 
@@ -98,11 +98,11 @@ void TFHizmet::AfterShowList()
         FillCurrencyCodes(currency, *db);
     auto* pos = findChild<QComboBox*>(QStringLiteral("edPOSSTOKID"));
     const bool throughPos = db && PaymentsThroughPos(*db);
-    if (pos) {
-        pos->setEnabled(throughPos);
-        if (throughPos)
-            FillPosStockPicker(pos, *db);
-    }
+    // Without the hotel's point of sale there is nothing to pick.
+    if (TField* f = tDBG->fieldMutable(QStringLiteral("POSSTOKID")))
+        f->readOnly = !throughPos;
+    if (pos && throughPos)
+        FillPosStockPicker(pos, *db);
     recordBinding()->refresh();
 }
 

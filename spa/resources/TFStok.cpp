@@ -8,6 +8,7 @@
 #include "members/card/MemberLookups.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -65,12 +66,20 @@ TFStok::TFStok(QWidget* parent) : TFStdDev(parent)
     DBGHareket->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGHareket->verticalHeader()->hide();
     DBGHareket->setMaximumHeight(200);
-    LBakiye = new QLabel(TSG);
+    auto* footer = new QWidget(TSG);
+    auto* fl = new QHBoxLayout(footer);
+    fl->setContentsMargins(0, 0, 0, 0);
+    fl->addStretch(1);
+    fl->addWidget(new QLabel(QStringLiteral("Bakiye :"), footer));
+    LBakiye = new QLabel(footer);
     LBakiye->setObjectName(QStringLiteral("LBakiye"));
+    KeepUntranslated(LBakiye);   // a quantity
+    LBakiye->setMinimumWidth(80);
     LBakiye->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    fl->addWidget(LBakiye);
     if (QLayout* l = TSG->layout()) {
         l->addWidget(DBGHareket);
-        l->addWidget(LBakiye);
+        l->addWidget(footer);
     }
     connect(tDBG, &TDDSet::currentChanged, this, [this] { ShowMovements(); });
     connect(tDBG, &TDDSet::opened, this, [this] {
@@ -95,7 +104,7 @@ void TFStok::ShowMovements()
                                        std::pair{"MIKTAR", "Miktar"}})
         if (TField* f = tHareket->fieldMutable(QLatin1String(field)))
             f->label = QString::fromUtf8(label);
-    LBakiye->setText(QStringLiteral("Bakiye : %1").arg(item > 0 ? stockBalance(*db, item).toString(2) : QString()));
+    LBakiye->setText(item > 0 ? stockBalance(*db, item).toString(2) : QString());
 }
 
 void TFStok::AfterShowList()
