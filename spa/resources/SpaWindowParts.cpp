@@ -5,6 +5,7 @@
 #include "core/TMorvianDB.h"
 #include "framework/DDSetBinding.h"
 #include "framework/TFStdDev.h"
+#include "framework/TFormML.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -57,6 +58,7 @@ void FillLookupCombo(QComboBox* combo, TMorvianDB& db, const QString& table, con
         ids << row.value(0).toInt();
         names << row.value(1).toString().trimmed();
     }
+    KeepUntranslated(combo);   // names from the table
     DDSetBinding::setValueList(combo, names, ids);
 }
 
