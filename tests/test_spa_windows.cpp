@@ -11,7 +11,10 @@
 #include "framework/DDSetBinding.h"
 #include "framework/DDSetModel.h"
 #include "framework/TFLCSecim.h"
+#include "core/ConnectionString.h"
 #include "spa/SpaWindows.h"
+#include "spa/hotel/HotelGateway.h"
+#include "spa/hotel/HotelStandin.h"
 #include "spa/resources/LeavePlannerView.h"
 #include "spa/resources/RoomCardList.h"
 #include "spa/resources/SpaClosedPeriodWindows.h"
@@ -37,6 +40,7 @@
 #include <QGroupBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
@@ -62,6 +66,17 @@ void choose(QComboBox* combo, const QString& text)
     QVERIFY2(i >= 0, qPrintable(text));
     combo->setCurrentIndex(i);
     emit combo->activated(i);
+}
+
+// Types as a keyboard would, Turkish letters included.
+void typeText(QWidget* w, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(w, &press);
+        QCoreApplication::sendEvent(w, &release);
+    }
 }
 
 QPoint cellCentre(QTableWidget* g, int row, int column)
@@ -251,6 +266,25 @@ private slots:
         choose(w->CB1, QStringLiteral("MEKAN"));
         QVERIFY(w->BtnOlustur->isEnabled());
         QCOMPARE(column(w->DBG2, 1), (QStringList{"Kese", "Masaj"}));
+        // The search box folds Turkish case and takes "%" and "_" as typed.
+        addRoom(2, QStringLiteral("İç Oda %1"));
+        addRoom(3, QStringLiteral("Işık Odası"));
+        for (const auto& [typed, names] : {std::pair{QStringLiteral("iç"), QStringList{"İç Oda %1"}},
+                                           std::pair{QStringLiteral("ışı"), QStringList{"Işık Odası"}},
+                                           std::pair{QStringLiteral("%"), QStringList{"İç Oda %1"}},
+                                           std::pair{QStringLiteral("_"), QStringList{}},
+                                           std::pair{QString(), QStringList{"Işık Odası", "İç Oda %1", "Oda A"}}}) {
+            w->EAra->clear();
+            typeText(w->EAra, typed);
+            QStringList sorted = column(w->DBG1, 1);
+            sorted.sort();
+            QStringList want = names;
+            want.sort();
+            QCOMPARE(sorted, want);
+        }
+        choose(w->CB1, QStringLiteral("MEKAN"));
+        QCOMPARE(column(w->DBG1, 1).indexOf(QStringLiteral("Oda A")) >= 0, true);
+        w->DBG1->setCurrentCell(column(w->DBG1, 1).indexOf(QStringLiteral("Oda A")), 1);
         {
             TMorvianDB other(QStringLiteral("second_desk"));
             other.setConnectionString(t->connectionString());
@@ -337,6 +371,43 @@ private slots:
         QCOMPARE(messages().last(), QStringLiteral("Sadece paket olan ürünler için çalışır !"));
         // The hotel's stock is picked only when payments go through its POS.
         QVERIFY(!w->findChild<QComboBox*>(QStringLiteral("edPOSSTOKID"))->isEnabled());
+    }
+
+    // With payments through the hotel's point of sale the service window
+    // picks its stock there: a hotel not configured is said, the stand-in's
+    // finished goods are offered by name.
+    void posStockPicker()
+    {
+        WriteConfig(db(), QStringLiteral("SPA"), QStringLiteral("Tahsilat pos programından yapılır"), QStringLiteral("1"));
+        addItem(10, QStringLiteral("Masaj"));
+        {
+            auto w = shownWindow<TFHizmet>();
+            QVERIFY(messages().contains(HotelGateway::notConfiguredMessage()));
+            w->AYenileExecute();
+            auto* pos = w->findChild<QComboBox*>(QStringLiteral("edPOSSTOKID"));
+            QVERIFY(pos->isEnabled());
+            QCOMPARE(pos->count(), 1);   // the empty choice only
+        }
+        QString target = defaultStandinTarget(db());
+        if (isPostgresRun()) {
+            ConnectionString cs = ConnectionString::parse(t->connectionString());
+            cs.set(QStringLiteral("schema"), cs.value(QStringLiteral("schema")) + QStringLiteral("_hotel"));
+            target = cs.toString();
+        }
+        const StandinResult made = BuildHotelStandin(db(), target, 2, kToday);
+        QVERIFY2(made.ok(), qPrintable(made.error));
+        HotelGateway hotel(db());
+        const SqlResult stock = hotel.stockList();
+        QVERIFY(stock.ok() && !stock.rows.isEmpty());
+        auto w = shownWindow<TFHizmet>();
+        auto* pos = w->findChild<QComboBox*>(QStringLiteral("edPOSSTOKID"));
+        QCOMPARE(pos->count(), stock.rows.size() + 1);
+        QCOMPARE(pos->itemText(1), stock.value(0, QStringLiteral("ADI")).toString().trimmed());
+        w->AYenileExecute();
+        pos->setCurrentIndex(1);
+        w->AKaydetExecute();
+        QCOMPARE(one(QStringLiteral("SELECT POSSTOKID FROM KRHIZMET WHERE HIZMETID = 10")).toInt(),
+                 stock.value(0, QStringLiteral("STOKID")).toInt());
     }
 
     // New rows get their defaults.

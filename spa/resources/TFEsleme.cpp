@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -103,7 +104,13 @@ TFEsleme::TFEsleme(QWidget* parent) : TFormML(parent)
     lists->addWidget(CB2, 0, 4);
     DBG1 = grid(QStringLiteral("DBG1"), this, false);
     DBG2 = grid(QStringLiteral("DBG2"), this, true);
-    lists->addWidget(DBG1, 1, 0, 1, 2);
+    auto* left = new QVBoxLayout;
+    EAra = new QLineEdit(this);
+    EAra->setObjectName(QStringLiteral("EAra"));
+    EAra->setPlaceholderText(QStringLiteral("Ara"));
+    left->addWidget(EAra);
+    left->addWidget(DBG1);
+    lists->addLayout(left, 1, 0, 1, 2);
     auto* middle = new QVBoxLayout;
     BtnOlustur = new QPushButton(QStringLiteral("Oluştur"), this);
     BtnOlustur->setObjectName(QStringLiteral("BtnOlustur"));
@@ -136,6 +143,10 @@ TFEsleme::TFEsleme(QWidget* parent) : TFormML(parent)
     BtnGeriAl->setEnabled(false);
 
     connect(CB1, &QComboBox::activated, this, [this] { IgnoreAbort([this] { FirstKindChosen(); }); });
+    connect(EAra, &QLineEdit::textChanged, this, [this] {
+        if (CB1->currentIndex() >= 0)
+            IgnoreAbort([this] { FirstKindChosen(); });
+    });
     connect(CB2, &QComboBox::activated, this, [this] { IgnoreAbort([this] { SecondKindChosen(); }); });
     connect(DBG1, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
         if (!m_filling && row != previous)
@@ -181,7 +192,7 @@ void TFEsleme::fillFirst()
 {
     const ResourceKind kind{CB1->currentText()};
     SqlError e;
-    const QList<PairRow> rows = resourcesOf(db(), kind, &e);
+    const QList<PairRow> rows = resourcesOf(db(), kind, EAra->text(), &e);
     if (e.isError())
         ShowError(e.message);
     m_filling = true;

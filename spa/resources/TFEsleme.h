@@ -11,6 +11,7 @@
 #include <optional>
 
 class QComboBox;
+class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
@@ -23,6 +24,7 @@ public:
 
     QComboBox* CB1 = nullptr;          // "1. Tablo"
     QComboBox* CB2 = nullptr;          // "2. Tablo"
+    QLineEdit* EAra = nullptr;         // narrows the first list by name
     QTableWidget* DBG1 = nullptr;      // the first kind's resources
     QTableWidget* DBG2 = nullptr;      // the second kind's, not paired yet
     QTableWidget* DBG3 = nullptr;      // the focused resource's pairings
