@@ -346,6 +346,8 @@ private slots:
         };
         QTest::mouseClick(w->BtnPaket, Qt::LeftButton);
         QCOMPARE(seen, ticked);
+        if (QByteArray(QTest::currentDataTag()) == "everything")
+            saveShot(w.get(), QStringLiteral("service-record"));
         QVERIFY(captions.contains(QStringLiteral("Liste")));
         QVERIFY(captions.contains(QStringLiteral("Seçili Olanları &Aktar")));
         QVERIFY(captions.contains(QStringLiteral("&Kapat")));
@@ -524,6 +526,7 @@ private slots:
         QVERIFY(w->tDBG->locate(QStringLiteral("HIZMETID"), 30));
         QCOMPARE(w->tHareket->recordCount(), 3);
         QCOMPARE(w->LBakiye->text(), QStringLiteral("6.00"));
+        saveShot(w.get(), QStringLiteral("stock"));
         QVERIFY(w->tDBG->locate(QStringLiteral("HIZMETID"), 31));
         QCOMPARE(w->LBakiye->text(), QStringLiteral("4.00"));
         // The POS column shows only when payments go through the POS.

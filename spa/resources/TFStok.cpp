@@ -57,6 +57,23 @@ TFStok::TFStok(QWidget* parent) : TFStdDev(parent)
     tHareket->eTableName = QStringLiteral("VW_KRSTOKHAREKET");
     tHareket->eOrder = QStringLiteral("TARIH, ID");
     tHareket->eAllowedUpdateKinds = 0;
+    // The view's columns, so that its dates read as dates on both engines.
+    using namespace schema;
+    tHareket->declareFields(TableDecl{QStringLiteral("VW_KRSTOKHAREKET"),
+                                      {intF(QStringLiteral("ID")), intF(QStringLiteral("STOKID")),
+                                       floatF(QStringLiteral("MIKTAR")), intF(QStringLiteral("TIP")),
+                                       dateF(QStringLiteral("TARIH")), textF(QStringLiteral("BELGENO"), 50),
+                                       textF(QStringLiteral("ACIKLAMA"), 150), intF(QStringLiteral("STOKISLID"))},
+                                      {}});
+    for (const auto& [field, label] : {std::pair{"TARIH", "Tarih"}, std::pair{"TIP", "Tip"},
+                                       std::pair{"BELGENO", "Belge No"}, std::pair{"ACIKLAMA", "Açıklama"},
+                                       std::pair{"MIKTAR", "Miktar"}})
+        if (TField* f = tHareket->fieldMutable(QLatin1String(field)))
+            f->label = QString::fromUtf8(label);
+    if (TField* f = tHareket->fieldMutable(QStringLiteral("TARIH")))
+        f->displayFormat = QStringLiteral("dd.MM.yyyy");
+    if (TField* f = tHareket->fieldMutable(QStringLiteral("MIKTAR")))
+        f->displayFormat = QStringLiteral("#,##0.##");
     DBGHareket = new QTableView(TSG);
     DBGHareket->setObjectName(QStringLiteral("DBGHareket"));
     m_movements = new DDSetModel(tHareket, DBGHareket);
@@ -99,11 +116,6 @@ void TFStok::ShowMovements()
     tHareket->eFilterParams = {item};
     tHareket->CloseOpen();
     tHareket->fetchAll();
-    for (const auto& [field, label] : {std::pair{"TARIH", "Tarih"}, std::pair{"TIP", "Tip"},
-                                       std::pair{"BELGENO", "Belge No"}, std::pair{"ACIKLAMA", "Açıklama"},
-                                       std::pair{"MIKTAR", "Miktar"}})
-        if (TField* f = tHareket->fieldMutable(QLatin1String(field)))
-            f->label = QString::fromUtf8(label);
     LBakiye->setText(item > 0 ? stockBalance(*db, item).toString(2) : QString());
 }
 
