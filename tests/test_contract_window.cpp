@@ -27,6 +27,7 @@
 #include "reports/ReportRunner.h"
 #include "reports/ReportsRegistration.h"
 #include "reports/TFRaporSec.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
@@ -78,12 +79,14 @@ class TestContractWindow : public QObject {
     }
     void addMember(int id, const QString& first, const QString& last)
     {
-        run(QStringLiteral("INSERT INTO UYEKART (UYEID, ADI, SOYADI, AKTIF) VALUES (?, ?, ?, 'A')"), {id, first, last});
+        Fixtures rows(db());
+        QVERIFY2(rows.member(id).set("ADI", first).set("SOYADI", last).set("KARTNO", QVariant()).add(), qPrintable(rows.error()));
     }
     void addType(int id, const QString& name, int duration, int kind, int entries = 8)
     {
-        run(QStringLiteral("INSERT INTO UYELIKTIP (UTIPID, UYELIKTIPI, SURESI, SURETURU, GIRISSAYISI) VALUES (?, ?, ?, ?, ?)"),
-            {id, name, duration, kind, entries});
+        Fixtures rows(db());
+        QVERIFY2(rows.type(id).set("UYELIKTIPI", name).set("SURESI", duration).set("SURETURU", kind).set("GIRISSAYISI", entries).add(),
+                 qPrintable(rows.error()));
     }
     void addPrice(int type, const QString& amount, const QString& currency)
     {
@@ -100,11 +103,17 @@ class TestContractWindow : public QObject {
     void addContract(int id, int member, int type, const QDate& date, const QDate& start, const QDate& end,
                      const QString& amount = QStringLiteral("1200"))
     {
-        run(QStringLiteral("INSERT INTO KRUYEUYELIK (UUYELIKID, UYEID, FATURA_UYEID, UTIPID, SOZLESMETARIHI, SOZLESMENO, "
-                           "BTARIH, STARIH, FIILI_BTARIH, TUTAR, DOVIZ, KUR, TAKSIT, AKTIF, IND) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'TL', 1, 12, 1, 0)"),
-            {id, member, member, type, Dialect::toDb(date), QString::number(10000 + id), Dialect::toDb(start),
-             Dialect::toDb(end), Dialect::toDb(end), Money::parse(amount)->toDbValue()});
+        Fixtures rows(db());
+        QVERIFY2(rows.contract(id, member, type)
+                     .set("SOZLESMETARIHI", date)
+                     .set("BTARIH", start)
+                     .set("STARIH", end)
+                     .set("FIILI_BTARIH", end)
+                     .set("TUTAR", *Money::parse(amount))
+                     .set("TAKSIT", 12)
+                     .set("IND", 0)
+                     .add(),
+                 qPrintable(rows.error()));
     }
     void addFreeze(int contract, const QDate& from, const QDate& to)
     {
