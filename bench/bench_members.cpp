@@ -271,7 +271,15 @@ void cardOpenPair(benchmark::State& state, Engine engine)
         state.SkipWithError(q.lastError().text().toStdString().c_str());
         return;
     }
-    const int idColumn = q.record().indexOf(f->engine == Engine::Postgres ? QStringLiteral("uyeid") : QStringLiteral("UYEID"));
+    // The id's place in the row (a prepared statement's record is known
+    // only once it ran).
+    QSqlQuery columns(f->bare);
+    if (!columns.exec(QStringLiteral("SELECT * FROM UYEKART WHERE 1 = 0"))) {
+        state.SkipWithError(columns.lastError().text().toStdString().c_str());
+        return;
+    }
+    const int idColumn =
+        columns.record().indexOf(f->engine == Engine::Postgres ? QStringLiteral("uyeid") : QStringLiteral("UYEID"));
     const int before = f->db->prompt().count;
     Clock::duration core{}, bare{};
     Phases phases;
