@@ -101,7 +101,10 @@ bool TMorvianDB::open()
         m_db.setDatabaseName(m_cs.value(QStringLiteral("dbname")));
         m_db.setUserName(m_cs.value(QStringLiteral("user")));
         m_db.setPassword(m_cs.password());
-        m_db.setConnectOptions(QStringLiteral("connect_timeout=45"));
+        // A connection string may ask for a shorter wait (the hotel's
+        // database: a desk must hear soon that it cannot be reached).
+        const int wait = m_cs.value(QStringLiteral("timeout")).toInt();
+        m_db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(wait > 0 ? wait : 45));
     }
     if (!m_db.open()) {
         const QSqlError e = m_db.lastError();

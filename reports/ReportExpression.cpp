@@ -327,6 +327,20 @@ QVariant evaluateNode(const ExprNode& node, ExpressionContext& ctx)
     return eval(node, ctx);
 }
 
+namespace {
+
+// "dd.mm.yyyy", "hh:nn" and the like; not a number's "#,##0.00".
+bool isDateFormat(const QString& format)
+{
+    if (format.isEmpty() || format.contains(QLatin1Char('0')) || format.contains(QLatin1Char('#')))
+        return false;
+    const QString f = format.toLower();
+    return f.contains(QLatin1String("dd")) || f.contains(QLatin1String("yy")) || f.contains(QLatin1String("hh"))
+           || f.contains(QLatin1String("nn")) || f.contains(QLatin1String("mm"));
+}
+
+} // namespace
+
 QString formatReportValue(const QVariant& v, const QString& format)
 {
     if (!v.isValid() || v.isNull())
@@ -361,6 +375,12 @@ QString formatReportValue(const QVariant& v, const QString& format)
         return QString();
     default:
         break;
+    }
+    if (v.typeId() == QMetaType::QString && isDateFormat(format)) {
+        // A date kept as text (SQLite): formatted as the date it is.
+        const QDateTime dt = DisplayFormat::toDateTime(v);
+        if (dt.isValid())
+            return DisplayFormat::dateTime(dt, format);
     }
     if (!format.isEmpty() && format.contains(QLatin1Char('0'))) {
         // A number kept as text (SQLite, decimals): formatted as a number.
