@@ -126,10 +126,9 @@ void report(benchmark::State& state, Clock::duration core, Clock::duration bare,
     state.counters["rows"] = rows;
 }
 
-// Runs statements on the bare connection; false with the error.
-bool bareExec(QSqlDatabase& db, const QString& sql, const QVariantList& binds, QString& error, int* affected = nullptr)
+// Prepares, binds and runs one statement on `q`; false with the error.
+bool run(QSqlQuery& q, const QString& sql, const QVariantList& binds, QString& error)
 {
-    QSqlQuery q(db);
     if (!q.prepare(sql)) {
         error = q.lastError().text();
         return false;
@@ -140,6 +139,15 @@ bool bareExec(QSqlDatabase& db, const QString& sql, const QVariantList& binds, Q
         error = q.lastError().text();
         return false;
     }
+    return true;
+}
+
+// Runs statements on the bare connection; false with the error.
+bool bareExec(QSqlDatabase& db, const QString& sql, const QVariantList& binds, QString& error, int* affected = nullptr)
+{
+    QSqlQuery q(db);
+    if (!run(q, sql, binds, error))
+        return false;
     if (affected)
         *affected = q.numRowsAffected();
     return true;
@@ -159,16 +167,8 @@ bool readWritten(Fixture& f, const QString& sql, const QVariantList& binds, Writ
 {
     QSqlQuery q(f.bare);
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        error = q.lastError().text();
+    if (!run(q, sql, binds, error))
         return false;
-    }
-    for (const QVariant& b : binds)
-        q.addBindValue(b);
-    if (!q.exec()) {
-        error = q.lastError().text();
-        return false;
-    }
     out = Written();
     QStringList days;
     while (q.next()) {

@@ -5,6 +5,7 @@
 // come to the same number of pages. The rows are generated as they are read, so the
 // engine's memory is its page model; the counters report its size and the
 // process's resident growth.
+#include "BenchDatabase.h"
 #include "core/Money.h"
 #include "reports/ReportData.h"
 #include "reports/ReportEngine.h"
@@ -232,13 +233,7 @@ void BM_ReportListToPdf(benchmark::State& state)
             barePages = bareToPdf(dir.filePath("bare.pdf"));
             bare += Clock::now() - t0;
         };
-        if (state.iterations() & 1) {
-            bareSide();
-            coreSide();
-        } else {
-            coreSide();
-            bareSide();
-        }
+        bench::inAlternatingOrder(state, coreSide, bareSide);
         if (!ok) {
             state.SkipWithError("the engine's PDF was not written");
             return;
