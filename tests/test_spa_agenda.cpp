@@ -7,6 +7,7 @@
 #include "core/Rights.h"
 #include "spa/agenda/AgendaBooking.h"
 #include "spa/agenda/AgendaChanges.h"
+#include "spa/agenda/AgendaLoad.h"
 #include "spa/agenda/AgendaRules.h"
 #include "spa/agenda/PlannerGeometry.h"
 
@@ -266,6 +267,42 @@ private slots:
         QVERIFY(!deleteSoldItem(t->db(), 4, QStringLiteral("yanlış"), kNow).ok());
         QVERIFY(!deleteSoldItem(t->db(), 3, QStringLiteral("yine"), kNow).ok());
         exec(QStringLiteral("DELETE FROM AJANDA_LOG"));
+    }
+
+    void loading()
+    {
+        exec(QStringLiteral("INSERT INTO UYEKART (UYEID, ADI, SOYADI, KARTNO, VIP) VALUES (1, 'Ayşe', 'Kaya', '1001', 1)"));
+        item(1, 5, at(18, 10), at(18, 11), 6);
+        item(2, 5, at(18, 12), at(18, 13));
+        item(3, 5, at(18, 14), at(18, 15), 0, Deleted);
+        item(4, 5, at(19, 0), at(19, 1));                      // the next day's midnight
+        item(5, 7, at(18, 16), at(18, 17), 0, Confirmed, kClosedBlock);
+        exec(QStringLiteral("UPDATE AJANDA SET UYEID = 1, DOVIZTUTAR = 100, DOVIZKODU = 'TL' WHERE ID IN (1, 2)"));
+        exec(QStringLiteral("UPDATE AJANDA SET OPS = 1 WHERE ID = 2"));
+        SqlError error;
+        QList<AgendaRow> rows = loadAgenda(t->db(), QDate(2026, 12, 18), QDate(2026, 12, 18), false, 3, &error);
+        QVERIFY2(!error.isError(), qPrintable(error.message));
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0].memberName, QStringLiteral("Ayşe Kaya"));
+        QCOMPARE(rows[0].localAmount, 100.0);
+        QCOMPARE(rows[1].runningNumber, 2);
+        QCOMPARE(displayText(rows[0]), QStringLiteral("Ayşe Kaya - 1001"));
+        QCOMPARE(displayText(rows[2]), QStringLiteral("Kapalı Zaman"));
+        QCOMPARE(loadAgenda(t->db(), QDate(2026, 12, 18), QDate(2026, 12, 18), true, 3).size(), 2);
+        // A two-therapist row stands in both columns.
+        const QList<PlannerItem> items = plannerItems(rows, QDate(2026, 12, 18), Grouping::Staff, {5, 6, 7});
+        QCOMPARE(items.size(), 4);
+        QCOMPARE(items[0].column, 0);
+        QCOMPARE(items[1].column, 1);
+        QVERIFY(items[3].closed);
+        // Settings and their defaults.
+        const AgendaSettings settings = readAgendaSettings(t->db());
+        QCOMPARE(settings.dayStart, QTime(7, 0));
+        QCOMPARE(settings.dayEnd, QTime(22, 0));
+        QCOMPARE(settings.time.lockedHours, 4);
+        QCOMPARE(settings.closedKinds.size(), 3);
+        QCOMPARE(settings.columnsPerPage, 5);
+        exec(QStringLiteral("DELETE FROM UYEKART"));
     }
 
     // Two desks dropping two items onto the same therapist and time: one
