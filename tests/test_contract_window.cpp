@@ -412,7 +412,7 @@ private slots:
         const int number = ds->value(QStringLiteral("SOZLESMENO")).toString().toInt();
         QVERIFY(number > 10000);
         QCOMPARE(dayIn(*w, "SOZLESMETARIHI"), kToday);
-        QCOMPARE(ds->value(QStringLiteral("KUR")).toDouble(), 1.0);
+        QCOMPARE(rateOf(ds->value(QStringLiteral("KUR"))), rate("1"));
         QCOMPARE(ds->value(QStringLiteral("TAKSIT")).toInt(), 1);
         QCOMPARE(ds->value(QStringLiteral("AKTIF")).toInt(), 1);
         QCOMPARE(ds->value(QStringLiteral("IND")).toDouble(), 0.0);
@@ -462,8 +462,8 @@ private slots:
         choose(*w, "UTIPID", 1);
         QCOMPARE(ds->value(QStringLiteral("GIRISSAYISI")).toInt(), 12);
         QCOMPARE(ds->value(QStringLiteral("DOVIZ")).toString(), QStringLiteral("EUR"));
-        QCOMPARE(ds->value(QStringLiteral("KUR")).toDouble(), 38.5);
-        QCOMPARE(ds->value(QStringLiteral("TUTAR")).toDouble(), 100.0);
+        QCOMPARE(rateOf(ds->value(QStringLiteral("KUR"))), rate("38,5"));
+        QCOMPARE(amountOf(ds->value(QStringLiteral("TUTAR"))), amount("100"));
         QVERIFY2(w->LTipBilgi->text().contains(QStringLiteral("12 Ay")), qPrintable(w->LTipBilgi->text()));
         setDay(*w, "BTARIH", d("2026-03-15"));
         QCOMPARE(dayIn(*w, "STARIH"), d("2027-03-14"));
@@ -471,13 +471,13 @@ private slots:
 
         // Another currency: its rate, and the price converted.
         choose(*w, "DOVIZ", QStringLiteral("USD"));
-        QCOMPARE(ds->value(QStringLiteral("KUR")).toDouble(), 35.0);
-        QCOMPARE(ds->value(QStringLiteral("TUTAR")).toDouble(), 110.0);
+        QCOMPARE(rateOf(ds->value(QStringLiteral("KUR"))), rate("35"));
+        QCOMPARE(amountOf(ds->value(QStringLiteral("TUTAR"))), amount("110"));
 
         // A discount reason sets the percent and locks it.
         choose(*w, "UYEINDID", 1);
         QCOMPARE(ds->value(QStringLiteral("IND")).toDouble(), 10.0);
-        QCOMPARE(ds->value(QStringLiteral("TUTAR")).toDouble(), 99.0);
+        QCOMPARE(amountOf(ds->value(QStringLiteral("TUTAR"))), amount("99"));
         QVERIFY(!recordEditable(*w, "IND"));
         // A plan sets the count, and the instalment is shown.
         choose(*w, "UYETAKSITID", 1);

@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QCOMPARE(one(QStringLiteral("SELECT ANAHTARNO FROM UYEGELIS WHERE CIKISSAAT IS NULL AND UUYELIKID = 101")).toString(),
                  QStringLiteral("73"));
-        QCOMPARE(one(QStringLiteral("SELECT EXTRABORCU FROM UYEGELIS WHERE CIKISSAAT IS NULL")).toDouble(), 75.0);
+        QCOMPARE(amountOf(one(QStringLiteral("SELECT EXTRABORCU FROM UYEGELIS WHERE CIKISSAAT IS NULL"))), amount("75"));
 
         // Again: the key of the open visit is in the box, the tile is the exit.
         TFGirisCikis again(db());

@@ -19,8 +19,16 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace morvian::test {
+
+// Amounts and rates read from the database or a dataset, exactly, for
+// comparing with what a test expects (nothing when the value is not one).
+inline std::optional<Money> amountOf(const QVariant& v) { return Money::fromVariant(v); }
+inline std::optional<Money> amount(const char* text) { return Money::parse(QString::fromLatin1(text)); }
+inline std::optional<Rate> rateOf(const QVariant& v) { return Rate::fromVariant(v); }
+inline std::optional<Rate> rate(const char* text) { return Rate::parse(QString::fromLatin1(text)); }
 
 class Fixtures;
 
