@@ -21,6 +21,22 @@ FixtureRow& FixtureRow::set(const QString& column, const QDate& day)
     return set(column, day.isValid() ? Dialect::toDb(day) : QVariant());
 }
 
+QStringList FixtureRow::columns() const
+{
+    QStringList out;
+    for (const auto& [name, v] : m_values)
+        out << name;
+    return out;
+}
+
+QVariantList FixtureRow::values() const
+{
+    QVariantList out;
+    for (const auto& [name, v] : m_values)
+        out << v;
+    return out;
+}
+
 qint64 FixtureRow::add()
 {
     QStringList columns, marks;

@@ -1,5 +1,6 @@
 #pragma once
-// One builder of the rows that tests and benchmarks put into a database:
+// One builder of the rows that tests and benchmarks put into a database
+// (its library links the core only, so benchmarks link it too):
 // members, membership types, contracts, visits and account rows, each with
 // sensible defaults, so that a column that becomes required changes here
 // only. A row is its table's defaults, changed by set(), then add()ed:
@@ -18,6 +19,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -40,6 +42,11 @@ public:
     FixtureRow& set(const QString& column, const char* text) { return set(column, QVariant(QString::fromUtf8(text))); }
     // Inserts the row; its key (the given one, or the one the engine drew).
     qint64 add();
+
+    // The row as it stands, for writing many rows at once (benchmarks).
+    QString table() const { return m_table; }
+    QStringList columns() const;
+    QVariantList values() const;
 
 private:
     friend class Fixtures;
