@@ -66,32 +66,36 @@ void seed(Fixture& f)
     }
     const int n = members();
     QString error;
-    bool ok = insertRows(f.bare, QStringLiteral("UYEKART"), {"UYEID", "ADI", "SOYADI", "KARTNO", "AKTIF"}, n,
-                         [](int i, QVariantList& row) {
-                             row << i + 1 << QStringLiteral("Ad%1").arg(i) << QStringLiteral("Soyad%1").arg(i)
-                                 << QStringLiteral("K%1").arg(i + 1) << QStringLiteral("A");
-                         },
-                         error)
-        && insertRows(f.bare, QStringLiteral("UYELIKTIP"), {"UTIPID", "UYELIKTIPI", "ACIKLAMA", "GIRISSAYISI"}, 2,
-                      [](int i, QVariantList& row) {
-                          row << i + 1 << (i ? QStringLiteral("Havuz") : QStringLiteral("Fitness")) << QStringLiteral("-")
-                              << (i ? 12 : 0);
-                      },
-                      error)
+    // Members (card K<id>), types and contracts from the fixture builder's defaults.
+    test::Fixtures rows(f.db->db());
+    bool ok = insertFixtureRows(
+                  f.bare, n,
+                  [&](int i) {
+                      return rows.member(i + 1).set("ADI", QStringLiteral("Ad%1").arg(i)).set("SOYADI", QStringLiteral("Soyad%1").arg(i));
+                  },
+                  error)
+        && insertFixtureRows(
+            f.bare, 2,
+            [&](int i) {
+                return rows.type(i + 1)
+                    .set("UYELIKTIPI", i ? "Havuz" : "Fitness")
+                    .set("ACIKLAMA", "-")
+                    .set("GIRISSAYISI", i ? 12 : 0);
+            },
+            error)
         && insertRows(f.bare, QStringLiteral("KRUYEGIRIS_IZIN"), {"ID", "TARIH", "UTIPIID", "GUNLER", "BSAAT", "SSAAT"}, 2,
                       [](int i, QVariantList& row) {
                           row << i + 1 << Dialect::toDb(QDate(2020, 1, 1)) << 1 << (i ? "5;6" : "0;1;2;3;4")
                               << (i ? "10:00" : "07:00") << (i ? "18:00" : "22:00");
                       },
                       error)
-        && insertRows(f.bare, QStringLiteral("KRUYEUYELIK"), {"UUYELIKID", "UYEID", "UTIPID", "BTARIH", "STARIH", "AKTIF"},
-                      2 * n,
-                      [n](int i, QVariantList& row) {
-                          const QDate start = QDate(2026, 1, 1).addDays(i % 300);
-                          row << i + 1 << i % n + 1 << (i < n ? 1 : 2) << Dialect::toDb(start)
-                              << Dialect::toDb(start.addMonths(12)) << 1;
-                      },
-                      error)
+        && insertFixtureRows(
+            f.bare, 2 * n,
+            [&](int i) {
+                const QDate start = QDate(2026, 1, 1).addDays(i % 300);
+                return rows.contract(i + 1, i % n + 1, i < n ? 1 : 2).set("BTARIH", start).set("STARIH", start.addMonths(12));
+            },
+            error)
         && insertRows(f.bare, QStringLiteral("UYEGELIS"),
                       {"UYEID", "TARIH", "SAAT", "TIP", "UUYELIKID", "ANAHTARNO", "CIKISSAAT"}, 10 * n,
                       [n](int i, QVariantList& row) {
