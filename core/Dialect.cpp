@@ -99,6 +99,10 @@ public:
     QString turkishKeyExpr(const QString& expr) const override { return QStringLiteral("TRUPPER(%1)").arg(expr); }
     // BINARY, SQLite's default, compares UTF-8 bytes: code-point order.
     QString codePointOrder(const QString& column) const override { return column; }
+    QString digitsOnlyExpr(const QString& column) const override
+    {
+        return QStringLiteral("(%1 <> '' AND %1 NOT GLOB '*[^0-9]*')").arg(column);
+    }
     DerivedColumnsTrigger derivedColumnsTrigger(const QString& table,
                                                 const QList<QPair<QString, QString>>& assignments) const override
     {
@@ -292,6 +296,10 @@ public:
     QString codePointOrder(const QString& column) const override
     {
         return column + QStringLiteral(" COLLATE \"C\"");
+    }
+    QString digitsOnlyExpr(const QString& column) const override
+    {
+        return QStringLiteral("(%1 ~ '^[0-9]+$')").arg(column);
     }
     DerivedColumnsTrigger derivedColumnsTrigger(const QString&,
                                                 const QList<QPair<QString, QString>>& assignments) const override
@@ -555,6 +563,14 @@ QString Dialect::centsExpr(const QString& expr) const
                         : QStringLiteral("ROUND(%1, 2)").arg(expr);
 }
 
+QString Dialect::digitsAsIntegerExpr(const QString& expr) const
+{
+    return isPostgres()
+               ? QStringLiteral("(CASE WHEN %1 ~ '^[0-9]{1,9}$' THEN CAST(%1 AS INTEGER) END)").arg(expr)
+               : QStringLiteral("(CASE WHEN %1 <> '' AND %1 NOT GLOB '*[^0-9]*' AND length(%1) <= 9 THEN CAST(%1 AS INTEGER) END)")
+                     .arg(expr);
+}
+
 QString Dialect::dateOnlyExpr(const QString& expr) const
 {
     return isPostgres() ? QStringLiteral("CAST(CAST(%1 AS DATE) AS TIMESTAMP)").arg(expr)
@@ -604,6 +620,13 @@ QStringList Dialect::bulkTransactionSettingsSql() const
     if (isPostgres())
         return {QStringLiteral("SET LOCAL jit = off")};
     return {};
+}
+
+QStringList Dialect::numbersFirstOrder(const QString& column) const
+{
+    const QString digits = digitsOnlyExpr(column);
+    return {QStringLiteral("CASE WHEN %1 THEN 0 ELSE 1 END").arg(digits),
+            QStringLiteral("CASE WHEN %1 THEN CAST(%2 AS NUMERIC) END").arg(digits, column), column};
 }
 
 QString Dialect::transactionLockSql() const

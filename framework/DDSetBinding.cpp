@@ -235,7 +235,7 @@ void DDSetBinding::connectControl(Bound& b)
         connect(e, &QLineEdit::textEdited, this, [this, e](const QString& text) {
             const Bound* b = find(e);
             const TField* f = b && m_ds ? m_ds->field(b->field) : nullptr;
-            if (!f)
+            if (!f || e->property(kWritesWhenFinished).toBool())
                 return;
             if (f->secret) {
                 // Nothing typed means the secret stays as it was.
@@ -537,7 +537,9 @@ void DDSetBinding::lineEditFinished(QWidget* control)
     Bound* b = find(control);
     auto* e = qobject_cast<QLineEdit*>(control);
     const TField* f = b && m_ds ? m_ds->field(b->field) : nullptr;
-    if (!b || !e || !f || f->secret || e->isReadOnly())
+    // The write under way asks (its message takes the focus away, which
+    // ends the edit again): the same text is not written, nor refused, twice.
+    if (!b || !e || !f || f->secret || e->isReadOnly() || m_writing == control)
         return;
     const QString typed = e->text();
     bool ok = false;

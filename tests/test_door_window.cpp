@@ -124,14 +124,23 @@ private slots:
         w.show();
         QVERIFY(w.grab().save(QStringLiteral("/tmp/door-checkin.png")));
 
-        // Digit 2: outside the hours, nothing happens; digit 3: the limit.
+        // Digit 2: outside the hours, nothing happens but the refusal's
+        // trace, as a reader's refused read leaves it; digit 3: the limit.
         QTest::keyClick(&w, Qt::Key_2);
         QVERIFY(t->prompt().texts().isEmpty());
+        QCOMPARE(openVisits(), 0);
+        const QString outside = one(QStringLiteral("SELECT DEGISIKLIK FROM LOG WHERE ISLEM = 'GIRIS RED' AND KAYITNO = ?"),
+                                    {QString::number(w.state().tiles[1].contractId)})
+                                    .toString();
+        QVERIFY2(outside.contains(QStringLiteral("outside-hours ") + w.state().tiles[1].text), qPrintable(outside));
         w.pBox->setFocus();
         QTest::keyClick(w.pBox, Qt::Key_3);
         QCOMPARE(t->prompt().texts(), QStringList{QStringLiteral("Toplam giriş sayınız dolmuş.")});
         QCOMPARE(openVisits(), 0);
-        QVERIFY(one(QStringLiteral("SELECT DEGISIKLIK FROM LOG WHERE ISLEM = 'GIRIS RED'")).toString().contains("monthly-limit"));
+        QVERIFY(one(QStringLiteral("SELECT DEGISIKLIK FROM LOG WHERE ISLEM = 'GIRIS RED' AND KAYITNO = ?"),
+                    {QString::number(w.state().tiles[2].contractId)})
+                    .toString()
+                    .contains("monthly-limit"));
         QVERIFY(w.isVisible());
 
         // Two tiles may be clicked (one only to hear the limit): Enter waits.

@@ -177,7 +177,7 @@ void TileBox::paintTile(QPainter& p, int index)
     p.setPen(colour);
     p.setFont(sized(base, 16, true));
     p.drawText(QRect(words, r.top() + 6, right - words, 30), Qt::AlignLeft | Qt::AlignVCenter,
-               t.inside() ? QStringLiteral("Çıkış") : QStringLiteral("Giriş"));
+               translateMessage(t.inside() ? QStringLiteral("Çıkış") : QStringLiteral("Giriş")));
     p.setPen(QColor(40, 40, 40));
     p.setFont(sized(base, 9));
     int y = r.top() + 38;
@@ -190,7 +190,8 @@ void TileBox::paintTile(QPainter& p, int index)
     if (!t.allowed) {
         p.setPen(kRefusedColour);
         p.setFont(sized(base, 10, true));
-        p.drawText(QRect(side, r.bottom() - 24, right - side, 20), Qt::AlignLeft | Qt::AlignVCenter, t.text);
+        p.drawText(QRect(side, r.bottom() - 24, right - side, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                   translateMessage(t.text));
     }
 }
 
@@ -469,9 +470,16 @@ void TFGirisCikis::EnterOnOnlyTile()
 
 void TFGirisCikis::TileClick(int index)
 {
-    if (!tileClickable(index))
+    if (index < 0 || index >= m_state.tiles.size())
         return;
     const DoorTile tile = m_state.tiles[index];
+    if (!tileClickable(index)) {
+        // A refused tile lets nobody in, but its refusal is kept as a
+        // reader's refused read is.
+        if (const SqlError e = LogDoorRefusal(m_db, m_state.member, tile); e.isError())
+            ShowError(e.message);
+        return;
+    }
     DoorPassRequest request;
     request.uyeId = m_state.member.uyeId;
     request.contractId = tile.contractId;
