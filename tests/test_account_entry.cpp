@@ -25,6 +25,7 @@
 #include "reports/ReportData.h"
 #include "reports/ReportFolders.h"
 #include "reports/ReportRunner.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 #include "users/Session.h"
 
@@ -67,10 +68,9 @@ class TestAccountEntry : public QObject {
 
     void addCard(int id, const QString& first, const QString& last, const QString& card, const QString& key)
     {
-        const SqlResult r = db().exec(QStringLiteral("INSERT INTO UYEKART (UYEID, ADI, SOYADI, KARTNO, ANAHTARNO) "
-                                                     "VALUES (?, ?, ?, ?, ?)"),
-                                      {id, first, last, card, key});
-        QVERIFY2(r.ok(), qPrintable(r.error.message));
+        Fixtures cards(db());
+        QVERIFY2(cards.member(id).set("ADI", first).set("SOYADI", last).set("KARTNO", card).set("ANAHTARNO", key).add(),
+                 qPrintable(cards.error()));
     }
     void addRow(int member, const QString& kind, const QDate& day, const char* charged, const char* paid,
                 const QVariant& realised, const QVariant& entryType, const char* bonus = "0")

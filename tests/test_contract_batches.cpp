@@ -13,6 +13,7 @@
 #include "core/Commands.h"
 #include "members/contracts/ContractSchemaObjects.h"
 #include "members/contracts/MembershipPassivation.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include <QCommandLineParser>
@@ -55,15 +56,20 @@ class TestContractBatches : public QObject {
     int addContract(const Contract& c)
     {
         const int id = nextContract++;
-        const SqlResult r = db().exec(
-            QStringLiteral("INSERT INTO KRUYEUYELIK (UUYELIKID, UYEID, DOUBLE_UYEID, FATURA_UYEID, UTIPID, SOZLESMETARIHI, "
-                           "SOZLESMENO, BTARIH, STARIH, FIILI_BTARIH, TUTAR, DOVIZ, KUR, TAKSIT, ODEME_GUNU, AKTIF) "
-                           "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, 1)"),
-            {id, c.member, c.second, c.invoiced, Dialect::toDb(c.start), QString::number(10000 + id), Dialect::toDb(c.start),
-             Dialect::toDb(c.plannedEnd), Dialect::toDb(c.plannedEnd), Money::parse(c.amount)->toDbValue(), c.currency,
-             c.instalments, c.payDay});
-        if (!r.ok())
-            qWarning() << r.error.message;
+        Fixtures rows(db());
+        if (!rows.contract(id, c.member, 1)
+                 .set("DOUBLE_UYEID", c.second)
+                 .set("FATURA_UYEID", c.invoiced)
+                 .set("SOZLESMETARIHI", c.start)
+                 .set("BTARIH", c.start)
+                 .set("STARIH", c.plannedEnd)
+                 .set("FIILI_BTARIH", c.plannedEnd)
+                 .set("TUTAR", *Money::parse(c.amount))
+                 .set("DOVIZ", c.currency)
+                 .set("TAKSIT", c.instalments)
+                 .set("ODEME_GUNU", c.payDay)
+                 .add())
+            qWarning() << rows.error();
         return id;
     }
     SqlResult addFreeze(int contract, const QDate& from, const QDate& to, TMorvianDB* conn = nullptr)

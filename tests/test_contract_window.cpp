@@ -27,6 +27,7 @@
 #include "reports/ReportRunner.h"
 #include "reports/ReportsRegistration.h"
 #include "reports/TFRaporSec.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
@@ -79,12 +80,14 @@ class TestContractWindow : public QObject {
     }
     void addMember(int id, const QString& first, const QString& last)
     {
-        run(QStringLiteral("INSERT INTO UYEKART (UYEID, ADI, SOYADI, AKTIF) VALUES (?, ?, ?, 'A')"), {id, first, last});
+        Fixtures rows(db());
+        QVERIFY2(rows.member(id).set("ADI", first).set("SOYADI", last).set("KARTNO", QVariant()).add(), qPrintable(rows.error()));
     }
     void addType(int id, const QString& name, int duration, int kind, int entries = 8)
     {
-        run(QStringLiteral("INSERT INTO UYELIKTIP (UTIPID, UYELIKTIPI, SURESI, SURETURU, GIRISSAYISI) VALUES (?, ?, ?, ?, ?)"),
-            {id, name, duration, kind, entries});
+        Fixtures rows(db());
+        QVERIFY2(rows.type(id).set("UYELIKTIPI", name).set("SURESI", duration).set("SURETURU", kind).set("GIRISSAYISI", entries).add(),
+                 qPrintable(rows.error()));
     }
     void addPrice(int type, const QString& amount, const QString& currency)
     {
@@ -101,11 +104,17 @@ class TestContractWindow : public QObject {
     void addContract(int id, int member, int type, const QDate& date, const QDate& start, const QDate& end,
                      const QString& amount = QStringLiteral("1200"))
     {
-        run(QStringLiteral("INSERT INTO KRUYEUYELIK (UUYELIKID, UYEID, FATURA_UYEID, UTIPID, SOZLESMETARIHI, SOZLESMENO, "
-                           "BTARIH, STARIH, FIILI_BTARIH, TUTAR, DOVIZ, KUR, TAKSIT, AKTIF, IND) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'TL', 1, 12, 1, 0)"),
-            {id, member, member, type, Dialect::toDb(date), QString::number(10000 + id), Dialect::toDb(start),
-             Dialect::toDb(end), Dialect::toDb(end), Money::parse(amount)->toDbValue()});
+        Fixtures rows(db());
+        QVERIFY2(rows.contract(id, member, type)
+                     .set("SOZLESMETARIHI", date)
+                     .set("BTARIH", start)
+                     .set("STARIH", end)
+                     .set("FIILI_BTARIH", end)
+                     .set("TUTAR", *Money::parse(amount))
+                     .set("TAKSIT", 12)
+                     .set("IND", 0)
+                     .add(),
+                 qPrintable(rows.error()));
     }
     void addFreeze(int contract, const QDate& from, const QDate& to)
     {
@@ -407,7 +416,7 @@ private slots:
         const int number = ds->value(QStringLiteral("SOZLESMENO")).toString().toInt();
         QVERIFY(number > 10000);
         QCOMPARE(dayIn(*w, "SOZLESMETARIHI"), kToday);
-        QCOMPARE(ds->value(QStringLiteral("KUR")).toDouble(), 1.0);
+        QCOMPARE(rateOf(ds->value(QStringLiteral("KUR"))), rate("1"));
         QCOMPARE(ds->value(QStringLiteral("TAKSIT")).toInt(), 1);
         QCOMPARE(ds->value(QStringLiteral("AKTIF")).toInt(), 1);
         QCOMPARE(ds->value(QStringLiteral("IND")).toDouble(), 0.0);
@@ -457,8 +466,8 @@ private slots:
         choose(*w, "UTIPID", 1);
         QCOMPARE(ds->value(QStringLiteral("GIRISSAYISI")).toInt(), 12);
         QCOMPARE(ds->value(QStringLiteral("DOVIZ")).toString(), QStringLiteral("EUR"));
-        QCOMPARE(ds->value(QStringLiteral("KUR")).toDouble(), 38.5);
-        QCOMPARE(ds->value(QStringLiteral("TUTAR")).toDouble(), 100.0);
+        QCOMPARE(rateOf(ds->value(QStringLiteral("KUR"))), rate("38,5"));
+        QCOMPARE(amountOf(ds->value(QStringLiteral("TUTAR"))), amount("100"));
         QVERIFY2(w->LTipBilgi->text().contains(QStringLiteral("12 Ay")), qPrintable(w->LTipBilgi->text()));
         setDay(*w, "BTARIH", d("2026-03-15"));
         QCOMPARE(dayIn(*w, "STARIH"), d("2027-03-14"));
@@ -466,13 +475,13 @@ private slots:
 
         // Another currency: its rate, and the price converted.
         choose(*w, "DOVIZ", QStringLiteral("USD"));
-        QCOMPARE(ds->value(QStringLiteral("KUR")).toDouble(), 35.0);
-        QCOMPARE(ds->value(QStringLiteral("TUTAR")).toDouble(), 110.0);
+        QCOMPARE(rateOf(ds->value(QStringLiteral("KUR"))), rate("35"));
+        QCOMPARE(amountOf(ds->value(QStringLiteral("TUTAR"))), amount("110"));
 
         // A discount reason sets the percent and locks it.
         choose(*w, "UYEINDID", 1);
         QCOMPARE(ds->value(QStringLiteral("IND")).toDouble(), 10.0);
-        QCOMPARE(ds->value(QStringLiteral("TUTAR")).toDouble(), 99.0);
+        QCOMPARE(amountOf(ds->value(QStringLiteral("TUTAR"))), amount("99"));
         QVERIFY(!recordEditable(*w, "IND"));
         // A plan sets the count, and the instalment is shown.
         choose(*w, "UYETAKSITID", 1);

@@ -10,6 +10,7 @@
 #include "core/ConnectionString.h"
 #include "members/door/DoorService.h"
 #include "members/card/MemberCardSchemaObjects.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include <QProcess>
@@ -45,13 +46,21 @@ class TestDoor : public QObject {
 
     void addMember(int id, const QString& card, const QString& first, const QString& last, const QString& active = "A")
     {
-        exec(QStringLiteral("INSERT INTO UYEKART (UYEID, ADI, SOYADI, KARTNO, TCKIMLIKNO, AKTIF) VALUES (?, ?, ?, ?, ?, ?)"),
-             {id, first, last, card, QStringLiteral("1000%1").arg(id), active});
+        Fixtures rows(db());
+        QVERIFY2(rows.member(id)
+                     .set("KARTNO", card)
+                     .set("ADI", first)
+                     .set("SOYADI", last)
+                     .set("TCKIMLIKNO", QStringLiteral("1000%1").arg(id))
+                     .set("AKTIF", active)
+                     .add(),
+                 qPrintable(rows.error()));
     }
     void addType(int id, const QString& name, int limit)
     {
-        exec(QStringLiteral("INSERT INTO UYELIKTIP (UTIPID, UYELIKTIPI, ACIKLAMA, GIRISSAYISI) VALUES (?, ?, ?, ?)"),
-             {id, name, name + QStringLiteral(" salonu"), limit});
+        Fixtures rows(db());
+        QVERIFY2(rows.type(id).set("UYELIKTIPI", name).set("ACIKLAMA", name + QStringLiteral(" salonu")).set("GIRISSAYISI", limit).add(),
+                 qPrintable(rows.error()));
     }
     // "0;1;2 09:00-12:00", several joined by "|"; "@yyyy-MM-dd " in front
     // dates a row.
@@ -72,10 +81,14 @@ class TestDoor : public QObject {
     }
     void addContract(int id, int member, int type, bool active = true, const QVariant& second = {})
     {
-        exec(QStringLiteral("INSERT INTO KRUYEUYELIK (UUYELIKID, UYEID, DOUBLE_UYEID, UTIPID, BTARIH, STARIH, AKTIF, "
-                            "GIRISCIKISACK) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-             {id, member, second, type, Dialect::toDb(QDate(2026, 1, 1)), Dialect::toDb(QDate(2027, 12, 31)),
-              active ? 1 : 0, QStringLiteral("Not %1").arg(id)});
+        Fixtures rows(db());
+        QVERIFY2(rows.contract(id, member, type)
+                     .set("DOUBLE_UYEID", second)
+                     .set("STARIH", QDate(2027, 12, 31))
+                     .set("AKTIF", active ? 1 : 0)
+                     .set("GIRISCIKISACK", QStringLiteral("Not %1").arg(id))
+                     .add(),
+                 qPrintable(rows.error()));
     }
     void addVisit(int member, int contract, const QDateTime& when, bool open)
     {

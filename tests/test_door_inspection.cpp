@@ -15,6 +15,7 @@
 #include "members/card/TFUYEMISAFIR.h"
 #include "members/door/TFUyeGirisCikis.h"
 #include "support/ShownWindow.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include <QComboBox>
@@ -41,10 +42,12 @@ class TestDoorInspection : public QObject {
     }
     void addVisit(int member, const QDateTime& when, const QVariant& key, bool open)
     {
-        exec(QStringLiteral("INSERT INTO UYEGELIS (UYEID, TARIH, SAAT, TIP, UUYELIKID, ANAHTARNO, CIKISSAAT) "
-                            "VALUES (?, ?, ?, 'GIRIS', 101, ?, ?)"),
-             {member, Dialect::toDb(when.date()), Dialect::toDb(QDateTime(Dialect::timeOfDayDate(), when.time())), key,
-              open ? QVariant(QMetaType(QMetaType::QString)) : Dialect::toDb(when.addSecs(3600))});
+        Fixtures rows(db());
+        QVERIFY2(rows.visit(member, 101, when)
+                     .set("ANAHTARNO", key)
+                     .set("CIKISSAAT", open ? QVariant(QMetaType(QMetaType::QString)) : Dialect::toDb(when.addSecs(3600)))
+                     .add(),
+                 qPrintable(rows.error()));
     }
     // Member 1 holds a type of 3 visit days a month.
     void data()
@@ -53,9 +56,9 @@ class TestDoorInspection : public QObject {
         exec(QStringLiteral("INSERT INTO UYEKART (UYEID, ADI, SOYADI, KARTNO, AKTIF, UTIPID, UYEBAS, UYEBITIS, BASSAAT, "
                             "BITISSAAT, GIRISMESAJ) VALUES (1, 'Ayşe', 'Işık', '1001', 'A', 1, ?, ?, '07:00', '22:00', 'Hoş geldiniz')"),
              {Dialect::toDb(QDate(2026, 1, 1)), Dialect::toDb(QDate(2026, 12, 31))});
-        exec(QStringLiteral("INSERT INTO UYEKART (UYEID, ADI, SOYADI, KARTNO, AKTIF) VALUES (2, 'Ömer', 'Şahin', '1002', 'A')"));
-        exec(QStringLiteral("INSERT INTO KRUYEUYELIK (UUYELIKID, UYEID, UTIPID, BTARIH, STARIH, AKTIF) VALUES (101, 1, 2, ?, ?, 1)"),
-             {Dialect::toDb(QDate(2026, 1, 1)), Dialect::toDb(QDate(2027, 1, 1))});
+        Fixtures rows(db());
+        QVERIFY2(rows.member(2).set("ADI", "Ömer").set("SOYADI", "Şahin").set("KARTNO", "1002").add(), qPrintable(rows.error()));
+        QVERIFY2(rows.contract(101, 1, 2).set("STARIH", QDate(2027, 1, 1)).add(), qPrintable(rows.error()));
         exec(QStringLiteral("INSERT INTO UYELIKTIP (UTIPID, UYELIKTIPI, GIRISSAYISI) VALUES (2, 'Havuz', 0)"));
         exec(QStringLiteral("INSERT INTO UYEISLEM (UYEID, TARIH, ISLEM, GELIR, TAHSILAT, ISLEMTIPI) VALUES (1, ?, ?, 50, 0, 0)"),
              {Dialect::toDb(QDate(2026, 12, 16)), QStringLiteral("Satış")});

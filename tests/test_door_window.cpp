@@ -7,6 +7,7 @@
 #include "members/card/PictureView.h"
 #include "members/door/TFGirisCikis.h"
 #include "members/card/MemberCardSchemaObjects.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
@@ -35,22 +36,30 @@ class TestDoorWindow : public QObject {
     }
     void addMember(int id, const QString& card, const QString& first, const QString& last)
     {
-        exec(QStringLiteral("INSERT INTO UYEKART (UYEID, ADI, SOYADI, KARTNO, TCKIMLIKNO, AKTIF, GIRISMESAJ) "
-                            "VALUES (?, ?, ?, ?, ?, 'A', ?)"),
-             {id, first, last, card, QStringLiteral("1234567890%1").arg(id), QStringLiteral("Dolap 12 arızalı, başka dolap verin.")});
+        Fixtures rows(db());
+        QVERIFY2(rows.member(id)
+                     .set("ADI", first)
+                     .set("SOYADI", last)
+                     .set("KARTNO", card)
+                     .set("TCKIMLIKNO", QStringLiteral("1234567890%1").arg(id))
+                     .set("GIRISMESAJ", "Dolap 12 arızalı, başka dolap verin.")
+                     .add(),
+                 qPrintable(rows.error()));
     }
     void addContract(int id, int member, int type, const QString& note)
     {
-        exec(QStringLiteral("INSERT INTO KRUYEUYELIK (UUYELIKID, UYEID, UTIPID, BTARIH, STARIH, AKTIF, GIRISCIKISACK) "
-                            "VALUES (?, ?, ?, ?, ?, 1, ?)"),
-             {id, member, type, Dialect::toDb(QDate(2026, 1, 1)), Dialect::toDb(QDate(2027, 6, 30)), note});
+        Fixtures rows(db());
+        QVERIFY2(rows.contract(id, member, type).set("STARIH", QDate(2027, 6, 30)).set("GIRISCIKISACK", note).add(),
+                 qPrintable(rows.error()));
     }
     void addEntry(int member, int contract, const QDateTime& when, bool open)
     {
-        exec(QStringLiteral("INSERT INTO UYEGELIS (UYEID, TARIH, SAAT, TIP, UUYELIKID, ANAHTARNO, CIKISSAAT) "
-                            "VALUES (?, ?, ?, 'GIRIS', ?, '41', ?)"),
-             {member, Dialect::toDb(when.date()), Dialect::toDb(QDateTime(Dialect::timeOfDayDate(), when.time())), contract,
-              open ? QVariant(QMetaType(QMetaType::QString)) : Dialect::toDb(when.addSecs(3600))});
+        Fixtures rows(db());
+        QVERIFY2(rows.visit(member, contract, when)
+                     .set("ANAHTARNO", "41")
+                     .set("CIKISSAAT", open ? QVariant(QMetaType(QMetaType::QString)) : Dialect::toDb(when.addSecs(3600)))
+                     .add(),
+                 qPrintable(rows.error()));
     }
     // Fitness (any time, unlimited), the morning pool (09:00-12:00 every
     // day) and pilates (4 a month, used up).
@@ -178,7 +187,7 @@ private slots:
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QCOMPARE(one(QStringLiteral("SELECT ANAHTARNO FROM UYEGELIS WHERE CIKISSAAT IS NULL AND UUYELIKID = 101")).toString(),
                  QStringLiteral("73"));
-        QCOMPARE(one(QStringLiteral("SELECT EXTRABORCU FROM UYEGELIS WHERE CIKISSAAT IS NULL")).toDouble(), 75.0);
+        QCOMPARE(amountOf(one(QStringLiteral("SELECT EXTRABORCU FROM UYEGELIS WHERE CIKISSAAT IS NULL"))), amount("75"));
 
         // Again: the key of the open visit is in the box, the tile is the exit.
         TFGirisCikis again(db());
