@@ -1,6 +1,7 @@
 #include "HeadlessDisplay.h"
 
 #include "core/DataFolder.h"
+#include "core/TcpListeners.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,11 +13,8 @@
 #include <csignal>
 #include <sys/prctl.h>
 #include <unistd.h>
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <cstring>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -156,20 +154,6 @@ static bool writeXauthority(const QString& file, int number)
     return out.commit();
 }
 
-static bool listensOnLoopback(quint16 port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    return ok;
-}
-
 HeadlessScreen startHeadlessDisplay(const QString& home)
 {
     HeadlessScreen screen;
@@ -228,19 +212,34 @@ HeadlessScreen startHeadlessDisplay(const QString& home)
                            QString::number(screen.port), QStringLiteral("-passwdfile"), screen.passwordFile,
                            QStringLiteral("-forever"), QStringLiteral("-shared"), QStringLiteral("-quiet")},
                   SIGKILL);
-    bool listening = false;
-    for (int i = 0; i < 100 && g_vnc > 0 && !listening; ++i) {
+    // Up when it listens anywhere; kept only when every address it listens
+    // on is a loopback one (127.0.0.0/8 or ::1, as a standard hosts file
+    // makes "localhost" both).
+    QList<QHostAddress> listeners;
+    for (int i = 0; i < 100 && g_vnc > 0 && listeners.isEmpty(); ++i) {
         if (waitpid(g_vnc, nullptr, WNOHANG) == g_vnc) {
             g_vnc = 0;
             break;
         }
-        listening = listensOnLoopback(screen.port);
-        if (!listening)
+        listeners = tcpListeners(screen.port);
+        if (listeners.isEmpty())
             QThread::msleep(100);
     }
-    if (!listening) {
+    if (listeners.isEmpty()) {
         stopHeadlessDisplay();
         screen.message = refusal.arg(QStringLiteral("x11vnc did not start"));
+        return screen;
+    }
+    // Its other sockets follow the first within moments.
+    QThread::msleep(200);
+    listeners = tcpListeners(screen.port);
+    if (!listensOnlyOnLoopback(listeners)) {
+        QStringList where;
+        for (const QHostAddress& a : listeners)
+            where << a.toString();
+        stopHeadlessDisplay();
+        screen.message = refusal.arg(QStringLiteral("x11vnc listens on %1, not only on the loopback address")
+                                         .arg(where.join(QStringLiteral(", "))));
         return screen;
     }
     screen.started = true;

@@ -177,4 +177,20 @@ int RunRegisteredBenchmarks(int argc, char** argv, const std::function<void()>& 
     return 0;
 }
 
+bool insertFixtureRows(QSqlDatabase& db, int count, const std::function<test::FixtureRow(int)>& row, QString& error)
+{
+    if (count <= 0)
+        return true;
+    const test::FixtureRow first = row(0);
+    const QStringList columns = first.columns();
+    return insertRows(
+        db, first.table(), columns, count,
+        [&](int i, QVariantList& values) {
+            const QVariantList v = i == 0 ? first.values() : row(i).values();
+            Q_ASSERT(v.size() == columns.size());
+            values << v;
+        },
+        error);
+}
+
 } // namespace morvian::bench

@@ -9,6 +9,7 @@
 // server from MORVIAN_TEST_PG and work in schemas of their own, dropped at
 // the end.
 #include "core/Prompt.h"
+#include "support/Fixtures.h"
 #include "framework/Desk.h"
 
 #include <QSqlDatabase>
@@ -100,6 +101,9 @@ inline bool coreQuiet(benchmark::State& state, BenchDatabase& db, int before)
 // row-by-row seed would take minutes on a server.
 bool insertRows(QSqlDatabase& db, const QString& table, const QStringList& columns, int count,
                 const std::function<void(int, QVariantList&)>& row, QString& error);
+// The same for rows made by the test fixture builder (its defaults, changed
+// by set()): `row(i)` gives row i, each with the columns of row 0.
+bool insertFixtureRows(QSqlDatabase& db, int count, const std::function<test::FixtureRow(int)>& row, QString& error);
 
 // Runs the two sides of a pair, the bare one first on odd iterations:
 // alternating cancels any advantage of running right after the other side

@@ -8,9 +8,12 @@
 //   Account/realise/<engine>   "Gerçekleştir" of 1,000 chosen claims
 //
 // Counters: core_ms and bare_ms per run, ratio (core over bare), rows (the
-// rows each side wrote). Between runs the written rows are put back as
+// rows each side wrote), amount (what they came to). Both sides' rows are
+// read back and must agree in number, amounts, amounts at their rates and
+// dates, summed exactly. Between runs the written rows are put back as
 // they were, outside the timing.
 #include "BenchDatabase.h"
+#include "core/Money.h"
 #include "members/account/AccountInvoice.h"
 #include "members/account/AccountRealise.h"
 #include "members/contracts/ContractSchemaObjects.h"
@@ -123,10 +126,9 @@ void report(benchmark::State& state, Clock::duration core, Clock::duration bare,
     state.counters["rows"] = rows;
 }
 
-// Runs statements on the bare connection; false with the error.
-bool bareExec(QSqlDatabase& db, const QString& sql, const QVariantList& binds, QString& error, int* affected = nullptr)
+// Prepares, binds and runs one statement on `q`; false with the error.
+bool run(QSqlQuery& q, const QString& sql, const QVariantList& binds, QString& error)
 {
-    QSqlQuery q(db);
     if (!q.prepare(sql)) {
         error = q.lastError().text();
         return false;
@@ -137,9 +139,57 @@ bool bareExec(QSqlDatabase& db, const QString& sql, const QVariantList& binds, Q
         error = q.lastError().text();
         return false;
     }
+    return true;
+}
+
+// Runs statements on the bare connection; false with the error.
+bool bareExec(QSqlDatabase& db, const QString& sql, const QVariantList& binds, QString& error, int* affected = nullptr)
+{
+    QSqlQuery q(db);
+    if (!run(q, sql, binds, error))
+        return false;
     if (affected)
         *affected = q.numRowsAffected();
     return true;
+}
+
+// What a side wrote or changed, summed exactly: the number of rows, their
+// amounts and their amounts at their rates (each rounded to cents).
+struct Written {
+    int rows = 0;
+    Money amount;
+    Money converted;
+    QString dates;           // the distinct days written, for the realising
+    bool operator==(const Written&) const = default;
+};
+
+bool readWritten(Fixture& f, const QString& sql, const QVariantList& binds, Written& out, QString& error)
+{
+    QSqlQuery q(f.bare);
+    q.setForwardOnly(true);
+    if (!run(q, sql, binds, error))
+        return false;
+    out = Written();
+    QStringList days;
+    while (q.next()) {
+        const Money amount = Money::fromVariant(q.value(0)).value_or(Money());
+        const Rate rate = Rate::fromVariant(q.value(1).isNull() ? QVariant(1) : q.value(1)).value_or(Rate());
+        ++out.rows;
+        out.amount += amount;
+        out.converted += amount.times(rate).roundedToCents();
+        const QString day = Dialect::dateTimeFromDb(q.value(2)).date().toString(Qt::ISODate);
+        if (!days.contains(day))
+            days << day;
+    }
+    out.dates = days.join(QLatin1Char(','));
+    return true;
+}
+
+// The invoices written: amount FATURALANAN at rate KUR, dated TARIH.
+bool readInvoices(Fixture& f, Written& out, QString& error)
+{
+    return readWritten(f, QStringLiteral("SELECT FATURALANAN, KUR, TARIH FROM UYEISLEM WHERE ISLEM = ?"),
+                       {QStringLiteral("Fatura")}, out, error);
 }
 
 // ------------------------------------------------------------------ invoicing
@@ -205,6 +255,7 @@ void invoice(benchmark::State& state, Engine engine)
     const int before = f->db->prompt().count;
     Clock::duration core{}, bare{};
     int coreRows = 0, bareRows = 0;
+    Written coreWrote, bareWrote;
     QString error;
     for (auto _ : state) {
         bool ok = true;
@@ -219,19 +270,28 @@ void invoice(benchmark::State& state, Engine engine)
                     ok = false;
                 }
                 coreRows = r.inserted;
-                ok = ok && removeInvoices(*f, error);
+                ok = ok && readInvoices(*f, coreWrote, error) && removeInvoices(*f, error);
             },
             [&] {
                 const auto t0 = Clock::now();
                 ok = ok && bareInvoice(*f, bareRows, error);
                 bare += Clock::now() - t0;
-                ok = ok && removeInvoices(*f, error);
+                ok = ok && readInvoices(*f, bareWrote, error) && removeInvoices(*f, error);
             });
-        if (!ok || coreRows != bareRows || coreRows == 0) {
-            state.SkipWithError(ok ? "the two sides wrote different invoices" : error.toStdString().c_str());
+        if (!ok || coreRows != bareRows || coreRows == 0 || coreWrote.rows != coreRows || !(coreWrote == bareWrote)) {
+            state.SkipWithError(ok ? QStringLiteral("the two sides wrote different invoices: %1 rows, %2 (%3 at rates) "
+                                                    "against %4 rows, %5 (%6)")
+                                         .arg(coreWrote.rows)
+                                         .arg(coreWrote.amount.toString(2), coreWrote.converted.toString(2))
+                                         .arg(bareWrote.rows)
+                                         .arg(bareWrote.amount.toString(2), bareWrote.converted.toString(2))
+                                         .toStdString()
+                                         .c_str()
+                                   : error.toStdString().c_str());
             return;
         }
     }
+    state.counters["amount"] = coreWrote.amount.toDouble();
     if (coreQuiet(state, *f->db, before))
         report(state, core, bare, coreRows);
 }
@@ -257,18 +317,41 @@ bool unrealise(Fixture& f, QString& error)
                     binds, error);
 }
 
+// The chosen claims as realised: amount TAHSILAT at rate KUR, realised on
+// TAHSILAT_TARIHI.
+bool readRealised(Fixture& f, Written& out, QString& error)
+{
+    QVariantList binds{1};
+    for (qint64 k : f.chosen)
+        binds << k;
+    return readWritten(f,
+                       QStringLiteral("SELECT TAHSILAT, KUR, TAHSILAT_TARIHI FROM UYEISLEM WHERE GERCEK = ? AND UYEISLEMID IN (%1)")
+                           .arg(placeholders(int(f.chosen.size()))),
+                       binds, out, error);
+}
+
+// The hand-written realising: one UPDATE of the chosen claims, in a
+// transaction of its own; PostgreSQL takes the keys as one bound array.
 bool bareRealise(Fixture& f, int& written, QString& error)
 {
     QVariantList binds{1, Dialect::toDb(kDay)};
-    for (qint64 k : f.chosen)
-        binds << k;
+    QString which;
+    if (f.engine == Engine::Postgres) {
+        QStringList keys;
+        for (qint64 k : f.chosen)
+            keys << QString::number(k);
+        binds << QStringLiteral("{%1}").arg(keys.join(QLatin1Char(',')));
+        which = QStringLiteral("= ANY(CAST(? AS BIGINT[]))");
+    } else {
+        for (qint64 k : f.chosen)
+            binds << k;
+        which = QStringLiteral("IN (%1)").arg(placeholders(int(f.chosen.size())));
+    }
     if (!f.bare.transaction()) {
         error = f.bare.lastError().text();
         return false;
     }
-    if (!bareExec(f.bare,
-                  QStringLiteral("UPDATE UYEISLEM SET GERCEK = ?, TAHSILAT_TARIHI = ? WHERE GERCEK = 0 AND UYEISLEMID IN (%1)")
-                      .arg(placeholders(int(f.chosen.size()))),
+    if (!bareExec(f.bare, QStringLiteral("UPDATE UYEISLEM SET GERCEK = ?, TAHSILAT_TARIHI = ? WHERE GERCEK = 0 AND UYEISLEMID ") + which,
                   binds, error, &written)) {
         f.bare.rollback();
         return false;
@@ -284,6 +367,7 @@ void realise(benchmark::State& state, Engine engine)
     const int before = f->db->prompt().count;
     Clock::duration core{}, bare{};
     int coreRows = 0, bareRows = 0;
+    Written coreDid, bareDid;
     QString error;
     for (auto _ : state) {
         bool ok = true;
@@ -298,19 +382,30 @@ void realise(benchmark::State& state, Engine engine)
                     ok = false;
                 }
                 coreRows = r.realised;
-                ok = ok && unrealise(*f, error);
+                ok = ok && readRealised(*f, coreDid, error) && unrealise(*f, error);
             },
             [&] {
                 const auto t0 = Clock::now();
                 ok = ok && bareRealise(*f, bareRows, error);
                 bare += Clock::now() - t0;
-                ok = ok && unrealise(*f, error);
+                ok = ok && readRealised(*f, bareDid, error) && unrealise(*f, error);
             });
-        if (!ok || coreRows != bareRows || coreRows != f->chosen.size()) {
-            state.SkipWithError(ok ? "the two sides realised different rows" : error.toStdString().c_str());
+        const QString day = kDay.toString(Qt::ISODate);
+        if (!ok || coreRows != bareRows || coreRows != f->chosen.size() || !(coreDid == bareDid)
+            || coreDid.rows != coreRows || coreDid.dates != day) {
+            state.SkipWithError(ok ? QStringLiteral("the two sides realised different claims: %1 rows, %2 on %3 against "
+                                                    "%4 rows, %5 on %6")
+                                         .arg(coreDid.rows)
+                                         .arg(coreDid.amount.toString(2), coreDid.dates)
+                                         .arg(bareDid.rows)
+                                         .arg(bareDid.amount.toString(2), bareDid.dates)
+                                         .toStdString()
+                                         .c_str()
+                                   : error.toStdString().c_str());
             return;
         }
     }
+    state.counters["amount"] = coreDid.amount.toDouble();
     if (coreQuiet(state, *f->db, before))
         report(state, core, bare, coreRows);
 }

@@ -7,7 +7,9 @@
 //   Door/pass/<engine>     a tile click to the committed row (an entry, then
 //                          the exit of the same member, by turns) beside a
 //                          bare autocommitted insert of the visit row;
-//   Door/check_process     the whole `door --check` process on SQLite.
+//   Door/check_process     the whole `door --check` process of an admitted
+//                          card on SQLite, beside the program's start and
+//                          end for `--version`.
 //
 // Counters: core_ms, bare_ms, ratio per pass.
 #include "BenchDatabase.h"
@@ -64,32 +66,36 @@ void seed(Fixture& f)
     }
     const int n = members();
     QString error;
-    bool ok = insertRows(f.bare, QStringLiteral("UYEKART"), {"UYEID", "ADI", "SOYADI", "KARTNO", "AKTIF"}, n,
-                         [](int i, QVariantList& row) {
-                             row << i + 1 << QStringLiteral("Ad%1").arg(i) << QStringLiteral("Soyad%1").arg(i)
-                                 << QStringLiteral("K%1").arg(i + 1) << QStringLiteral("A");
-                         },
-                         error)
-        && insertRows(f.bare, QStringLiteral("UYELIKTIP"), {"UTIPID", "UYELIKTIPI", "ACIKLAMA", "GIRISSAYISI"}, 2,
-                      [](int i, QVariantList& row) {
-                          row << i + 1 << (i ? QStringLiteral("Havuz") : QStringLiteral("Fitness")) << QStringLiteral("-")
-                              << (i ? 12 : 0);
-                      },
-                      error)
+    // Members (card K<id>), types and contracts from the fixture builder's defaults.
+    test::Fixtures rows(f.db->db());
+    bool ok = insertFixtureRows(
+                  f.bare, n,
+                  [&](int i) {
+                      return rows.member(i + 1).set("ADI", QStringLiteral("Ad%1").arg(i)).set("SOYADI", QStringLiteral("Soyad%1").arg(i));
+                  },
+                  error)
+        && insertFixtureRows(
+            f.bare, 2,
+            [&](int i) {
+                return rows.type(i + 1)
+                    .set("UYELIKTIPI", i ? "Havuz" : "Fitness")
+                    .set("ACIKLAMA", "-")
+                    .set("GIRISSAYISI", i ? 12 : 0);
+            },
+            error)
         && insertRows(f.bare, QStringLiteral("KRUYEGIRIS_IZIN"), {"ID", "TARIH", "UTIPIID", "GUNLER", "BSAAT", "SSAAT"}, 2,
                       [](int i, QVariantList& row) {
                           row << i + 1 << Dialect::toDb(QDate(2020, 1, 1)) << 1 << (i ? "5;6" : "0;1;2;3;4")
                               << (i ? "10:00" : "07:00") << (i ? "18:00" : "22:00");
                       },
                       error)
-        && insertRows(f.bare, QStringLiteral("KRUYEUYELIK"), {"UUYELIKID", "UYEID", "UTIPID", "BTARIH", "STARIH", "AKTIF"},
-                      2 * n,
-                      [n](int i, QVariantList& row) {
-                          const QDate start = QDate(2026, 1, 1).addDays(i % 300);
-                          row << i + 1 << i % n + 1 << (i < n ? 1 : 2) << Dialect::toDb(start)
-                              << Dialect::toDb(start.addMonths(12)) << 1;
-                      },
-                      error)
+        && insertFixtureRows(
+            f.bare, 2 * n,
+            [&](int i) {
+                const QDate start = QDate(2026, 1, 1).addDays(i % 300);
+                return rows.contract(i + 1, i % n + 1, i < n ? 1 : 2).set("BTARIH", start).set("STARIH", start.addMonths(12));
+            },
+            error)
         && insertRows(f.bare, QStringLiteral("UYEGELIS"),
                       {"UYEID", "TARIH", "SAAT", "TIP", "UUYELIKID", "ANAHTARNO", "CIKISSAAT"}, 10 * n,
                       [n](int i, QVariantList& row) {
@@ -289,6 +295,22 @@ void passPair(benchmark::State& state, Engine engine)
         report(state, core, bareTime);
 }
 
+// One run of the program; its exit status, or -1 when it did not finish.
+int runProgram(const QString& program, const QStringList& args, QString* err = nullptr)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000))
+        return -1;
+    if (err)
+        *err = QString::fromLocal8Bit(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// The whole `door --check` process of a card the door admits, beside the
+// same program started for `--version` (its start and end, no database),
+// in turns in one loop. A refusal is a failure: a check that stops at a
+// refusal does less than one that admits.
 void checkProcess(benchmark::State& state)
 {
     Fixture* f = fixture(state, Engine::Sqlite);
@@ -300,16 +322,51 @@ void checkProcess(benchmark::State& state)
         return true;
     });
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../app/morvian-spa");
+    const QString at = kNow.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    auto check = [&](const QString& card, QString* err) {
+        return runProgram(program, {"--home", f->db->home(), "door", "--card", card, "--check", "--at", at}, err);
+    };
+    // Cards the door admits, found before the timing.
+    QStringList admitted;
+    for (int i = 0; i < 200 && admitted.size() < 10; ++i) {
+        const QString card = QStringLiteral("K%1").arg(i * 13 % members() + 1);
+        if (check(card, nullptr) == 0)
+            admitted << card;
+    }
+    if (admitted.isEmpty()) {
+        state.SkipWithError("the door admits none of the cards tried");
+        return;
+    }
+    Clock::duration core{}, bare{};
     int next = 0;
     for (auto _ : state) {
-        QProcess p;
-        p.start(program, {"--home", f->db->home(), "door", "--card", QStringLiteral("K%1").arg(next++ * 13 % members() + 1),
-                          "--check", "--at", kNow.toString(QStringLiteral("yyyy-MM-dd HH:mm"))});
-        if (!p.waitForFinished(60000) || p.exitCode() > 1) {
-            state.SkipWithError(("door --check failed: " + p.readAllStandardError().toStdString()).c_str());
+        const QString card = admitted.at(next++ % admitted.size());
+        int coreExit = 0, bareExit = 0;
+        QString err;
+        inAlternatingOrder(
+            state,
+            [&] {
+                const auto t0 = Clock::now();
+                coreExit = check(card, &err);
+                core += Clock::now() - t0;
+            },
+            [&] {
+                const auto t0 = Clock::now();
+                bareExit = runProgram(program, {"--version"});
+                bare += Clock::now() - t0;
+            });
+        if (coreExit != 0 || bareExit != 0) {
+            state.SkipWithError(QStringLiteral("door --check of %1 exited %2 (--version %3): %4")
+                                    .arg(card)
+                                    .arg(coreExit)
+                                    .arg(bareExit)
+                                    .arg(err)
+                                    .toStdString()
+                                    .c_str());
             return;
         }
     }
+    report(state, core, bare);
 }
 
 } // namespace

@@ -17,13 +17,8 @@
 //                the same SELECT (same condition and values) prepared once,
 //                next() and value(c) of the seven columns for the 1,000 rows.
 //
-// Beside each bare reference a fairer one (fair_ms, fair_ratio): the bare
-// side reuses one statement prepared before the loop and, for the search,
-// reads only the seven shown values, while opening a card or a list
-// prepares its statements when it opens and keeps every column of a row for
-// the record page. The fair side does just that with the engine alone: the
-// card's two statements (number to id, the row by id) and the list's
-// SELECT prepared per pass, every column read.
+// Both sides' results are checked on every pass: the card of the number
+// read (its id and number), the 1,000 members found (the sum of their ids).
 //
 // The pairs also split the core's pass: lookup_ms (the card-number look-up),
 // open_ms (the dataset's open(): its SELECT and first chunk of rows) and
@@ -210,17 +205,12 @@ Fixture* fixture(benchmark::State& state, Engine engine)
     });
 }
 
-void report(benchmark::State& state, Clock::duration core, Clock::duration bare, const Phases& p,
-            Clock::duration fair = {})
+void report(benchmark::State& state, Clock::duration core, Clock::duration bare, const Phases& p)
 {
     const double passes = double(state.iterations());
     state.counters["core_ms"] = ms(core) / passes;
     state.counters["bare_ms"] = ms(bare) / passes;
     state.counters["ratio"] = ms(bare) > 0 ? ms(core) / ms(bare) : 0;
-    if (fair.count()) {
-        state.counters["fair_ms"] = ms(fair) / passes;
-        state.counters["fair_ratio"] = ms(fair) > 0 ? ms(core) / ms(fair) : 0;
-    }
     if (p.lookup.count())
         state.counters["lookup_ms"] = ms(p.lookup) / passes;
     state.counters["open_ms"] = ms(p.open) / passes;
@@ -255,37 +245,7 @@ void report(benchmark::State& state, Clock::duration core, Clock::duration bare,
     return true;
 }
 
-// The fairer reference: the engine alone doing what opening a card takes,
-// the number's look-up and the card's row by its id, each statement
-// prepared when the card opens (as any window opening a record must) and
-// every column of the row read.
-[[gnu::noinline]] bool fairCardOpen(QSqlDatabase& c, const QString& number)
-{
-    QSqlQuery find(c);
-    find.setForwardOnly(true);
-    if (!find.prepare(QStringLiteral("SELECT UYEID FROM UYEKART WHERE KARTNO = ?")))
-        return false;
-    find.bindValue(0, number);
-    if (!find.exec() || !find.next())
-        return false;
-    const QVariant id = find.value(0);
-    find.finish();
-    QSqlQuery row(c);
-    row.setForwardOnly(true);
-    if (!row.prepare(QStringLiteral("SELECT * FROM UYEKART WHERE UYEID = ?")))
-        return false;
-    row.bindValue(0, id);
-    if (!row.exec() || !row.next())
-        return false;
-    const int columns = row.record().count();
-    for (int col = 0; col < columns; ++col) {
-        QVariant v = row.value(col);
-        benchmark::DoNotOptimize(v);
-    }
-    return true;
-}
-
-[[gnu::noinline]] bool bareCardOpen(QSqlQuery& q, const QString& number)
+[[gnu::noinline]] bool bareCardOpen(QSqlQuery& q, const QString& number, int idColumn, qint64& id)
 {
     q.bindValue(0, number);
     if (!q.exec() || !q.next())
@@ -295,6 +255,7 @@ void report(benchmark::State& state, Clock::duration core, Clock::duration bare,
         QVariant v = q.value(c);
         benchmark::DoNotOptimize(v);
     }
+    id = q.value(idColumn).toLongLong();
     q.finish();
     return true;
 }
@@ -310,37 +271,60 @@ void cardOpenPair(benchmark::State& state, Engine engine)
         state.SkipWithError(q.lastError().text().toStdString().c_str());
         return;
     }
+    // The id's place in the row (a prepared statement's record is known
+    // only once it ran).
+    QSqlQuery columns(f->bare);
+    if (!columns.exec(QStringLiteral("SELECT * FROM UYEKART WHERE 1 = 0"))) {
+        state.SkipWithError(columns.lastError().text().toStdString().c_str());
+        return;
+    }
+    const int idColumn =
+        columns.record().indexOf(f->engine == Engine::Postgres ? QStringLiteral("uyeid") : QStringLiteral("UYEID"));
     const int before = f->db->prompt().count;
-    Clock::duration core{}, bare{}, fair{};
+    Clock::duration core{}, bare{};
     Phases phases;
     int next = 0;
     for (auto _ : state) {
         const QString number = f->numbers[next++ % f->numbers.size()];
         std::unique_ptr<TDDSet> card;
         bool coreOk = true, bareOk = true;
+        qint64 coreId = 0, bareId = -1;
+        QString coreNumber;
         inAlternatingOrder(
             state,
             [&] {
                 const auto t0 = Clock::now();
                 coreOk = coreCardOpen(*f, number, card, phases);
                 core += Clock::now() - t0;
+                if (coreOk) {
+                    coreId = card->value(QStringLiteral("UYEID")).toLongLong();
+                    coreNumber = card->value(QStringLiteral("KARTNO")).toString();
+                }
                 card.reset();
             },
             [&] {
                 const auto t0 = Clock::now();
-                bareOk = bareCardOpen(q, number);
-                const auto t1 = Clock::now();
-                bare += t1 - t0;
-                bareOk = bareOk && fairCardOpen(f->bare, number);
-                fair += Clock::now() - t1;
+                bareOk = bareCardOpen(q, number, idColumn, bareId);
+                bare += Clock::now() - t0;
             });
         if (!coreOk || !bareOk) {
             state.SkipWithError(coreOk ? q.lastError().text().toStdString().c_str() : "the card did not open");
             return;
         }
+        // Both opened the card of the number read.
+        if (coreId != bareId || coreNumber != number) {
+            state.SkipWithError(QStringLiteral("card %1: the core opened member %2 (%3), the bare side %4")
+                                    .arg(number)
+                                    .arg(coreId)
+                                    .arg(coreNumber)
+                                    .arg(bareId)
+                                    .toStdString()
+                                    .c_str());
+            return;
+        }
     }
     if (coreQuiet(state, *f->db, before))
-        report(state, core, bare, phases, fair);
+        report(state, core, bare, phases);
 }
 
 // ------------------------------------------------------------------ name search
@@ -384,8 +368,9 @@ struct List {
     return true;
 }
 
-[[gnu::noinline]] bool bareSearch(Fixture& f, QSqlQuery& q, const QList<int>& shown)
+[[gnu::noinline]] bool bareSearch(Fixture& f, QSqlQuery& q, const QList<int>& shown, qint64& ids)
 {
+    ids = 0;
     for (int i = 0; i < f.search.params.size(); ++i)
         q.bindValue(i, f.search.params[i]);
     if (!q.exec())
@@ -396,34 +381,10 @@ struct List {
             QVariant v = q.value(c);
             benchmark::DoNotOptimize(v);
         }
+        ids += q.value(shown.first()).toLongLong();
         ++rows;
     }
     q.finish();
-    return rows == kMatches;
-}
-
-// The fairer reference: the same SELECT prepared when the list opens, and
-// every column of each matching row read, as a list that also edits its
-// rows on the record page keeps them.
-[[gnu::noinline]] bool fairSearch(Fixture& f)
-{
-    QSqlQuery q(f.bare);
-    q.setForwardOnly(true);
-    if (!q.prepare(f.searchSql))
-        return false;
-    for (int i = 0; i < f.search.params.size(); ++i)
-        q.bindValue(i, f.search.params[i]);
-    if (!q.exec())
-        return false;
-    int rows = 0;
-    const int columns = q.record().count();
-    while (q.next()) {
-        for (int c = 0; c < columns; ++c) {
-            QVariant v = q.value(c);
-            benchmark::DoNotOptimize(v);
-        }
-        ++rows;
-    }
     return rows == kMatches;
 }
 
@@ -450,35 +411,40 @@ void searchPair(benchmark::State& state, Engine engine)
             shown << columns.record().indexOf(f->engine == Engine::Postgres ? name.toLower() : name);
     }
     const int before = f->db->prompt().count;
-    Clock::duration core{}, bare{}, fair{};
+    Clock::duration core{}, bare{};
     Phases phases;
     for (auto _ : state) {
         List l;
         bool coreOk = true, bareOk = true;
+        qint64 coreIds = 0, bareIds = -1;
         inAlternatingOrder(
             state,
             [&] {
                 const auto t0 = Clock::now();
                 coreOk = coreSearch(*f, l, phases);
                 core += Clock::now() - t0;
+                // The members the list shows, by their ids (UYEID is its first column).
+                for (int r = 0; coreOk && r < kMatches; ++r)
+                    coreIds += l.model->data(l.model->index(r, 0), Qt::EditRole).toLongLong();
                 l = List();
             },
             [&] {
                 const auto t0 = Clock::now();
-                bareOk = bareSearch(*f, q, shown);
-                const auto t1 = Clock::now();
-                bare += t1 - t0;
-                bareOk = bareOk && fairSearch(*f);
-                fair += Clock::now() - t1;
+                bareOk = bareSearch(*f, q, shown, bareIds);
+                bare += Clock::now() - t0;
             });
         if (!coreOk || !bareOk) {
             state.SkipWithError(coreOk ? ("bare: " + q.lastError().text().toStdString()).c_str()
                                        : "the list did not show the matches");
             return;
         }
+        if (coreIds != bareIds) {
+            state.SkipWithError("the list and the bare query found different members");
+            return;
+        }
     }
     if (coreQuiet(state, *f->db, before))
-        report(state, core, bare, phases, fair);
+        report(state, core, bare, phases);
 }
 
 void registerAll()

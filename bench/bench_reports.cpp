@@ -1,9 +1,11 @@
 // A 20,000-row list design (page header, master band, group footers with
 // sums, page N of M) rendered to PDF by the report engine, beside the bare
 // limit: the same text lines painted straight onto a QPdfWriter page by
-// page, with no engine. The rows are generated as they are read, so the
+// page, with no engine. The two sides run in turns in one loop and must
+// come to the same number of pages. The rows are generated as they are read, so the
 // engine's memory is its page model; the counters report its size and the
 // process's resident growth.
+#include "BenchDatabase.h"
 #include "core/Money.h"
 #include "reports/ReportData.h"
 #include "reports/ReportEngine.h"
@@ -14,6 +16,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <chrono>
 
 #include <benchmark/benchmark.h>
 
@@ -117,111 +120,146 @@ long residentKb()
     return 0;
 }
 
-void BM_ReportEngineListToPdf(benchmark::State& state)
+struct EngineRun {
+    int pages = 0;
+    qint64 primitives = 0;
+    long modelKb = 0;
+};
+
+// The report engine: the design's pages prepared from the rows, then written.
+bool engineToPdf(const ReportDesign& design, const QString& file, EngineRun& run)
+{
+    const long before = residentKb();
+    GeneratedRows rows;
+    ReportEngine engine(design, {});
+    engine.bind("frDB", &rows);
+    const PreparedReport report = engine.prepare("Liste");
+    run.modelKb = residentKb() - before;
+    if (!writeReportPdf(report, file))
+        return false;
+    run.pages = report.pageCount();
+    run.primitives = 0;
+    for (const ReportPage& p : report.pages)
+        run.primitives += p.items.size();
+    return true;
+}
+
+// The bare limit: the same lines, formatted and painted one by one onto a
+// QPdfWriter, breaking pages where the engine does; returns the pages.
+int bareToPdf(const QString& file)
+{
+    QPdfWriter writer(file);
+    writer.setResolution(300);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    const double k = 300 / 25.4;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(8);
+    painter.setFont(font);
+    const QFontMetricsF fm(font, &writer);
+    const double bottom = 297 - 10 - 6;
+    double y = 0;
+    int page = 0;
+    auto line = [&](double x, double w, const QString& s, bool right) {
+        const double px = right ? (x + w) * k - fm.horizontalAdvance(s) : x * k;
+        painter.drawText(QPointF((10 + 0) * k + px, (y + 3.5) * k), s);
+    };
+    auto newPage = [&] {
+        if (page > 0) {
+            line(0, 190, QStringLiteral("Morvian SPA"), false);
+            writer.newPage();
+        }
+        ++page;
+        y = 10;
+        line(0, 120, QStringLiteral("Üye Hareket Listesi"), false);
+        line(130, 60, QStringLiteral("Sayfa %1 / %2").arg(page).arg(page), true);
+        y += 10;
+    };
+    auto amount = [](qint64 cents) { return QLocale(QLocale::Turkish).toString(double(cents) / 100, 'f', 2); };
+    newPage();
+    qint64 groupSum = 0, total = 0;
+    for (int r = 0; r < kRows; ++r) {
+        if (r % kGroupSize == 0) {
+            if (y + 6 > bottom)
+                newPage();
+            line(0, 100, groupOf(r), false);
+            y += 6;
+        }
+        if (y + 4.5 > bottom)
+            newPage();
+        line(0, 30, cardOf(r), false);
+        line(32, 100, nameOf(r), false);
+        line(140, 50, amount(centsOf(r)), true);
+        groupSum += centsOf(r);
+        total += centsOf(r);
+        y += 4.5;
+        if ((r + 1) % kGroupSize == 0) {
+            if (y + 6 > bottom)
+                newPage();
+            line(0, 100, groupOf(r) + QStringLiteral(" toplamı"), false);
+            line(140, 50, amount(groupSum), true);
+            groupSum = 0;
+            y += 6;
+        }
+    }
+    line(0, 100, QStringLiteral("Genel toplam"), false);
+    line(140, 50, amount(total), true);
+    painter.end();
+    return page;
+}
+
+using Clock = std::chrono::steady_clock;
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Both sides in one loop, in turns (the bare one first on odd passes), so
+// that they see the same machine; the two must come to the same pages.
+void BM_ReportListToPdf(benchmark::State& state)
 {
     QTemporaryDir dir;
     const ReportDesign design = listDesign();
-    int pages = 0;
-    qint64 items = 0;
-    long growth = 0;
+    EngineRun run;
+    int barePages = 0;
+    Clock::duration core{}, bare{};
     for (auto _ : state) {
-        const long before = residentKb();
-        GeneratedRows rows;
-        ReportEngine engine(design, {});
-        engine.bind("frDB", &rows);
-        const PreparedReport report = engine.prepare("Liste");
-        growth = residentKb() - before;
-        if (!writeReportPdf(report, dir.filePath("engine.pdf"))) {
-            state.SkipWithError("PDF not written");
+        bool ok = true;
+        auto coreSide = [&] {
+            const auto t0 = Clock::now();
+            ok = engineToPdf(design, dir.filePath("engine.pdf"), run) && ok;
+            core += Clock::now() - t0;
+        };
+        auto bareSide = [&] {
+            const auto t0 = Clock::now();
+            barePages = bareToPdf(dir.filePath("bare.pdf"));
+            bare += Clock::now() - t0;
+        };
+        bench::inAlternatingOrder(state, coreSide, bareSide);
+        if (!ok) {
+            state.SkipWithError("the engine's PDF was not written");
             return;
         }
-        pages = report.pageCount();
-        items = 0;
-        for (const ReportPage& p : report.pages)
-            items += p.items.size();
-    }
-    state.counters["rows"] = kRows;
-    state.counters["pages"] = pages;
-    state.counters["primitives"] = double(items);
-    state.counters["model_kb"] = double(growth);
-}
-
-// The bare limit: the same lines, formatted and painted one by one.
-void BM_BarePdfWriterSameLines(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    int pages = 0;
-    for (auto _ : state) {
-        QPdfWriter writer(dir.filePath("bare.pdf"));
-        writer.setResolution(300);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&writer);
-        const double k = 300 / 25.4;
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPointSizeF(8);
-        painter.setFont(font);
-        const QFontMetricsF fm(font, &writer);
-        const double bottom = 297 - 10 - 6;
-        double y = 0;
-        int page = 0;
-        auto line = [&](double x, double w, const QString& s, bool right) {
-            const double px = right ? (x + w) * k - fm.horizontalAdvance(s) : x * k;
-            painter.drawText(QPointF((10 + 0) * k + px, (y + 3.5) * k), s);
-        };
-        auto newPage = [&] {
-            if (page > 0) {
-                line(0, 190, QStringLiteral("Morvian SPA"), false);
-                writer.newPage();
-            }
-            ++page;
-            y = 10;
-            line(0, 120, QStringLiteral("Üye Hareket Listesi"), false);
-            line(130, 60, QStringLiteral("Sayfa %1 / %2").arg(page).arg(page), true);
-            y += 10;
-        };
-        auto amount = [](qint64 cents) {
-            return QLocale(QLocale::Turkish).toString(double(cents) / 100, 'f', 2);
-        };
-        newPage();
-        qint64 groupSum = 0, total = 0;
-        for (int r = 0; r < kRows; ++r) {
-            if (r % kGroupSize == 0) {
-                if (y + 6 > bottom)
-                    newPage();
-                line(0, 100, groupOf(r), false);
-                y += 6;
-            }
-            if (y + 4.5 > bottom)
-                newPage();
-            line(0, 30, cardOf(r), false);
-            line(32, 100, nameOf(r), false);
-            line(140, 50, amount(centsOf(r)), true);
-            groupSum += centsOf(r);
-            total += centsOf(r);
-            y += 4.5;
-            if ((r + 1) % kGroupSize == 0) {
-                if (y + 6 > bottom)
-                    newPage();
-                line(0, 100, groupOf(r) + QStringLiteral(" toplamı"), false);
-                line(140, 50, amount(groupSum), true);
-                groupSum = 0;
-                y += 6;
-            }
+        if (run.pages != barePages || run.pages == 0) {
+            state.SkipWithError(QStringLiteral("the engine made %1 pages, the bare side %2")
+                                    .arg(run.pages)
+                                    .arg(barePages)
+                                    .toStdString()
+                                    .c_str());
+            return;
         }
-        line(0, 100, QStringLiteral("Genel toplam"), false);
-        line(140, 50, amount(total), true);
-        painter.end();
-        pages = page;
     }
+    const double passes = double(state.iterations());
+    state.counters["core_ms"] = ms(core) / passes;
+    state.counters["bare_ms"] = ms(bare) / passes;
+    state.counters["ratio"] = ms(bare) > 0 ? ms(core) / ms(bare) : 0;
     state.counters["rows"] = kRows;
-    state.counters["pages"] = pages;
+    state.counters["pages"] = run.pages;
+    state.counters["primitives"] = double(run.primitives);
+    state.counters["model_kb"] = double(run.modelKb);
 }
 
 } // namespace
 
-BENCHMARK(BM_ReportEngineListToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BarePdfWriterSameLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReportListToPdf)->Name("Report/listToPdf/pair")->Unit(benchmark::kMillisecond)->Iterations(4);
 
 int main(int argc, char** argv)
 {

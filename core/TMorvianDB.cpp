@@ -1,4 +1,5 @@
 #include "TMorvianDB.h"
+#include "QueryValue.h"
 
 #include <atomic>
 #include "DataFolder.h"
@@ -372,7 +373,7 @@ SqlResult TMorvianDB::runOnce(const QString& sql, const QVariantList& binds, boo
                 QVariantList row;
                 row.reserve(n);
                 for (int i = 0; i < n; ++i)
-                    row << q->value(i);
+                    row << queryValue(*q, i);
                 r.rows << row;
             }
         }
@@ -418,6 +419,39 @@ void TMorvianDB::setStatementTimeout(int seconds)
     m_timeout = seconds;
 }
 
+// The statement with its "?" marks numbered ($1, $2, ...) as the server's
+// parse step wants them; marks inside quotes and comments are text.
+static QString numberedPlaceholders(const QString& sql)
+{
+    QString out;
+    out.reserve(sql.size() + 8);
+    int n = 0;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const int end = sql.indexOf(c, i + 1);
+            const int stop = end < 0 ? int(sql.size()) : end + 1;
+            out += QStringView(sql).mid(i, stop - i);
+            i = stop - 1;
+        } else if (c == QLatin1Char('-') && i + 1 < sql.size() && sql[i + 1] == QLatin1Char('-')) {
+            const int end = sql.indexOf(QLatin1Char('\n'), i);
+            const int stop = end < 0 ? int(sql.size()) : end;
+            out += QStringView(sql).mid(i, stop - i);
+            i = stop - 1;
+        } else if (c == QLatin1Char('/') && i + 1 < sql.size() && sql[i + 1] == QLatin1Char('*')) {
+            const int end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            const int stop = end < 0 ? int(sql.size()) : end + 2;
+            out += QStringView(sql).mid(i, stop - i);
+            i = stop - 1;
+        } else if (c == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++n);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 bool TMorvianDB::isSingleStatement(const QString& sql, SqlError& error)
 {
     error = {};
@@ -445,7 +479,7 @@ bool TMorvianDB::isSingleStatement(const QString& sql, SqlError& error)
         error = {SqlErrorClass::Other, {}, QStringLiteral("no connection handle (%1)").arg(QString::fromLatin1(v.typeName()))};
         return false;
     }
-    PGresult* res = PQprepare(conn, "", sql.toUtf8().constData(), 0, nullptr);
+    PGresult* res = PQprepare(conn, "", numberedPlaceholders(sql).toUtf8().constData(), 0, nullptr);
     if (PQresultStatus(res) != PGRES_COMMAND_OK) {
         const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
         error = {SqlErrorClass::Other, QString::fromLatin1(state ? state : ""),

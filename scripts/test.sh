@@ -7,7 +7,8 @@
 # ${MORVIAN_PG_PORT:-54329}), points the tests at it through MORVIAN_TEST_PG,
 # runs ctest offscreen, then stops the cluster and removes it, whatever the
 # outcome. The exit status is ctest's.
-# Environment: BUILD_DIR, CTEST_PARALLEL_LEVEL (default 1),
+# Environment: BUILD_DIR, CTEST_PARALLEL_LEVEL (tests at once; default: the cores,
+#   as every test has its own database or schema and its own folders),
 #   MORVIAN_TEST_TIMEOUT (seconds per test without its own limit, default 900),
 #   MORVIAN_ALLOW_NO_TESTS=1 (do not fail when no test is registered).
 set -euo pipefail
@@ -41,7 +42,8 @@ export QT_QPA_PLATFORM=offscreen
 info "tests: MORVIAN_TEST_PG=$MORVIAN_TEST_PG"
 info "tests: QT_QPA_PLATFORM=$QT_QPA_PLATFORM"
 
-ctest_args=(--test-dir "$BUILD_DIR" --output-on-failure --timeout "${MORVIAN_TEST_TIMEOUT:-900}")
+ctest_args=(--test-dir "$BUILD_DIR" --output-on-failure --timeout "${MORVIAN_TEST_TIMEOUT:-900}"
+            -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}")
 [[ "${MORVIAN_ALLOW_NO_TESTS:-0}" == "1" ]] || ctest_args+=(--no-tests=error)
 
 set +e

@@ -1,1 +1,1 @@
-morvian_test(test_account_entry test_account_entry.cpp DB)
+morvian_test(test_account_entry test_account_entry.cpp DB LINKS morvian_desk)

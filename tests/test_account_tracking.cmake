@@ -1,1 +1,1 @@
-morvian_test(test_account_tracking test_account_tracking.cpp DB)
+morvian_test(test_account_tracking test_account_tracking.cpp DB LINKS morvian_members morvian_reports)

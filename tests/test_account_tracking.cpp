@@ -21,6 +21,7 @@
 #include "reports/ReportDesign.h"
 #include "reports/ReportRunner.h"
 #include "support/ShownWindow.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include <QAction>
@@ -70,18 +71,21 @@ class TestAccountTracking : public QObject {
 
     void addMember(int id, const QString& name, const QString& active = QStringLiteral("A"))
     {
-        const SqlResult r = db().exec(QStringLiteral("INSERT INTO UYEKART (UYEID, ADI, SOYADI, KARTNO, AKTIF) "
-                                                     "VALUES (?, ?, ?, ?, ?)"),
-                                      {id, name, QStringLiteral("Yılmaz"), QString::number(1000 + id), active});
-        QVERIFY2(r.ok(), qPrintable(r.error.message));
+        Fixtures rows(db());
+        QVERIFY2(rows.member(id).set("ADI", name).set("KARTNO", QString::number(1000 + id)).set("AKTIF", active).add(),
+                 qPrintable(rows.error()));
     }
     void addContract(int id, int member, const QVariant& invoiced = {}, const QVariant& second = {})
     {
-        const SqlResult r = db().exec(
-            QStringLiteral("INSERT INTO KRUYEUYELIK (UUYELIKID, UYEID, FATURA_UYEID, DOUBLE_UYEID, UTIPID, SOZLESMENO, "
-                           "BTARIH, STARIH, TUTAR, DOVIZ, KUR, AKTIF) VALUES (?, ?, ?, ?, 1, ?, ?, ?, 1200, 'TL', 1, 1)"),
-            {id, member, invoiced, second, QString::number(5000 + id), Dialect::toDb(d(1, 1)), Dialect::toDb(d(12, 31))});
-        QVERIFY2(r.ok(), qPrintable(r.error.message));
+        Fixtures rows(db());
+        QVERIFY2(rows.contract(id, member, 1)
+                     .set("FATURA_UYEID", invoiced)
+                     .set("DOUBLE_UYEID", second)
+                     .set("SOZLESMENO", QString::number(5000 + id))
+                     .set("BTARIH", d(1, 1))
+                     .set("STARIH", d(12, 31))
+                     .add(),
+                 qPrintable(rows.error()));
     }
     qint64 addRow(const Row& row)
     {

@@ -1,1 +1,1 @@
-morvian_test(test_branches test_branches.cpp DB)
+morvian_test(test_branches test_branches.cpp DB LINKS morvian_users)

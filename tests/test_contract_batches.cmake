@@ -1,1 +1,1 @@
-morvian_test(test_contract_batches test_contract_batches.cpp DB)
+morvian_test(test_contract_batches test_contract_batches.cpp DB LINKS morvian_members_contracts_services)

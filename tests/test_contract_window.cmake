@@ -1,1 +1,1 @@
-morvian_test(test_contract_window test_contract_window.cpp DB)
+morvian_test(test_contract_window test_contract_window.cpp DB LINKS morvian_members morvian_reports)

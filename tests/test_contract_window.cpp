@@ -27,6 +27,7 @@
 #include "reports/ReportRunner.h"
 #include "reports/ReportsRegistration.h"
 #include "reports/TFRaporSec.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QDir>
 #include <QtTest>
 
 using namespace morvian;
@@ -78,12 +80,14 @@ class TestContractWindow : public QObject {
     }
     void addMember(int id, const QString& first, const QString& last)
     {
-        run(QStringLiteral("INSERT INTO UYEKART (UYEID, ADI, SOYADI, AKTIF) VALUES (?, ?, ?, 'A')"), {id, first, last});
+        Fixtures rows(db());
+        QVERIFY2(rows.member(id).set("ADI", first).set("SOYADI", last).set("KARTNO", QVariant()).add(), qPrintable(rows.error()));
     }
     void addType(int id, const QString& name, int duration, int kind, int entries = 8)
     {
-        run(QStringLiteral("INSERT INTO UYELIKTIP (UTIPID, UYELIKTIPI, SURESI, SURETURU, GIRISSAYISI) VALUES (?, ?, ?, ?, ?)"),
-            {id, name, duration, kind, entries});
+        Fixtures rows(db());
+        QVERIFY2(rows.type(id).set("UYELIKTIPI", name).set("SURESI", duration).set("SURETURU", kind).set("GIRISSAYISI", entries).add(),
+                 qPrintable(rows.error()));
     }
     void addPrice(int type, const QString& amount, const QString& currency)
     {
@@ -100,11 +104,17 @@ class TestContractWindow : public QObject {
     void addContract(int id, int member, int type, const QDate& date, const QDate& start, const QDate& end,
                      const QString& amount = QStringLiteral("1200"))
     {
-        run(QStringLiteral("INSERT INTO KRUYEUYELIK (UUYELIKID, UYEID, FATURA_UYEID, UTIPID, SOZLESMETARIHI, SOZLESMENO, "
-                           "BTARIH, STARIH, FIILI_BTARIH, TUTAR, DOVIZ, KUR, TAKSIT, AKTIF, IND) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'TL', 1, 12, 1, 0)"),
-            {id, member, member, type, Dialect::toDb(date), QString::number(10000 + id), Dialect::toDb(start),
-             Dialect::toDb(end), Dialect::toDb(end), Money::parse(amount)->toDbValue()});
+        Fixtures rows(db());
+        QVERIFY2(rows.contract(id, member, type)
+                     .set("SOZLESMETARIHI", date)
+                     .set("BTARIH", start)
+                     .set("STARIH", end)
+                     .set("FIILI_BTARIH", end)
+                     .set("TUTAR", *Money::parse(amount))
+                     .set("TAKSIT", 12)
+                     .set("IND", 0)
+                     .add(),
+                 qPrintable(rows.error()));
     }
     void addFreeze(int contract, const QDate& from, const QDate& to)
     {
@@ -289,11 +299,14 @@ private slots:
     {
         QTest::addColumn<QDate>("end");
         QTest::addColumn<int>("colour");
+        // Running contracts red, ended within the setting's days yellow,
+        // ended earlier green.
         QTest::newRow("no end") << QDate() << int(EndColour::None);
-        QTest::newRow("ended yesterday") << kToday.addDays(-1) << int(EndColour::Ended);
-        QTest::newRow("ends today") << kToday << int(EndColour::EndingSoon);
-        QTest::newRow("ends in 15 days") << kToday.addDays(15) << int(EndColour::EndingSoon);
-        QTest::newRow("ends in 16 days") << kToday.addDays(16) << int(EndColour::Running);
+        QTest::newRow("ends next year") << kToday.addDays(400) << int(EndColour::Running);
+        QTest::newRow("ends today: still running") << kToday << int(EndColour::Running);
+        QTest::newRow("ended yesterday") << kToday.addDays(-1) << int(EndColour::EndedRecently);
+        QTest::newRow("ended 15 days ago") << kToday.addDays(-15) << int(EndColour::EndedRecently);
+        QTest::newRow("ended 16 days ago") << kToday.addDays(-16) << int(EndColour::EndedEarlier);
     }
     void endColour()
     {
@@ -403,7 +416,7 @@ private slots:
         const int number = ds->value(QStringLiteral("SOZLESMENO")).toString().toInt();
         QVERIFY(number > 10000);
         QCOMPARE(dayIn(*w, "SOZLESMETARIHI"), kToday);
-        QCOMPARE(ds->value(QStringLiteral("KUR")).toDouble(), 1.0);
+        QCOMPARE(rateOf(ds->value(QStringLiteral("KUR"))), rate("1"));
         QCOMPARE(ds->value(QStringLiteral("TAKSIT")).toInt(), 1);
         QCOMPARE(ds->value(QStringLiteral("AKTIF")).toInt(), 1);
         QCOMPARE(ds->value(QStringLiteral("IND")).toDouble(), 0.0);
@@ -453,8 +466,8 @@ private slots:
         choose(*w, "UTIPID", 1);
         QCOMPARE(ds->value(QStringLiteral("GIRISSAYISI")).toInt(), 12);
         QCOMPARE(ds->value(QStringLiteral("DOVIZ")).toString(), QStringLiteral("EUR"));
-        QCOMPARE(ds->value(QStringLiteral("KUR")).toDouble(), 38.5);
-        QCOMPARE(ds->value(QStringLiteral("TUTAR")).toDouble(), 100.0);
+        QCOMPARE(rateOf(ds->value(QStringLiteral("KUR"))), rate("38,5"));
+        QCOMPARE(amountOf(ds->value(QStringLiteral("TUTAR"))), amount("100"));
         QVERIFY2(w->LTipBilgi->text().contains(QStringLiteral("12 Ay")), qPrintable(w->LTipBilgi->text()));
         setDay(*w, "BTARIH", d("2026-03-15"));
         QCOMPARE(dayIn(*w, "STARIH"), d("2027-03-14"));
@@ -462,13 +475,13 @@ private slots:
 
         // Another currency: its rate, and the price converted.
         choose(*w, "DOVIZ", QStringLiteral("USD"));
-        QCOMPARE(ds->value(QStringLiteral("KUR")).toDouble(), 35.0);
-        QCOMPARE(ds->value(QStringLiteral("TUTAR")).toDouble(), 110.0);
+        QCOMPARE(rateOf(ds->value(QStringLiteral("KUR"))), rate("35"));
+        QCOMPARE(amountOf(ds->value(QStringLiteral("TUTAR"))), amount("110"));
 
         // A discount reason sets the percent and locks it.
         choose(*w, "UYEINDID", 1);
         QCOMPARE(ds->value(QStringLiteral("IND")).toDouble(), 10.0);
-        QCOMPARE(ds->value(QStringLiteral("TUTAR")).toDouble(), 99.0);
+        QCOMPARE(amountOf(ds->value(QStringLiteral("TUTAR"))), amount("99"));
         QVERIFY(!recordEditable(*w, "IND"));
         // A plan sets the count, and the instalment is shown.
         choose(*w, "UYETAKSITID", 1);
@@ -518,6 +531,45 @@ private slots:
         QVERIFY(t->prompt().texts().contains(QStringLiteral("Lütfen daha önce sözleşme tarihini girin.")));
         QCOMPARE(w->tDBG->value(QStringLiteral("KUR")).toDouble(), 1.0);
         w->tDBG->cancel();
+    }
+
+    // Choosing a type takes its price of the contract date, in its currency,
+    // over a currency the contract had; a type without a price then says so
+    // and leaves the amount alone.
+    void aChosenTypeBringsItsPriceOfTheDate()
+    {
+        addType(1, QStringLiteral("Yıllık"), 12, 30);
+        addType(2, QStringLiteral("Eski Tip"), 12, 30);
+        addPrice(1, QStringLiteral("100"), QStringLiteral("EUR"));
+        // The old type's price ended before the contract date.
+        run(QStringLiteral("INSERT INTO KRUTIP_FIYAT (FIYATID, UTIPID, BASLAMA_TARIHI, BITIS_TARIHI, TUTAR, DOVIZ) "
+                           "VALUES (2, 2, ?, ?, 900, 'TL')"),
+            {Dialect::toDb(d("2025-01-01")), Dialect::toDb(d("2025-12-31"))});
+        addRate(QStringLiteral("EUR"), d("2026-12-01"), QStringLiteral("38.5"));
+        run(QStringLiteral("INSERT INTO DOVIZ (KODU, ADI) VALUES ('EUR', 'Euro')"));
+        auto w = shownWindow();
+        w->AEkleExecute();
+        TDDSet* ds = w->tDBG;
+        choose(*w, "DOVIZ", QStringLiteral("TL"));
+        t->prompt().messages.clear();
+        choose(*w, "UTIPID", 1);
+        QCOMPARE(ds->value(QStringLiteral("DOVIZ")).toString(), QStringLiteral("EUR"));
+        QCOMPARE(ds->value(QStringLiteral("KUR")).toDouble(), 38.5);
+        QCOMPARE(ds->value(QStringLiteral("TUTAR")).toDouble(), 100.0);
+        QCOMPARE(editor<QComboBox>(*w, "DOVIZ")->currentText(), QStringLiteral("EUR"));
+        QVERIFY(t->prompt().texts().isEmpty());
+        choose(*w, "UTIPID", 2);
+        QCOMPARE(t->prompt().texts(), QStringList{kTypeWithoutPrice});
+        QCOMPARE(ds->value(QStringLiteral("TUTAR")).toDouble(), 100.0);
+        // The price of its own days is found again once the date is in them.
+        setDay(*w, "SOZLESMETARIHI", d("2025-06-01"));
+        choose(*w, "UTIPID", 1);
+        t->prompt().messages.clear();
+        choose(*w, "UTIPID", 2);
+        QVERIFY(t->prompt().texts().isEmpty());
+        QCOMPARE(ds->value(QStringLiteral("DOVIZ")).toString(), QStringLiteral("TL"));
+        QCOMPARE(ds->value(QStringLiteral("TUTAR")).toDouble(), 900.0);
+        ds->cancel();
     }
 
     void aContractWithAccountRowsKeepsItsTypeAndDates()
@@ -570,20 +622,40 @@ private slots:
     {
         addMember(1, QStringLiteral("Ayşe"), QStringLiteral("Yılmaz"));
         addType(1, QStringLiteral("Yıllık"), 12, 30);
-        addContract(1, 1, 1, kToday, d("2025-12-01"), kToday.addDays(-2));
-        addContract(2, 1, 1, kToday, d("2026-01-01"), kToday.addDays(5));
-        addContract(3, 1, 1, kToday, d("2026-06-01"), d("2027-05-31"));
+        addType(2, QStringLiteral("Havuz"), 1, 30);
+        run(QStringLiteral("UPDATE UYEKART SET KARTNO = '20451' WHERE UYEID = 1"));
+        run(QStringLiteral("INSERT INTO UYEKART (UYEID, ADI, SOYADI, KARTNO) VALUES (2, 'Can', 'Demir', '20452')"));
+        WriteConfig(db(), QStringLiteral("SPA"), QStringLiteral("Bitiş Tarihine \"X\" Gün Kala Renklendir"),
+                    QStringLiteral("10"));
+        addContract(1, 1, 1, kToday, d("2025-12-01"), kToday.addDays(-20));
+        addContract(2, 1, 2, kToday, d("2026-01-01"), kToday.addDays(-5));
+        addContract(3, 2, 1, kToday, d("2026-06-01"), d("2027-05-31"));
         auto w = shownWindow();
-        const int nameColumn = w->listModel()->columns().indexOf(QStringLiteral("UYEID"));
-        const QList<QPair<int, QColor>> expected = {
-            {1, QColor(255, 190, 190)}, {2, QColor(255, 245, 160)}, {3, QColor(200, 240, 200)}};
-        for (const auto& [id, colour] : expected) {
-            QVERIFY(w->tDBG->locate(QStringLiteral("UUYELIKID"), id));
-            const QModelIndex cell = w->DBG->model()->index(w->tDBG->recNo(), nameColumn);
-            QCOMPARE(cell.data(Qt::BackgroundRole).value<QColor>(), colour);
-            // The list shows the member by name.
-            QCOMPARE(cell.data().toString(), QStringLiteral("Ayşe Yılmaz"));
+        const QStringList columns = w->listModel()->columns();
+        auto text = [&](int row, const char* field) {
+            return w->DBG->model()->index(row, columns.indexOf(QLatin1String(field))).data().toString();
+        };
+        struct Row {
+            int id;
+            QColor colour;
+            const char *name, *card, *type;
+        };
+        // Running red, ended within the setting's 10 days yellow, earlier green.
+        const QList<Row> expected = {{1, QColor(200, 240, 200), "Ayşe Yılmaz", "20451", "Yıllık"},
+                                     {2, QColor(255, 245, 160), "Ayşe Yılmaz", "20451", "Havuz"},
+                                     {3, QColor(255, 190, 190), "Can Demir", "20452", "Yıllık"}};
+        for (const Row& r : expected) {
+            QVERIFY(w->tDBG->locate(QStringLiteral("UUYELIKID"), r.id));
+            const int row = w->tDBG->recNo();
+            const QModelIndex cell = w->DBG->model()->index(row, columns.indexOf(QStringLiteral("UYEID")));
+            QCOMPARE(cell.data(Qt::BackgroundRole).value<QColor>(), r.colour);
+            // The member by name, the card by its number, the type by its name.
+            QCOMPARE(cell.data().toString(), QString::fromUtf8(r.name));
+            QCOMPARE(text(row, "KARTNO"), QString::fromUtf8(r.card));
+            QCOMPARE(text(row, "UTIPID"), QString::fromUtf8(r.type));
         }
+        QVERIFY(w->grab().save(QDir::tempPath() + QStringLiteral("/contract-colours-") + testEngine()
+                               + QStringLiteral(".png")));
     }
 
     void theMemberCardHandsTheMemberOver()

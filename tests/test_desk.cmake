@@ -1,2 +1,2 @@
-morvian_test(test_desk test_desk.cpp DB)
+morvian_test(test_desk test_desk.cpp DB LINKS morvian_desk)
 target_link_libraries(test_desk PRIVATE morvian_desk)

@@ -1,1 +1,1 @@
-morvian_test(test_door_inspection test_door_inspection.cpp DB)
+morvian_test(test_door_inspection test_door_inspection.cpp DB LINKS morvian_members)

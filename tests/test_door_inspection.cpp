@@ -15,12 +15,14 @@
 #include "members/card/TFUYEMISAFIR.h"
 #include "members/door/TFUyeGirisCikis.h"
 #include "support/ShownWindow.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace morvian;
@@ -40,10 +42,12 @@ class TestDoorInspection : public QObject {
     }
     void addVisit(int member, const QDateTime& when, const QVariant& key, bool open)
     {
-        exec(QStringLiteral("INSERT INTO UYEGELIS (UYEID, TARIH, SAAT, TIP, UUYELIKID, ANAHTARNO, CIKISSAAT) "
-                            "VALUES (?, ?, ?, 'GIRIS', 101, ?, ?)"),
-             {member, Dialect::toDb(when.date()), Dialect::toDb(QDateTime(Dialect::timeOfDayDate(), when.time())), key,
-              open ? QVariant(QMetaType(QMetaType::QString)) : Dialect::toDb(when.addSecs(3600))});
+        Fixtures rows(db());
+        QVERIFY2(rows.visit(member, 101, when)
+                     .set("ANAHTARNO", key)
+                     .set("CIKISSAAT", open ? QVariant(QMetaType(QMetaType::QString)) : Dialect::toDb(when.addSecs(3600)))
+                     .add(),
+                 qPrintable(rows.error()));
     }
     // Member 1 holds a type of 3 visit days a month.
     void data()
@@ -52,9 +56,9 @@ class TestDoorInspection : public QObject {
         exec(QStringLiteral("INSERT INTO UYEKART (UYEID, ADI, SOYADI, KARTNO, AKTIF, UTIPID, UYEBAS, UYEBITIS, BASSAAT, "
                             "BITISSAAT, GIRISMESAJ) VALUES (1, 'Ayşe', 'Işık', '1001', 'A', 1, ?, ?, '07:00', '22:00', 'Hoş geldiniz')"),
              {Dialect::toDb(QDate(2026, 1, 1)), Dialect::toDb(QDate(2026, 12, 31))});
-        exec(QStringLiteral("INSERT INTO UYEKART (UYEID, ADI, SOYADI, KARTNO, AKTIF) VALUES (2, 'Ömer', 'Şahin', '1002', 'A')"));
-        exec(QStringLiteral("INSERT INTO KRUYEUYELIK (UUYELIKID, UYEID, UTIPID, BTARIH, STARIH, AKTIF) VALUES (101, 1, 2, ?, ?, 1)"),
-             {Dialect::toDb(QDate(2026, 1, 1)), Dialect::toDb(QDate(2027, 1, 1))});
+        Fixtures rows(db());
+        QVERIFY2(rows.member(2).set("ADI", "Ömer").set("SOYADI", "Şahin").set("KARTNO", "1002").add(), qPrintable(rows.error()));
+        QVERIFY2(rows.contract(101, 1, 2).set("STARIH", QDate(2027, 1, 1)).add(), qPrintable(rows.error()));
         exec(QStringLiteral("INSERT INTO UYELIKTIP (UTIPID, UYELIKTIPI, GIRISSAYISI) VALUES (2, 'Havuz', 0)"));
         exec(QStringLiteral("INSERT INTO UYEISLEM (UYEID, TARIH, ISLEM, GELIR, TAHSILAT, ISLEMTIPI) VALUES (1, ?, ?, 50, 0, 0)"),
              {Dialect::toDb(QDate(2026, 12, 16)), QStringLiteral("Satış")});
@@ -86,7 +90,12 @@ private slots:
 
     void readingAndTheMonthlyLimit()
     {
-        // Two visits on one day and one last month: one day this month.
+        // The membership is the contract's: a type of three entries a
+        // month, while the card names no type of its own.
+        exec(QStringLiteral("UPDATE KRUYEUYELIK SET UTIPID = 1, SOZLESMENO = '10001' WHERE UUYELIKID = 101"));
+        exec(QStringLiteral("UPDATE UYEKART SET UTIPID = NULL WHERE UYEID = 1"));
+        // Two entries on one day and one last month: two this month, as the
+        // door counts them.
         addVisit(1, QDateTime(QDate(2026, 12, 2), QTime(9, 0)), "5", false);
         addVisit(1, QDateTime(QDate(2026, 12, 2), QTime(18, 0)), "6", false);
         addVisit(1, QDateTime(QDate(2026, 11, 30), QTime(9, 0)), "7", false);
@@ -96,10 +105,17 @@ private slots:
         QTest::keyClick(w.EKartNo, Qt::Key_Return);
         QVERIFY(w.readDone());
         QCOMPARE(w.lblAdi->text(), QStringLiteral("Ayşe"));
+        QCOMPARE(w.lblUyelik->text(), QStringLiteral("10001"));
         QCOMPARE(w.lblUyeTipi->text(), QStringLiteral("Fitness"));
+        QCOMPARE(w.lblTarihAraligi->text(), QStringLiteral("01.01.2026 - 01.01.2027"));
+        QCOMPARE(w.PCYon->tabText(0), QStringLiteral("Giriş"));
+        QCOMPARE(w.PCYon->currentIndex(), 0);
         QCOMPARE(w.lblSaatAraligi->text(), QStringLiteral("07:00 - 22:00"));
         QCOMPARE(w.lblToplamKontur->text(), QStringLiteral("3"));
-        QCOMPARE(w.lblKullanilanKontur->text(), QStringLiteral("1"));
+        QCOMPARE(w.lblKullanilanKontur->text(), QStringLiteral("2"));
+        const DoorState door = ReadDoorState(db(), 1, clock->now());
+        QCOMPARE(door.tiles.size(), 1);
+        QCOMPARE(w.lblKullanilanKontur->text(), QString::number(door.tiles.first().entriesThisMonth));
         QCOMPARE(w.lblOncekiAnahtar->text(), QStringLiteral("6"));
         QVERIFY(w.lblEkstra->text().contains(QStringLiteral("50,00")));
         QVERIFY(w.grab().save(QStringLiteral("/tmp/door-inspection.png")));
@@ -107,9 +123,8 @@ private slots:
         QTest::keyClick(w.EKartNo, Qt::Key_Backspace);
         QVERIFY(!w.readDone());
         QVERIFY(w.lblAdi->text().isEmpty());
-        // Two more days: the limit of three is used up.
+        // One more entry: the limit of three is used up.
         addVisit(1, QDateTime(QDate(2026, 12, 5), QTime(9, 0)), "8", false);
-        addVisit(1, QDateTime(QDate(2026, 12, 9), QTime(9, 0)), "9", false);
         w.EKartNo->setText(QStringLiteral("1001"));
         QTest::keyClick(w.EKartNo, Qt::Key_Return);
         QVERIFY(!w.readDone());

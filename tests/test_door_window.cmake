@@ -1,1 +1,1 @@
-morvian_test(test_door_window test_door_window.cpp DB)
+morvian_test(test_door_window test_door_window.cpp DB LINKS morvian_members_card_windows morvian_members_door_windows)

@@ -7,6 +7,7 @@
 #include "members/card/PictureView.h"
 #include "members/door/TFGirisCikis.h"
 #include "members/card/MemberCardSchemaObjects.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
@@ -35,22 +36,30 @@ class TestDoorWindow : public QObject {
     }
     void addMember(int id, const QString& card, const QString& first, const QString& last)
     {
-        exec(QStringLiteral("INSERT INTO UYEKART (UYEID, ADI, SOYADI, KARTNO, TCKIMLIKNO, AKTIF, GIRISMESAJ) "
-                            "VALUES (?, ?, ?, ?, ?, 'A', ?)"),
-             {id, first, last, card, QStringLiteral("1234567890%1").arg(id), QStringLiteral("Dolap 12 arızalı, başka dolap verin.")});
+        Fixtures rows(db());
+        QVERIFY2(rows.member(id)
+                     .set("ADI", first)
+                     .set("SOYADI", last)
+                     .set("KARTNO", card)
+                     .set("TCKIMLIKNO", QStringLiteral("1234567890%1").arg(id))
+                     .set("GIRISMESAJ", "Dolap 12 arızalı, başka dolap verin.")
+                     .add(),
+                 qPrintable(rows.error()));
     }
     void addContract(int id, int member, int type, const QString& note)
     {
-        exec(QStringLiteral("INSERT INTO KRUYEUYELIK (UUYELIKID, UYEID, UTIPID, BTARIH, STARIH, AKTIF, GIRISCIKISACK) "
-                            "VALUES (?, ?, ?, ?, ?, 1, ?)"),
-             {id, member, type, Dialect::toDb(QDate(2026, 1, 1)), Dialect::toDb(QDate(2027, 6, 30)), note});
+        Fixtures rows(db());
+        QVERIFY2(rows.contract(id, member, type).set("STARIH", QDate(2027, 6, 30)).set("GIRISCIKISACK", note).add(),
+                 qPrintable(rows.error()));
     }
     void addEntry(int member, int contract, const QDateTime& when, bool open)
     {
-        exec(QStringLiteral("INSERT INTO UYEGELIS (UYEID, TARIH, SAAT, TIP, UUYELIKID, ANAHTARNO, CIKISSAAT) "
-                            "VALUES (?, ?, ?, 'GIRIS', ?, '41', ?)"),
-             {member, Dialect::toDb(when.date()), Dialect::toDb(QDateTime(Dialect::timeOfDayDate(), when.time())), contract,
-              open ? QVariant(QMetaType(QMetaType::QString)) : Dialect::toDb(when.addSecs(3600))});
+        Fixtures rows(db());
+        QVERIFY2(rows.visit(member, contract, when)
+                     .set("ANAHTARNO", "41")
+                     .set("CIKISSAAT", open ? QVariant(QMetaType(QMetaType::QString)) : Dialect::toDb(when.addSecs(3600)))
+                     .add(),
+                 qPrintable(rows.error()));
     }
     // Fitness (any time, unlimited), the morning pool (09:00-12:00 every
     // day) and pilates (4 a month, used up).
@@ -85,6 +94,10 @@ private slots:
         QVERIFY(t->started());
         clock = std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 16), QTime(14, 0)));
         setAppClock(clock);
+        // A receptionist whose group may list the member cards.
+        t->fsdm().session.GroupCode = QStringLiteral("RESEPSIYON");
+        t->fsdm().session.UserLevel = 2;
+        RightsCache::instance().clear();
     }
     void cleanup()
     {
@@ -115,14 +128,23 @@ private slots:
         w.show();
         QVERIFY(w.grab().save(QStringLiteral("/tmp/door-checkin.png")));
 
-        // Digit 2: outside the hours, nothing happens; digit 3: the limit.
+        // Digit 2: outside the hours, nothing happens but the refusal's
+        // trace, as a reader's refused read leaves it; digit 3: the limit.
         QTest::keyClick(&w, Qt::Key_2);
         QVERIFY(t->prompt().texts().isEmpty());
+        QCOMPARE(openVisits(), 0);
+        const QString outside = one(QStringLiteral("SELECT DEGISIKLIK FROM LOG WHERE ISLEM = 'GIRIS RED' AND KAYITNO = ?"),
+                                    {QString::number(w.state().tiles[1].contractId)})
+                                    .toString();
+        QVERIFY2(outside.contains(QStringLiteral("outside-hours ") + w.state().tiles[1].text), qPrintable(outside));
         w.pBox->setFocus();
         QTest::keyClick(w.pBox, Qt::Key_3);
         QCOMPARE(t->prompt().texts(), QStringList{QStringLiteral("Toplam giriş sayınız dolmuş.")});
         QCOMPARE(openVisits(), 0);
-        QVERIFY(one(QStringLiteral("SELECT DEGISIKLIK FROM LOG WHERE ISLEM = 'GIRIS RED'")).toString().contains("monthly-limit"));
+        QVERIFY(one(QStringLiteral("SELECT DEGISIKLIK FROM LOG WHERE ISLEM = 'GIRIS RED' AND KAYITNO = ?"),
+                    {QString::number(w.state().tiles[2].contractId)})
+                    .toString()
+                    .contains("monthly-limit"));
         QVERIFY(w.isVisible());
 
         // Two tiles may be clicked (one only to hear the limit): Enter waits.
@@ -165,7 +187,7 @@ private slots:
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QCOMPARE(one(QStringLiteral("SELECT ANAHTARNO FROM UYEGELIS WHERE CIKISSAAT IS NULL AND UUYELIKID = 101")).toString(),
                  QStringLiteral("73"));
-        QCOMPARE(one(QStringLiteral("SELECT EXTRABORCU FROM UYEGELIS WHERE CIKISSAAT IS NULL")).toDouble(), 75.0);
+        QCOMPARE(amountOf(one(QStringLiteral("SELECT EXTRABORCU FROM UYEGELIS WHERE CIKISSAAT IS NULL"))), amount("75"));
 
         // Again: the key of the open visit is in the box, the tile is the exit.
         TFGirisCikis again(db());
@@ -254,6 +276,37 @@ private slots:
         w.Search(QStringLiteral("AYŞE IŞIK"));
         QCOMPARE(w.state().member.uyeId, 1);
         QCOMPARE(w.lblAdiSoyadi->text(), QStringLiteral("Ayşe Işık"));
+    }
+
+    // The picker lists national ids and card numbers: a group the member
+    // cards' list refuses gets the refusal, no picker and no member.
+    void pickerFollowsTheMemberCardsListRight()
+    {
+        addMember(1, QStringLiteral("1001"), QStringLiteral("Ayşe"), QStringLiteral("Işık"));
+        addMember(2, QStringLiteral("1002"), QStringLiteral("Ayşe"), QStringLiteral("Işıklı"));
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO USERD (KODU, FORM, LISTE, EKLE, YENILE, SIL, SEC, COGALT, YAZDIR, "
+                                         "RAPOR, DETAY) VALUES ('RESEPSIYON', 'Üye Kartları', 0, 0, 0, 0, 0, 0, 0, 0, 0)"))
+                    .ok());
+        RightsCache::instance().clear();
+        TFGirisCikis w(db());
+        bool picker = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<TFGirisCikisUyeSec*>(QApplication::activeModalWidget())) {
+                picker = true;
+                d->reject();
+            }
+        });
+        w.txtArama->setText(QStringLiteral("ayşe"));
+        QTest::mouseClick(w.btnBul, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(!picker);
+        QVERIFY(!w.state().found);
+        QCOMPARE(w.lblAdiSoyadi->text(), QString());
+        QVERIFY2(t->prompt().texts().join('\n').contains(QStringLiteral("Üye Kartları Formunu Açma Yetkisi Yok")),
+                 qPrintable(t->prompt().texts().join('\n')));
+        // A card read at the door still finds its one member.
+        w.Search(QStringLiteral("1002"));
+        QCOMPARE(w.state().member.uyeId, 2);
     }
 };
 

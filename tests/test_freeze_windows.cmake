@@ -1,1 +1,1 @@
-morvian_test(test_freeze_windows test_freeze_windows.cpp DB)
+morvian_test(test_freeze_windows test_freeze_windows.cpp DB LINKS morvian_desk)

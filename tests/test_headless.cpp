@@ -1,6 +1,8 @@
 // The program started without a display: it serves its screen by VNC on
 // the loopback address only, behind a password kept in the data folder and
 // shown once, or refuses and says how to start instead.
+#include "core/TcpListeners.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -20,22 +22,6 @@ class HeadlessTest : public QObject {
         for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"})
             env.remove(QString::fromLatin1(v));
         return env;
-    }
-
-    // Addresses listening on `port` from /proc/net/tcp or tcp6, as hex.
-    static QStringList listeners(const char* table, quint16 port)
-    {
-        QFile f(QString::fromLatin1(table));
-        QStringList out;
-        if (!f.open(QIODevice::ReadOnly))
-            return out;
-        const QString hexPort = QStringLiteral("%1").arg(port, 4, 16, QLatin1Char('0')).toUpper();
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            const QStringList cols = QString::fromLatin1(line).simplified().split(QLatin1Char(' '));
-            if (cols.size() > 3 && cols[3] == QLatin1String("0A") && cols[1].endsWith(QLatin1Char(':') + hexPort))
-                out << cols[1].section(QLatin1Char(':'), 0, 0);
-        }
-        return out;
     }
 
     // The security types the VNC server offers before anything is sent.
@@ -87,6 +73,42 @@ class HeadlessTest : public QObject {
     }
 
 private slots:
+    // The kernel's listener tables: which listeners count as this machine's only.
+    void loopbackListeners_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QStringList>("addresses");
+        QTest::addColumn<bool>("loopbackOnly");
+        const QByteArray head = "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n";
+        auto row = [](const char* local, const char* state = "0A") {
+            return QByteArray("   0: ") + local + " 00000000:0000 " + state + " 00000000:00000000 00:00000000 00000000     0        0 1 1\n";
+        };
+        QTest::newRow("127.0.0.1") << head + row("0100007F:170C") << QStringList{"127.0.0.1"} << true;
+        QTest::newRow("elsewhere in 127/8") << head + row("0302017F:170C") << QStringList{"127.1.2.3"} << true;
+        QTest::newRow("::1") << head + row("00000000000000000000000001000000:170C") << QStringList{"::1"} << true;
+        QTest::newRow("127.0.0.1 and ::1") << head + row("0100007F:170C") + row("00000000000000000000000001000000:170C")
+                                           << QStringList{"127.0.0.1", "::1"} << true;
+        QTest::newRow("every IPv4 address") << head + row("00000000:170C") << QStringList{"0.0.0.0"} << false;
+        QTest::newRow("every IPv6 address") << head + row("0100007F:170C") + row("00000000000000000000000000000000:170C")
+                                            << QStringList{"127.0.0.1", "::"} << false;
+        QTest::newRow("a private network") << head + row("0101A8C0:170C") << QStringList{"192.168.1.1"} << false;
+        QTest::newRow("another port") << head + row("0100007F:170D") << QStringList() << false;
+        QTest::newRow("connected, not listening") << head + row("0100007F:170C", "01") << QStringList() << false;
+        QTest::newRow("nothing") << head << QStringList() << false;
+    }
+    void loopbackListeners()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(QStringList, addresses);
+        QFETCH(bool, loopbackOnly);
+        const QList<QHostAddress> found = morvian::listenersInTable(table, 5900);
+        QStringList texts;
+        for (const QHostAddress& a : found)
+            texts << a.toString();
+        QCOMPARE(texts, addresses);
+        QCOMPARE(morvian::listensOnlyOnLoopback(found), loopbackOnly);
+    }
+
     void refusesWithoutTheHelperPrograms()
     {
         QTemporaryDir dir, emptyPath;
@@ -127,12 +149,16 @@ private slots:
         QCOMPARE(st.st_mode & 0777, mode_t(0600));
         QCOMPARE(err.count(password), 1);
 
-        QCOMPARE(listeners("/proc/net/tcp", port), QStringList{QStringLiteral("0100007F")});
-        QCOMPARE(listeners("/proc/net/tcp6", port), QStringList());
+        // 127.0.0.1 for the viewer the message names; ::1 beside it is as
+        // private; nothing else.
+        const QList<QHostAddress> where = morvian::tcpListeners(port);
+        QVERIFY(where.contains(QHostAddress(QHostAddress::LocalHost)));
+        for (const QHostAddress& a : where)
+            QVERIFY2(a.isLoopback(), qPrintable(a.toString()));
         const QList<int> types = securityTypes(port);
         QVERIFY2(types.contains(2) && !types.contains(1), qPrintable(QString::number(types.size())));
         stop(p);
-        QTRY_COMPARE_WITH_TIMEOUT(listeners("/proc/net/tcp", port), QStringList(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(morvian::tcpListeners(port).isEmpty(), 5000);
 
         // The next start keeps the password and does not show it again.
         QProcess again;

@@ -1,1 +1,1 @@
-morvian_test(test_loginwindows test_loginwindows.cpp DB)
+morvian_test(test_loginwindows test_loginwindows.cpp DB LINKS morvian_users)

@@ -43,12 +43,10 @@ QString tx(const char* turkish, const char* english)
 
 QString uniqueTag() { return QUuid::createUuid().toString(QUuid::Id128).left(10); }
 
-ConnectionString testServer() { return ConnectionString::parse(qEnvironmentVariable("MORVIAN_TEST_PG")); }
-
-void dropSchema(const QString& schema)
+void dropSchema(const ConnectionString& server, const QString& schema)
 {
     TMorvianDB admin(QStringLiteral("lwadmin"));
-    admin.setConnectionString(testServer());
+    admin.setConnectionString(server);
     admin.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema.toLower()));
 }
 
@@ -348,9 +346,10 @@ private slots:
             QCOMPARE(prompt().messages.size(), 1);
             QCOMPARE(lastMessage().kind, MessageKind::Info);
         }
+        const ConnectionString server = t->server();
         t.reset();
         if (isPostgresRun())
-            dropSchema(company);
+            dropSchema(server, company);
     }
 
     void signInAtStart()
@@ -408,10 +407,10 @@ private slots:
         whenWindowShows<TFDYSec>([](TFDYSec* d) { d->BtnCancel->click(); });
         QVERIFY(!f.DB.open());
 
-        whenWindowShows<TFDYSec>([own](TFDYSec* d) {
+        const ConnectionString server = t->server();
+        whenWindowShows<TFDYSec>([own, server](TFDYSec* d) {
             QVERIFY(d->serverPageShown());
             if (isPostgresRun()) {
-                const ConnectionString server = testServer();
                 d->EServer->setText(server.value("host") + ":" + server.value("port"));
                 d->EUser->setText(server.value("user"));
                 d->EPassword->setText(server.password());
@@ -482,7 +481,7 @@ private slots:
         TFDYSec dlg;
         dlg.show();
         if (isPostgresRun()) {
-            const ConnectionString server = testServer();
+            const ConnectionString server = t->server();
             dlg.PageControl1->setCurrentWidget(dlg.TSServer);
             dlg.EServer->setText(server.value("host") + ":" + server.value("port"));
             dlg.EUser->setText(server.value("user"));
@@ -503,7 +502,7 @@ private slots:
         QVERIFY(db().tableExists("CONFIG"));
         QVERIFY(t->fsdm().explicitConnectionString.isEmpty());
         if (isPostgresRun()) {
-            const ConnectionString server = testServer();
+            const ConnectionString server = t->server();
             QCOMPARE(ReadDatabaseIniStr("Database", "SQL Server 2000"), QStringLiteral("1"));
             QCOMPARE(ReadDatabaseIniStr("SQL Server Params", "Database Name"), name);
             QCOMPARE(ReadDatabaseIniStr("SQL Server Params", "Login Name"), server.value("user"));
@@ -518,9 +517,10 @@ private slots:
             QVERIFY(db().connectionString().value("file").endsWith(name + ".sqlite"));
         }
         QCOMPARE(t->fsdm().DBSetup.exec("SELECT COUNT(*) FROM SIRKETLER WHERE SIRKETADI = ?", {name}).first().toInt(), 1);
+        const ConnectionString server = t->server();
         t.reset();
         if (isPostgresRun())
-            dropSchema(name);
+            dropSchema(server, name);
     }
 
     void dysecRefusesBadNames_data()
@@ -549,7 +549,7 @@ private slots:
         TFDYSec dlg;
         dlg.show();
         if (isPostgresRun()) {
-            const ConnectionString server = testServer();
+            const ConnectionString server = t->server();
             dlg.PageControl1->setCurrentWidget(dlg.TSServer);
             dlg.EServer->setText(server.value("host") + ":" + server.value("port"));
             dlg.EUser->setText(server.value("user"));

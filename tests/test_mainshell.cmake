@@ -1,1 +1,1 @@
-morvian_test(test_mainshell test_mainshell.cpp)
+morvian_test(test_mainshell test_mainshell.cpp LINKS morvian_desk)

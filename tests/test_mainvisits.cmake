@@ -1,1 +1,1 @@
-morvian_test(test_mainvisits test_mainvisits.cpp DB)
+morvian_test(test_mainvisits test_mainvisits.cpp DB LINKS morvian_desk)

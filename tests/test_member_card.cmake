@@ -1,1 +1,1 @@
-morvian_test(test_member_card test_member_card.cpp DB)
+morvian_test(test_member_card test_member_card.cpp DB LINKS morvian_members morvian_reports)

@@ -1,1 +1,1 @@
-morvian_test(test_member_card_activity test_member_card_activity.cpp DB)
+morvian_test(test_member_card_activity test_member_card_activity.cpp DB LINKS morvian_members_account_windows morvian_members_card_windows morvian_members_door_windows)

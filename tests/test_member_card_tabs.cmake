@@ -1,1 +1,1 @@
-morvian_test(test_member_card_tabs test_member_card_tabs.cpp DB)
+morvian_test(test_member_card_tabs test_member_card_tabs.cpp DB LINKS morvian_members_card_windows morvian_reports)

@@ -1,1 +1,1 @@
-morvian_test(test_member_photo test_member_photo.cpp DB)
+morvian_test(test_member_photo test_member_photo.cpp DB LINKS morvian_members_card_windows)

@@ -1,1 +1,1 @@
-morvian_test(test_member_search test_member_search.cpp DB)
+morvian_test(test_member_search test_member_search.cpp DB LINKS morvian_members_card_services)

@@ -1,1 +1,1 @@
-morvian_test(test_membership_types test_membership_types.cpp DB)
+morvian_test(test_membership_types test_membership_types.cpp DB LINKS morvian_members)

@@ -1,4 +1,4 @@
-morvian_test(test_reports test_reports.cpp)
+morvian_test(test_reports test_reports.cpp LINKS morvian_reports)
 target_link_libraries(test_reports PRIVATE morvian_reports)
 morvian_test(test_reports_run test_reports_run.cpp DB)
 target_link_libraries(test_reports_run PRIVATE morvian_reports)

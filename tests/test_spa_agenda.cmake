@@ -1,1 +1,1 @@
-morvian_test(test_spa_agenda test_spa_agenda.cpp DB)
+morvian_test(test_spa_agenda test_spa_agenda.cpp DB LINKS morvian_spa_agenda_services)

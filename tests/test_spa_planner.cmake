@@ -1,1 +1,1 @@
-morvian_test(test_spa_planner test_spa_planner.cpp)
+morvian_test(test_spa_planner test_spa_planner.cpp LINKS morvian_spa_agenda_windows)

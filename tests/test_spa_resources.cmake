@@ -1,1 +1,1 @@
-morvian_test(test_spa_resources test_spa_resources.cpp DB)
+morvian_test(test_spa_resources test_spa_resources.cpp DB LINKS morvian_spa_resources_services morvian_spa_hotel_services)

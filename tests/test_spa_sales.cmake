@@ -1,1 +1,1 @@
-morvian_test(test_spa_sales test_spa_sales.cpp DB)
+morvian_test(test_spa_sales test_spa_sales.cpp DB LINKS morvian_spa_sales_services)

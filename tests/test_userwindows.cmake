@@ -1,1 +1,1 @@
-morvian_test(test_userwindows test_userwindows.cpp DB)
+morvian_test(test_userwindows test_userwindows.cpp DB LINKS morvian_users)

@@ -1,1 +1,1 @@
-morvian_test(test_visits test_visits.cpp DB)
+morvian_test(test_visits test_visits.cpp DB LINKS morvian_members_door_services)

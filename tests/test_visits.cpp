@@ -3,6 +3,7 @@
 // the start-up rows. Both engines.
 #include "core/Dialect.h"
 #include "members/door/VisitRules.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include <QtTest>
@@ -19,11 +20,15 @@ class TestVisits : public QObject {
 
     void member(int id, const QString& adi, const QVariant& birth = {}, const QVariant& wedding = {})
     {
-        QVERIFY(t->db().exec("INSERT INTO UYEKART (UYEID, ADI, SOYADI, KARTNO, DTARIHI, EVLILIKT) VALUES (?, ?, ?, ?, ?, ?)",
-                             {id, adi, QStringLiteral("Kaya"), QStringLiteral("K%1").arg(id),
-                              birth.isNull() ? QVariant() : Dialect::toDb(birth.toDate()),
-                              wedding.isNull() ? QVariant() : Dialect::toDb(wedding.toDate())})
-                    .ok());
+        Fixtures rows(t->db());
+        QVERIFY2(rows.member(id)
+                     .set("ADI", adi)
+                     .set("SOYADI", "Kaya")
+                     .set("AKTIF", QVariant())
+                     .set("DTARIHI", birth.toDate())
+                     .set("EVLILIKT", wedding.toDate())
+                     .add(),
+                 qPrintable(rows.error()));
     }
     void account(int uye, const QString& islem, int gercek, int dayOffset, double tahsilat, double gelir, int tipi)
     {

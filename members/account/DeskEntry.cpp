@@ -1,4 +1,5 @@
 #include "DeskEntry.h"
+#include "AccountChanges.h"
 
 #include "core/Dialect.h"
 #include "core/TMorvianDB.h"
@@ -102,7 +103,9 @@ DeskEntryWritten WriteDeskEntry(TMorvianDB& db, const DeskEntry& e)
     if (!tx.commit()) {
         w.error = db.lastError();
         w.saleId = w.paymentId = QVariant();
+        return w;
     }
+    AccountChanges::announce(e.uyeId.toInt());
     return w;
 }
 

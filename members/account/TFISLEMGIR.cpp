@@ -1,13 +1,16 @@
 #include "TFISLEMGIR.h"
+#include "framework/DateBoxes.h"
 
+#include "AccountChanges.h"
 #include "MemberBalances.h"
 #include "members/card/MemberSearch.h"
 #include "TFISLEMTANIM.h"
 #include "members/card/TFUyeKart.h"
-#include "members/door/VisitRules.h"
 #include "core/Clock.h"
+#include "core/Dictionary.h"
 #include "core/Messages.h"
 #include "framework/Desk.h"
+#include "framework/TabOrder.h"
 #include "framework/WindowOpener.h"
 #include "reports/ReportData.h"
 #include "reports/ReportRunner.h"
@@ -32,7 +35,6 @@ constexpr int kKindIdRole = Qt::UserRole;
 constexpr int kKindTypeRole = Qt::UserRole + 1;
 constexpr int kKindPriceRole = Qt::UserRole + 2;
 
-const QString kBalanceCaption = QStringLiteral("Bakiye Borç : ");
 const QString kBonusCaption = QStringLiteral("Bonus : ");
 
 QLabel* caption(const QString& text, QWidget* parent)
@@ -67,26 +69,12 @@ void TFISLEMGIR::buildBody()
     grid->setVerticalSpacing(8);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
-    // The rows top to bottom; the controls are made in this order, which is
-    // also the order the tab key visits them.
     int row = 0;
-    addDocumentRow(grid, row);
-    addMemberRows(grid, row);
-    QLabel* kindLabel = addKindRows(grid, row);
-    addAmountRows(grid, row);
-    addPaymentRow(grid, row);
-    grid->setRowStretch(row, 1);
-    connectControls(kindLabel);
-    setMinimumWidth(560);
-}
 
-// "Evrak No" and "Tarih".
-void TFISLEMGIR::addDocumentRow(QGridLayout* grid, int& row)
-{
     LEvrakNo = new QLabel(Panel3);
     LEvrakNo->setObjectName(QStringLiteral("LEvrakNo"));
     LEvrakNo->setFrameShape(QFrame::StyledPanel);
-    ETarih = new QDateEdit(Panel3);
+    ETarih = new DateBox(Panel3);
     ETarih->setObjectName(QStringLiteral("ETarih"));
     ETarih->setCalendarPopup(true);
     ETarih->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
@@ -94,11 +82,7 @@ void TFISLEMGIR::addDocumentRow(QGridLayout* grid, int& row)
     grid->addWidget(LEvrakNo, row, 1);
     grid->addWidget(caption(QStringLiteral("Tarih"), Panel3), row, 2);
     grid->addWidget(ETarih, row++, 3);
-}
 
-// The member: card number and key, name, balance and bonus.
-void TFISLEMGIR::addMemberRows(QGridLayout* grid, int& row)
-{
     EKartNo = new QLineEdit(Panel3);
     EKartNo->setObjectName(QStringLiteral("EKartNo"));
     EAnahtar = new QLineEdit(Panel3);
@@ -120,7 +104,7 @@ void TFISLEMGIR::addMemberRows(QGridLayout* grid, int& row)
     grid->addWidget(BtnAdiSoyadi, row, 0);
     grid->addWidget(EAdiSoyadi, row++, 1, 1, 3);
 
-    LBakiye = new QLabel(kBalanceCaption, Panel3);
+    LBakiye = new QLabel(BalanceCaption(Money()), Panel3);
     LBakiye->setObjectName(QStringLiteral("LBakiye"));
     QFont bold = LBakiye->font();
     bold.setBold(true);
@@ -134,12 +118,7 @@ void TFISLEMGIR::addMemberRows(QGridLayout* grid, int& row)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     grid->addWidget(line, row++, 0, 1, 4);
-}
 
-// "Sadece Ödeme" and the kind of sale with its picker; returns the kind's
-// caption, which hides with it.
-QLabel* TFISLEMGIR::addKindRows(QGridLayout* grid, int& row)
-{
     CBSadeceOdeme = new QCheckBox(QStringLiteral("Sadece Ödeme"), Panel3);
     CBSadeceOdeme->setObjectName(QStringLiteral("CBSadeceOdeme"));
     grid->addWidget(CBSadeceOdeme, row++, 1);
@@ -161,12 +140,7 @@ QLabel* TFISLEMGIR::addKindRows(QGridLayout* grid, int& row)
     kindLabel->setObjectName(QStringLiteral("LIslem"));
     grid->addWidget(kindLabel, row, 0);
     grid->addWidget(PIslem, row++, 1, 1, 3);
-    return kindLabel;
-}
 
-// "Tutar" and "Bonus", "Açıklama", and the kind of row ("İşlem Tipi").
-void TFISLEMGIR::addAmountRows(QGridLayout* grid, int& row)
-{
     ETutar = new QLineEdit(Panel3);
     ETutar->setObjectName(QStringLiteral("ETutar"));
     ETutar->setAlignment(Qt::AlignRight);
@@ -195,11 +169,7 @@ void TFISLEMGIR::addAmountRows(QGridLayout* grid, int& row)
     types->addWidget(RBUyelik);
     types->addStretch(1);
     grid->addWidget(kindType, row++, 1, 1, 3);
-}
 
-// "Ödeme" and "Gerçekleşti".
-void TFISLEMGIR::addPaymentRow(QGridLayout* grid, int& row)
-{
     CBOdeme = new QComboBox(Panel3);
     CBOdeme->setObjectName(QStringLiteral("CBOdeme"));
     CBGercek = new QCheckBox(QStringLiteral("Gerçekleşti"), Panel3);
@@ -207,10 +177,8 @@ void TFISLEMGIR::addPaymentRow(QGridLayout* grid, int& row)
     grid->addWidget(caption(QStringLiteral("Ödeme"), Panel3), row, 0);
     grid->addWidget(CBOdeme, row, 1);
     grid->addWidget(CBGercek, row++, 3);
-}
+    grid->setRowStretch(row, 1);
 
-void TFISLEMGIR::connectControls(QLabel* kindLabel)
-{
     connect(EKartNo, &QLineEdit::textEdited, this, [this](const QString& text) {
         IgnoreAbort([&] {
             const QVariant id = MemberIdOfCardNumber(db(), text.trimmed());
@@ -227,6 +195,11 @@ void TFISLEMGIR::connectControls(QLabel* kindLabel)
     connect(CBSadeceOdeme, &QCheckBox::toggled, this, [this, kindLabel](bool on) {
         PIslem->setVisible(!on);
         kindLabel->setVisible(!on);
+    });
+    setMinimumWidth(560);
+    connect(&AccountChanges::instance(), &AccountChanges::changed, this, [this](int uyeId) {
+        if (!m_uyeId.isNull() && AccountChanges::concerns(uyeId, m_uyeId.toInt()))
+            showMember();
     });
 }
 
@@ -256,6 +229,10 @@ void TFISLEMGIR::showEvent(QShowEvent* event)
             else
                 showMember();
         });
+        KeepTabOrderAsShown(this);
+        // A card is read first: the next swipe goes into the card number.
+        EKartNo->setFocus(Qt::OtherFocusReason);
+        EKartNo->selectAll();
     }
     TFSimple::showEvent(event);
 }
@@ -330,14 +307,13 @@ void TFISLEMGIR::setMember(const QVariant& uyeId)
 
 void TFISLEMGIR::showMember()
 {
-    if (m_uyeId.isNull()) {
-        LBakiye->setText(kBalanceCaption);
-        LBonus->setText(kBonusCaption);
-        return;
-    }
-    const std::optional<MemberAccountTotals> t = MemberAccountTotalsOf(db(), m_uyeId.toInt(), appClock().today());
-    LBakiye->setText(kBalanceCaption + (t ? FormatBalance(t->account) : QString()));
-    LBonus->setText(kBonusCaption + (t ? t->bonus.format(2) : QString()));
+    // The balance the door and the visit list show, captioned by its mark
+    // in the session's language.
+    const std::optional<MemberBalances> b =
+        m_uyeId.isNull() ? std::nullopt : MemberBalancesOf(db(), m_uyeId.toInt(), appClock().today());
+    const Money balance = b ? b->total() : Money();
+    LBakiye->setText(TranslateText(BalanceCaption(balance)) + (b ? FormatBalance(balance) : QString()));
+    LBonus->setText(TranslateText(kBonusCaption) + (b ? b->bonus.format(2) : QString()));
 }
 
 void TFISLEMGIR::findByKey()

@@ -1,5 +1,6 @@
 #include "TFUyelikIslemOlustur.h"
 
+#include "members/account/AccountChanges.h"
 #include "ContractAccruals.h"
 #include "ContractClaims.h"
 #include "FreezeRows.h"
@@ -134,6 +135,7 @@ void TFUyelikIslemOlustur::run(Batch batch, const QString& done)
         LDurum->setText(r.error);
         ShowError(r.error);
     }
+    AccountChanges::announce(0);
     const QString text = QStringLiteral("%1-%2%3").arg(y).arg(m).arg(done);
     LDurum->setText(text);
     ShowMsg(text + QStringLiteral("\nEklenen: %1, güncellenen: %2, silinen: %3, gerçekleşmiş olduğu için atlanan: %4")

@@ -1,4 +1,9 @@
 #include "TFGirisCikis.h"
+#include "members/account/AccountChanges.h"
+
+#include "members/card/MemberRights.h"
+#include "core/Rights.h"
+#include "framework/WindowOpener.h"
 
 #include "members/card/MemberPhoto.h"
 #include "members/card/PictureView.h"
@@ -177,7 +182,7 @@ void TileBox::paintTile(QPainter& p, int index)
     p.setPen(colour);
     p.setFont(sized(base, 16, true));
     p.drawText(QRect(words, r.top() + 6, right - words, 30), Qt::AlignLeft | Qt::AlignVCenter,
-               t.inside() ? QStringLiteral("Çıkış") : QStringLiteral("Giriş"));
+               translateMessage(t.inside() ? QStringLiteral("Çıkış") : QStringLiteral("Giriş")));
     p.setPen(QColor(40, 40, 40));
     p.setFont(sized(base, 9));
     int y = r.top() + 38;
@@ -190,7 +195,8 @@ void TileBox::paintTile(QPainter& p, int index)
     if (!t.allowed) {
         p.setPen(kRefusedColour);
         p.setFont(sized(base, 10, true));
-        p.drawText(QRect(side, r.bottom() - 24, right - side, 20), Qt::AlignLeft | Qt::AlignVCenter, t.text);
+        p.drawText(QRect(side, r.bottom() - 24, right - side, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                   translateMessage(t.text));
     }
 }
 
@@ -248,24 +254,8 @@ TFGirisCikis::TFGirisCikis(TMorvianDB& db, QWidget* parent) : TFormML(parent), m
     setWindowFlag(Qt::FramelessWindowHint);
     resize(949, 546);
 
-    // Made top to bottom, which is also the order the tab key visits.
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(10, 10, 10, 10);
-    outer->addLayout(buildSearchRow());
-    auto* body = new QHBoxLayout;
-    body->addWidget(buildMemberPanel());
-    pBox = new TileBox(*this, this);
-    body->addWidget(pBox, 1);
-    outer->addLayout(body, 1);
-    outer->addLayout(buildCloseRow());
-    connectControls();
-    startClock();
-    showState();
-}
-
-// The search field with its keypad button and "Bul", and the clock.
-QHBoxLayout* TFGirisCikis::buildSearchRow()
-{
     auto* top = new QHBoxLayout;
     txtArama = new QLineEdit(this);
     txtArama->setObjectName(QStringLiteral("txtArama"));
@@ -287,13 +277,9 @@ QHBoxLayout* TFGirisCikis::buildSearchRow()
     top->addWidget(btnBul);
     top->addSpacing(20);
     top->addWidget(lblSaat);
-    return top;
+    outer->addLayout(top);
 
-}
-
-// The member: photo, name, message, balances and the locker key.
-QWidget* TFGirisCikis::buildMemberPanel()
-{
+    auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     imgFoto = new PictureView(this);
     imgFoto->setObjectName(QStringLiteral("imgFoto"));
@@ -345,22 +331,18 @@ QWidget* TFGirisCikis::buildMemberPanel()
     auto* leftBox = new QWidget(this);
     leftBox->setLayout(left);
     leftBox->setFixedWidth(300);
-    return leftBox;
-}
+    body->addWidget(leftBox);
+    pBox = new TileBox(*this, this);
+    body->addWidget(pBox, 1);
+    outer->addLayout(body, 1);
 
-QHBoxLayout* TFGirisCikis::buildCloseRow()
-{
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
     btnKapat = button(QStringLiteral("btnKapat"), QStringLiteral("Kapat"), this);
     btnKapat->setMinimumSize(110, 36);
     bottom->addWidget(btnKapat);
-    return bottom;
+    outer->addLayout(bottom);
 
-}
-
-void TFGirisCikis::connectControls()
-{
     keypad = new DoorKeypad(this);
     connect(btnAramaTus, &QPushButton::clicked, this, [this] { keypad->openFor(txtArama); });
     connect(btnAnahtarTus, &QPushButton::clicked, this, [this] { keypad->openFor(txtAnahtar); });
@@ -372,16 +354,20 @@ void TFGirisCikis::connectControls()
     connect(btnKapat, &QPushButton::clicked, this, &QDialog::reject);
     txtArama->installEventFilter(this);
     txtAnahtar->installEventFilter(this);
-}
 
-// The clock ticks every second; a new minute decides the tiles again.
-void TFGirisCikis::startClock()
-{
     m_timer = new QTimer(this);
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, [this] { Tick(appClock().now()); });
     m_timer->start();
     Tick(appClock().now());
+    showState();
+    // A payment taken meanwhile shows at once on the member's balances.
+    connect(&AccountChanges::instance(), &AccountChanges::changed, this, [this](int uyeId) {
+        if (!m_state.found || !AccountChanges::concerns(uyeId, m_state.member.uyeId))
+            return;
+        m_state.balances = BalancesOf(m_db, m_state.member.uyeId, appClock().today());
+        showState();
+    });
 }
 
 TFGirisCikis::~TFGirisCikis()
@@ -423,8 +409,13 @@ void TFGirisCikis::Search(const QString& text)
     if (found.isEmpty())
         return;
     int chosen = 0;
-    if (found.size() > 1)
+    // The picker lists members with their national ids and card numbers:
+    // it follows the member cards' list right.
+    if (found.size() > 1) {
+        if (!CheckWindowRight(memberCardsCaption(), QLatin1Char(RightList)))
+            return;
         chosen = qMax(0, TFGirisCikisUyeSec::Choose(found, this));
+    }
     load(found[chosen].uyeId);
 }
 
@@ -496,9 +487,16 @@ void TFGirisCikis::EnterOnOnlyTile()
 
 void TFGirisCikis::TileClick(int index)
 {
-    if (!tileClickable(index))
+    if (index < 0 || index >= m_state.tiles.size())
         return;
     const DoorTile tile = m_state.tiles[index];
+    if (!tileClickable(index)) {
+        // A refused tile lets nobody in, but its refusal is kept as a
+        // reader's refused read is.
+        if (const SqlError e = LogDoorRefusal(m_db, m_state.member, tile); e.isError())
+            ShowError(e.message);
+        return;
+    }
     DoorPassRequest request;
     request.uyeId = m_state.member.uyeId;
     request.contractId = tile.contractId;
