@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace morvian {
 
@@ -361,6 +362,18 @@ QString formatReportValue(const QVariant& v, const QString& format)
         return QString();
     default:
         break;
+    }
+    if (v.typeId() == QMetaType::QString) {
+        // SQLite hands a date over as its stored text ("2026-12-01 00:00:00"):
+        // printed in the desk's form like any date.
+        static const QRegularExpression stored(
+            QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?$"));
+        const QString text = v.toString();
+        if (stored.match(text).hasMatch()) {
+            const QDateTime dt = DisplayFormat::toDateTime(text);
+            if (dt.isValid())
+                return formatReportValue(dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt), format);
+        }
     }
     if (!format.isEmpty() && format.contains(QLatin1Char('0'))) {
         // A number kept as text (SQLite, decimals): formatted as a number.
