@@ -188,6 +188,10 @@ public:
     // Classifies an error; extendedCode is the engine's extended code when
     // the caller could read it (SQLite), else 0.
     virtual SqlErrorClass classify(const QSqlError& e, int extendedCode) const = 0;
+    // The extended code a PostgreSQL connection gives when the client library
+    // finds the connection itself gone (the server ended it, the network
+    // dropped): a failure then may carry no SQLSTATE of its own.
+    static constexpr int kServerConnectionGone = -1;
 };
 
 } // namespace morvian

@@ -158,6 +158,19 @@ private slots:
         QVERIFY(QString::fromLocal8Bit(p.readAllStandardOutput()).contains(out));
         QVERIFY(QString::fromLocal8Bit(p.readAllStandardError()).contains(err));
     }
+
+    // A job's first start makes the error log's folder, where the cron
+    // lines of the README append their output.
+    void firstStartMakesTheErrorFolder()
+    {
+        QTemporaryDir dir;
+        const QString home = dir.filePath(QStringLiteral("home"));
+        QProcess p;
+        p.start(MORVIAN_EXE, {QStringLiteral("--home"), home, QStringLiteral("--job"), QStringLiteral("passivate")});
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        QVERIFY(QFileInfo(home + QStringLiteral("/Errors")).isDir());
+    }
 };
 
 QTEST_GUILESS_MAIN(CommandLineTest)
