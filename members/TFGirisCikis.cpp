@@ -376,14 +376,20 @@ int TFGirisCikis::ShowForm(TMorvianDB& db, const QString& searchText, int uyeId)
         w.ShowMember(uyeId);
     else if (!searchText.trimmed().isEmpty()) {
         w.txtArama->setText(searchText);
-        w.Search(searchText);
+        // An unknown card is told at once; no empty window opens for it.
+        bool found = false;
+        IgnoreAbort([&] { found = w.Search(searchText); });
+        if (!found) {
+            g_shown = nullptr;
+            return QDialog::Rejected;
+        }
     }
     const int result = w.exec();
     g_shown = nullptr;
     return result;
 }
 
-void TFGirisCikis::Search(const QString& text)
+bool TFGirisCikis::Search(const QString& text)
 {
     m_state = DoorState();
     showState();
@@ -393,12 +399,16 @@ void TFGirisCikis::Search(const QString& text)
     const QList<DoorMatch> found = SearchDoorMembers(m_db, text, ok && limit > 0 ? limit : 1000, &error);
     if (!error.isEmpty())
         ShowError(error);
-    if (found.isEmpty())
-        return;
+    if (found.isEmpty()) {
+        if (!text.trimmed().isEmpty())
+            ShowMsg(FormatMessage(QStringLiteral("Bu kartla kayıtlı üye yok: %s"), {text.trimmed()}));
+        return false;
+    }
     int chosen = 0;
     if (found.size() > 1)
         chosen = qMax(0, TFGirisCikisUyeSec::Choose(found, this));
     load(found[chosen].uyeId);
+    return true;
 }
 
 void TFGirisCikis::ShowMember(int uyeId) { load(uyeId); }
