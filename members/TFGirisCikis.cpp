@@ -401,7 +401,7 @@ bool TFGirisCikis::Search(const QString& text)
         ShowError(error);
     if (found.isEmpty()) {
         if (!text.trimmed().isEmpty())
-            ShowMsg(FormatMessage(QStringLiteral("Bu kartla kayıtlı üye yok: %s"), {text.trimmed()}));
+            ShowMsg(FormatMessage(translateMessage(QStringLiteral("Bu kartla kayıtlı üye yok: %s")), {text.trimmed()}));
         return false;
     }
     int chosen = 0;
