@@ -3,8 +3,8 @@
 #include "CommandLine.h"
 #include "core/DeskJobs.h"
 #include "currency/RatesJob.h"
-#include "members/ContractJobs.h"
-#include "members/DoorCommand.h"
+#include "members/contracts/ContractJobs.h"
+#include "members/door/DoorCommand.h"
 #include "reports/ReportsRegistration.h"
 
 namespace morvian {

@@ -11,7 +11,7 @@
 #include "app/IdleLogin.h"
 #include "users/TFDYSec.h"
 #include "app/TFMain.h"
-#include "members/TFGirisCikis.h"
+#include "members/door/TFGirisCikis.h"
 #include "users/UsersWindows.h"
 
 #include <QLibraryInfo>

@@ -2,8 +2,8 @@
 // box and the open visits, the important days, the settings page and the
 // SQL trace; and what the window does when it is first shown.
 #include "TFMain.h"
-#include "members/TFUYEMISAFIR.h"
-#include "members/VisitRules.h"
+#include "members/card/TFUYEMISAFIR.h"
+#include "members/door/VisitRules.h"
 
 #include "core/Clock.h"
 #include "core/DataFolder.h"

@@ -2,7 +2,7 @@
 // column captions and the pop-up menu that takes the current row's member
 // to the other windows of the desk.
 #include "TFMain.h"
-#include "members/VisitRules.h"
+#include "members/door/VisitRules.h"
 
 #include "core/Clock.h"
 #include "core/FieldFilterInfo.h"

@@ -3,8 +3,8 @@
 #include "CommandLine.h"
 #include "Desk.h"
 #include "HeadlessDisplay.h"
-#include "members/ContractSchemaObjects.h"
-#include "members/MemberCardSchemaObjects.h"
+#include "members/contracts/ContractSchemaObjects.h"
+#include "members/card/MemberCardSchemaObjects.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -16,7 +16,7 @@
 // need MORVIAN_TEST_PG.
 #include "BenchDatabase.h"
 #include "core/Dialect.h"
-#include "members/MemberBalances.h"
+#include "members/account/MemberBalances.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,9 +11,9 @@
 // rows each side wrote). Between runs the written rows are put back as
 // they were, outside the timing.
 #include "BenchDatabase.h"
-#include "members/AccountInvoice.h"
-#include "members/AccountRealise.h"
-#include "members/ContractSchemaObjects.h"
+#include "members/account/AccountInvoice.h"
+#include "members/account/AccountRealise.h"
+#include "members/contracts/ContractSchemaObjects.h"
 
 #include <benchmark/benchmark.h>
 

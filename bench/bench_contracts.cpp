@@ -27,10 +27,10 @@
 // With MORVIAN_BENCH_UNANALYSED=1 the analysis is left out.
 #include "BenchDatabase.h"
 #include "core/SqliteFunctions.h"
-#include "members/ContractAccruals.h"
-#include "members/ContractClaims.h"
-#include "members/ContractFreezes.h"
-#include "members/ContractSchemaObjects.h"
+#include "members/contracts/ContractAccruals.h"
+#include "members/contracts/ContractClaims.h"
+#include "members/contracts/ContractFreezes.h"
+#include "members/contracts/ContractSchemaObjects.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,10 +14,10 @@
 #include "core/IniFile.h"
 #include "core/SqliteFunctions.h"
 #include "core/Settings.h"
-#include "members/DoorSchemaObjects.h"
-#include "members/DoorService.h"
-#include "members/MemberCardSchemaObjects.h"
-#include "members/MemberSearch.h"
+#include "members/door/DoorSchemaObjects.h"
+#include "members/door/DoorService.h"
+#include "members/card/MemberCardSchemaObjects.h"
+#include "members/card/MemberSearch.h"
 
 #include <benchmark/benchmark.h>
 

@@ -39,9 +39,9 @@
 #include "core/SqliteFunctions.h"
 #include "core/TDDSet.h"
 #include "framework/DDSetModel.h"
-#include "members/CardNumberRules.h"
-#include "members/MemberCardSchemaObjects.h"
-#include "members/MemberSearch.h"
+#include "members/card/CardNumberRules.h"
+#include "members/card/MemberCardSchemaObjects.h"
+#include "members/card/MemberSearch.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,22 +1,22 @@
 #include "MembersWindows.h"
 
-#include "TFISLEMGIR.h"
-#include "TFISLEMTANIM.h"
-#include "TFGiris.h"
-#include "TFSpaTaksit.h"
-#include "TFTIslem.h"
-#include "TFUYEFATURA.h"
-#include "TFSpaUyeUyelik.h"
-#include "MembershipPassivation.h"
-#include "TFSpaUyelikDondurma.h"
-#include "TFUYEINDIRIM.h"
-#include "TFUYELIKTIP.h"
-#include "TFUYEMISAFIR.h"
-#include "TFUyeGirisCikis.h"
-#include "TFUyeGirisIzin.h"
-#include "TFUyeKart.h"
-#include "TFUyelikIslemOlustur.h"
-#include "TFUyelikOtoPasif.h"
+#include "members/account/TFISLEMGIR.h"
+#include "members/account/TFISLEMTANIM.h"
+#include "members/door/TFGiris.h"
+#include "members/contracts/TFSpaTaksit.h"
+#include "members/account/TFTIslem.h"
+#include "members/account/TFUYEFATURA.h"
+#include "members/contracts/TFSpaUyeUyelik.h"
+#include "members/contracts/MembershipPassivation.h"
+#include "members/contracts/TFSpaUyelikDondurma.h"
+#include "members/contracts/TFUYEINDIRIM.h"
+#include "members/contracts/TFUYELIKTIP.h"
+#include "members/card/TFUYEMISAFIR.h"
+#include "members/door/TFUyeGirisCikis.h"
+#include "members/door/TFUyeGirisIzin.h"
+#include "members/card/TFUyeKart.h"
+#include "members/contracts/TFUyelikIslemOlustur.h"
+#include "members/contracts/TFUyelikOtoPasif.h"
 #include "core/Clock.h"
 #include "core/Messages.h"
 #include "framework/Desk.h"
@@ -26,6 +26,7 @@ namespace morvian {
 
 void registerMembersWindows()
 {
+    installMemberCardParts();
     registerWindowClass<TFUYELIKTIP>(QStringLiteral("TFUYELIKTIP"));
     registerWindowClass<TFUyeGirisIzin>(QStringLiteral("TFUyeGirisIzin"));
     registerWindowClass<TFUYEINDIRIM>(QStringLiteral("TFUYEINDIRIM"));

@@ -8,6 +8,9 @@ namespace morvian {
 // Every window of the folder (types, cards, the account entry and its
 // kinds, ...); the shell calls this once before it builds its menu.
 void registerMembersWindows();
+// The member card's tabs and hand-offs that the other member folders
+// provide; registerMembersWindows calls it, tests of the card may too.
+void installMemberCardParts();
 
 // "Sözleşmesi Bitmiş Aktif Üye Kartları": the active cards without a running
 // contract offered for passivation; the window shows when it finds cards,

@@ -113,6 +113,10 @@ const QList<TableDecl>& membershipTables();
 const QList<TableDecl>& memberCardTables();
 // Membership contracts and their freezes (part of the spa module).
 const QList<TableDecl>& contractTables();
+// Visits at the door (part of the spa module).
+const QList<TableDecl>& visitTables();
+// The member account and its row kinds (part of the spa module).
+const QList<TableDecl>& accountTables();
 // TFDMSETUPTABLO: the tables of the setup database.
 const QList<TableDecl>& setupTables();
 // The company database's tables the core uses: the standard module.

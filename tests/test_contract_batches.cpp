@@ -5,14 +5,14 @@
 // contract at once, passivation by end date and the contract views. Both
 // engines.
 #include "core/Money.h"
-#include "members/BillableDays.h"
-#include "members/ContractAccruals.h"
-#include "members/ContractClaims.h"
-#include "members/ContractFreezes.h"
-#include "members/ContractJobs.h"
+#include "members/contracts/BillableDays.h"
+#include "members/contracts/ContractAccruals.h"
+#include "members/contracts/ContractClaims.h"
+#include "members/contracts/ContractFreezes.h"
+#include "members/contracts/ContractJobs.h"
 #include "core/Commands.h"
-#include "members/ContractSchemaObjects.h"
-#include "members/MembershipPassivation.h"
+#include "members/contracts/ContractSchemaObjects.h"
+#include "members/contracts/MembershipPassivation.h"
 #include "support/TestDatabase.h"
 
 #include <QCommandLineParser>

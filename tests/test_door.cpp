@@ -8,8 +8,8 @@
 #include "core/IniFile.h"
 #include "core/Settings.h"
 #include "core/ConnectionString.h"
-#include "members/DoorService.h"
-#include "members/MemberCardSchemaObjects.h"
+#include "members/door/DoorService.h"
+#include "members/card/MemberCardSchemaObjects.h"
 #include "support/TestDatabase.h"
 
 #include <QProcess>

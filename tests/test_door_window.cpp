@@ -3,10 +3,10 @@
 // question, the quota message, the minute timer, the keypad, the exit, and
 // a picture of three tiles (allowed, outside the hours, at the limit).
 #include "core/Clock.h"
-#include "members/MemberPhoto.h"
-#include "members/PictureView.h"
-#include "members/TFGirisCikis.h"
-#include "members/MemberCardSchemaObjects.h"
+#include "members/card/MemberPhoto.h"
+#include "members/card/PictureView.h"
+#include "members/door/TFGirisCikis.h"
+#include "members/card/MemberCardSchemaObjects.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>

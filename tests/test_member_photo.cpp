@@ -4,13 +4,13 @@
 // camera: a frozen frame, a selection dragged with the mouse, the selected
 // part stored. Both engines; windows offscreen.
 #include "core/Messages.h"
-#include "members/CameraSource.h"
-#include "members/MemberCardTab.h"
-#include "members/MemberPhoto.h"
-#include "members/MemberPhotoPanel.h"
-#include "members/PictureView.h"
-#include "members/QtCameraSource.h"
-#include "members/TFResCek.h"
+#include "members/card/CameraSource.h"
+#include "members/card/MemberCardTab.h"
+#include "members/card/MemberPhoto.h"
+#include "members/card/MemberPhotoPanel.h"
+#include "members/card/PictureView.h"
+#include "members/card/QtCameraSource.h"
+#include "members/card/TFResCek.h"
 #include "support/FakeMemberCard.h"
 #include "support/TestDatabase.h"
 

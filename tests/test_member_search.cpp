@@ -11,11 +11,11 @@
 #include "core/SchemaMaintenance.h"
 #include "core/Settings.h"
 #include "core/TDDSet.h"
-#include "members/CardNumberIndex.h"
-#include "members/CardNumberRules.h"
-#include "members/MemberCardSchemaObjects.h"
-#include "members/MemberSearch.h"
-#include "members/MemberSearchColumns.h"
+#include "members/card/CardNumberIndex.h"
+#include "members/card/CardNumberRules.h"
+#include "members/card/MemberCardSchemaObjects.h"
+#include "members/card/MemberSearch.h"
+#include "members/card/MemberSearchColumns.h"
 #include "support/TestDatabase.h"
 
 #include <QSqlDatabase>

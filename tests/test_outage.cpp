@@ -11,7 +11,7 @@
 #include "core/Dictionary.h"
 #include "core/Rights.h"
 #include "members/MembersWindows.h"
-#include "members/TFUYELIKTIP.h"
+#include "members/contracts/TFUYELIKTIP.h"
 #include "support/ShownWindow.h"
 #include "support/TestDatabase.h"
 

@@ -2,7 +2,7 @@
 // balances, the balance format, row colours, the important-days lines and
 // the start-up rows. Both engines.
 #include "core/Dialect.h"
-#include "members/VisitRules.h"
+#include "members/door/VisitRules.h"
 #include "support/TestDatabase.h"
 
 #include <QtTest>

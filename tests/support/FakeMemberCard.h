@@ -4,7 +4,7 @@
 // being inserted), the card's guard with its message, and every right.
 #include "core/Messages.h"
 #include "core/TDDSet.h"
-#include "members/MemberCardTab.h"
+#include "members/card/MemberCardTab.h"
 
 namespace morvian::test {
 
