@@ -612,8 +612,7 @@ void TDDSet::failWrite(const SqlError& e)
         if (TMorvianDB* conn = connection())
             LogConnectionFault(e, tableForWrite(), SessionOf(*conn).UserCode);
         m_lastError = e;
-        refuse(fault);
-        return;
+        refuse(fault);   // does not return
     }
     QString text;
     if (OnPostError)

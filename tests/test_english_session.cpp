@@ -24,6 +24,8 @@
 #include "app/TFMain.h"
 #include "members/contracts/TFUyelikIslemOlustur.h"
 #include "members/card/TFUyeKart.h"
+#include "members/contracts/TFUyelikOtoPasif.h"
+#include "members/door/TFGirisCikis.h"
 #include "reports/TFRSor.h"
 #include "reports/TFRaporSec.h"
 #include "users/TFDYSec.h"
@@ -221,6 +223,14 @@ private slots:
         visitNew<TFBekle>(QStringLiteral("TFBekle"));
         visitNew<TFConfirmMsgForm>(QStringLiteral("TFConfirmMsgForm"));
         visitNew<TFDYSec>(QStringLiteral("TFDYSec")); // registered behind the system password
+        {
+            // Opened by the card box and by the start's contract check, not the menu.
+            TFGirisCikis door(t->db());
+            visit(&door, QStringLiteral("TFGirisCikis"));
+            TFUyelikOtoPasif passivation;
+            passivation.Load();
+            visit(&passivation, QStringLiteral("TFUyelikOtoPasif"));
+        }
         {
             TFUyeKart list;
             TFRaporSec reports(&list);

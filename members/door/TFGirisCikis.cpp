@@ -177,13 +177,13 @@ void TileBox::paintTile(QPainter& p, int index)
     p.setPen(colour);
     p.setFont(sized(base, 16, true));
     p.drawText(QRect(words, r.top() + 6, right - words, 30), Qt::AlignLeft | Qt::AlignVCenter,
-               t.inside() ? QStringLiteral("Çıkış") : QStringLiteral("Giriş"));
+               translateMessage(t.inside() ? QStringLiteral("Çıkış") : QStringLiteral("Giriş")));
     p.setPen(QColor(40, 40, 40));
     p.setFont(sized(base, 9));
     int y = r.top() + 38;
     if (!t.permissionRows.isEmpty()) {
         p.drawText(QRect(words, y, right - words, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                   t.hoursLine().isEmpty() ? QStringLiteral("Giriş/Çıkış Saati : -") : t.hoursLine());
+                   t.hoursLine().isEmpty() ? translateMessage(QStringLiteral("Giriş/Çıkış Saati : -")) : t.hoursLine());
         y += 16;
     }
     p.drawText(QRect(words, y, right - words, 16), Qt::AlignLeft | Qt::AlignVCenter, t.counterLine());
