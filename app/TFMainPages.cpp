@@ -249,7 +249,7 @@ void TFMain::buildVisitList()
     proxy->cellData = [this, extraCol, balanceCol, kindCol](int row, int column, int role) -> QVariant {
         if (row < 0 || row >= tDBG->recordCount())
             return {};
-        // The visit's kind is a stored code ("GIRIS"): shown in the session language.
+        // The visit's kind is a stored code ("GIRIS"), found in the dictionary as its word "Giriş".
         if (role == Qt::DisplayRole && column == kindCol)
             return TranslateText(tDBG->value(row, tDBG->fieldIndex(QStringLiteral("TIP"))).toString());
         if (role == Qt::DisplayRole && (column == extraCol || column == balanceCol))
