@@ -6,6 +6,7 @@
 #include "members/contracts/ContractJobs.h"
 #include "members/door/DoorCommand.h"
 #include "reports/ReportsRegistration.h"
+#include "spa/hotel/HotelStandin.h"
 
 namespace morvian {
 
@@ -16,6 +17,7 @@ void RegisterProgramCommands()
     RegisterContractJobs();
     RegisterDoorCommand();
     registerReportCommands();
+    spa::RegisterHotelStandinJob();
 }
 
 } // namespace morvian

@@ -10,7 +10,9 @@
 #include "currency/CurrencyWindows.h"
 #include "members/MembersWindows.h"
 #include "users/UsersWindows.h"
+#include "reports/MenuReportRun.h"
 #include "reports/ReportsRegistration.h"
+#include "reports/menu/MenuReports.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -75,19 +77,19 @@ const MenuEntry kMenu[] = {
     {"Üye İş&lem", "Taksit Tanımları", "", "TFSpaTaksit"},
     {"&Rezervasyon Sistemi", "Rezervasyon Listesi", "", "TFUyeRez"},
     {"&Rezervasyon Sistemi", "Ajanda", "", "TFAjanda5"},
-    {"R&aporlar", "Üye Listesi", "", "-"},
-    {"R&aporlar", "Üye Adres Listesi", "", "-"},
-    {"R&aporlar", "Üye Yaş Günü Listesi", "", "-"},
-    {"R&aporlar", "Üye Evlilik Yıldönümü Listesi", "", "-"},
-    {"R&aporlar", "Üyelik Yenileme Tarihleri", "", "-"},
-    {"R&aporlar", "Üye Süre Takip ", "", "-"},
-    {"R&aporlar", "Üye Giriş ÇıkışRaporu", "", "-"},
-    {"R&aporlar", "Borçlu Üye Listesi", "", "-"},
-    {"R&aporlar", "Üyeliği Dolacak Olanlar", "", "-"},
-    {"R&aporlar", "Üyeliği Dolmuş Olanlar", "", "-"},
-    {"R&aporlar/Üyelik İstatistikleri", "Sürelerine Göre Üyelerin Dağılımları", "", "-"},
-    {"R&aporlar/Üyelik İstatistikleri", "Üyelik Tiplerine Göre Dağılımları", "", "-"},
-    {"R&aporlar/Üyelik İstatistikleri", "Cinsiyete Göre Dağılımları", "", "-"},
+    {"R&aporlar", "Üye Listesi", "", ""},
+    {"R&aporlar", "Üye Adres Listesi", "", ""},
+    {"R&aporlar", "Üye Yaş Günü Listesi", "", ""},
+    {"R&aporlar", "Üye Evlilik Yıldönümü Listesi", "", ""},
+    {"R&aporlar", "Üyelik Yenileme Tarihleri", "", ""},
+    {"R&aporlar", "Üye Süre Takip ", "", ""},
+    {"R&aporlar", "Üye Giriş ÇıkışRaporu", "", ""},
+    {"R&aporlar", "Borçlu Üye Listesi", "", ""},
+    {"R&aporlar", "Üyeliği Dolacak Olanlar", "", ""},
+    {"R&aporlar", "Üyeliği Dolmuş Olanlar", "", ""},
+    {"R&aporlar/Üyelik İstatistikleri", "Sürelerine Göre Üyelerin Dağılımları", "", ""},
+    {"R&aporlar/Üyelik İstatistikleri", "Üyelik Tiplerine Göre Dağılımları", "", ""},
+    {"R&aporlar/Üyelik İstatistikleri", "Cinsiyete Göre Dağılımları", "", ""},
     {"R&aporlar/Üye Devam İstatistikleri", "Üye Günlük Geliş Sayıları", "", "-"},
     {"R&aporlar/Üye Devam İstatistikleri", "Aylık Geliş Toplamları", "", "-"},
     {"R&aporlar/Üye Devam İstatistikleri", "Üye Devam Durumları", "", "-"},
@@ -149,6 +151,15 @@ void TFMain::buildMenu()
             continue;
         }
         const QString key = plain(caption).trimmed();
+        // The menu's reports: a design run over the data the menu gives it.
+        const QString menuPath = plain(QString::fromUtf8(e.path));
+        const auto report = std::find_if(menuReports().begin(), menuReports().end(), [&](const MenuReport& r) {
+            return r.menu == menuPath && r.caption == caption;
+        });
+        if (report != menuReports().end()) {
+            connect(a, &QAction::triggered, this, [design = report->design] { IgnoreAbort([&] { RunMenuReport(design); }); });
+            continue;
+        }
         if (key == QStringLiteral("Çalışma Parametreleri"))
             connect(a, &QAction::triggered, this, [] { IgnoreAbort([] { ShowConfigWindow(false); }); });
         else if (key == QStringLiteral("Terminal Paremetreleri"))

@@ -5,9 +5,10 @@
 #include "HeadlessDisplay.h"
 #include "members/contracts/ContractSchemaObjects.h"
 #include "members/card/MemberCardSchemaObjects.h"
+#include "spa/resources/SpaSchemaObjects.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QString>
 #include <cstdio>
 #include <memory>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     // data module maintains a company database (desk and commands alike).
     registerMemberCardSchemaObjects();
     RegisterContractSchemaObjects();
+    spa::RegisterSpaSchemaObjects();
     RegisterProgramCommands();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -43,12 +45,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", ":/etc/localtime");
     if (commandLine.action == CommandLine::Action::Command) {
-        // A command that draws pages (reports) gets fonts and painting.
+        // A command that draws pages (reports) gets fonts and painting, and
+        // the widgets' application that charts draw through.
         std::unique_ptr<QCoreApplication> app;
         if (commandLine.command && commandLine.command->drawsPages) {
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");
-            app = std::make_unique<QGuiApplication>(argc, argv);
+            app = std::make_unique<QApplication>(argc, argv);
         } else {
             app = std::make_unique<QCoreApplication>(argc, argv);
         }

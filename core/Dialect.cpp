@@ -557,6 +557,22 @@ QString Dialect::centsExpr(const QString& expr) const
                         : QStringLiteral("ROUND(%1, 2)").arg(expr);
 }
 
+QString Dialect::dateOnlyExpr(const QString& expr) const
+{
+    return isPostgres() ? QStringLiteral("CAST(CAST(%1 AS DATE) AS TIMESTAMP)").arg(expr)
+                        : QStringLiteral("datetime(date(%1))").arg(expr);
+}
+
+QString Dialect::splitRowsSql(const QString& textExpr, const QString& delimiterLiteral) const
+{
+    if (isPostgres())
+        return QStringLiteral("SELECT CAST(P.N AS INTEGER) AS ID, CAST(P.ITEMS AS VARCHAR(100)) AS ITEMS "
+                              "FROM unnest(string_to_array(%1, %2)) WITH ORDINALITY AS P(ITEMS, N) WHERE P.ITEMS <> ''")
+            .arg(textExpr, delimiterLiteral);
+    return QStringLiteral("SELECT CAST(J.key AS INTEGER) + 1 AS ID, J.value AS ITEMS FROM json_each(SPLIT_JSON(%1, %2)) J")
+        .arg(textExpr, delimiterLiteral);
+}
+
 QString Dialect::todayExpr() const
 {
     return isPostgres() ? QStringLiteral("CAST(CURRENT_DATE AS TIMESTAMP)")

@@ -184,6 +184,13 @@ public:
     // empty where the write transaction already excludes other writers
     // (SQLite).
     QString transactionLockSql() const;
+    // The non-empty pieces of a text between delimiters as rows of a
+    // subquery: ID (their place, from 1) and ITEMS (the piece). An empty or
+    // null text gives no rows. SQLite reads them through SPLIT_JSON, which
+    // every connection of ours registers.
+    // The day of a date-time expression, at midnight.
+    QString dateOnlyExpr(const QString& expr) const;
+    QString splitRowsSql(const QString& textExpr, const QString& delimiterLiteral) const;
 
     // Classifies an error; extendedCode is the engine's extended code when
     // the caller could read it (SQLite), else 0.

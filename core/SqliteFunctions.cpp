@@ -1,4 +1,7 @@
 #include "SqliteFunctions.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 #include "Dialect.h"
 #include "TurkishText.h"
 
@@ -214,6 +217,28 @@ static void rateOfDay(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_clear_bindings(st);
 }
 
+// SPLIT_JSON(text, delimiter): the non-empty pieces as a JSON array of
+// texts, for json_each; an empty or null text gives "[]".
+static void splitJson(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const auto* delimiter = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    QJsonArray pieces;
+    if (text && delimiter && *delimiter) {
+        const QString sep = QString::fromUtf8(delimiter).left(1);
+        for (const QString& piece : QString::fromUtf8(text).split(sep, Qt::SkipEmptyParts))
+            pieces.append(piece);
+    }
+    const QByteArray json = QJsonDocument(pieces).toJson(QJsonDocument::Compact);
+    sqlite3_result_text(ctx, json.constData(), json.size(), SQLITE_TRANSIENT);
+}
+
+QList<SqliteFunctionRegistrar>& sqliteFunctionRegistrars()
+{
+    static QList<SqliteFunctionRegistrar> list;
+    return list;
+}
+
 static sqlite3* handleOf(QSqlDatabase& db)
 {
     const QVariant v = db.driver()->handle();
@@ -249,6 +274,9 @@ bool registerSqliteFunctions(QSqlDatabase& db)
     }
     ok = ok && sqlite3_create_function_v2(h, "FNGET_KUR", 3, SQLITE_UTF8, rates, rateOfDay, nullptr, nullptr, nullptr) == SQLITE_OK;
     ok = ok && sqlite3_create_collation_v2(h, "TRNOCASE", SQLITE_UTF8, nullptr, trNoCase, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_create_function_v2(h, "SPLIT_JSON", 2, flags, nullptr, splitJson, nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (const SqliteFunctionRegistrar& more : sqliteFunctionRegistrars())
+        ok = ok && more(h);
     return ok;
 }
 

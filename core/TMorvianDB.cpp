@@ -101,10 +101,14 @@ bool TMorvianDB::open()
         m_db.setDatabaseName(m_cs.value(QStringLiteral("dbname")));
         m_db.setUserName(m_cs.value(QStringLiteral("user")));
         m_db.setPassword(m_cs.password());
-        // The server's notices ("already exists, skipping") are not the
-        // desk's business: libpq would print them on standard error of
-        // every job and command. Warnings and errors still come through.
-        m_db.setConnectOptions(QStringLiteral("connect_timeout=45;options='-c client_min_messages=warning'"));
+        // A connection string may ask for a shorter wait (the hotel's
+        // database: a desk must hear soon that it cannot be reached). The
+        // server's notices ("already exists, skipping") are not the desk's
+        // business: libpq would print them on standard error of every job
+        // and command. Warnings and errors still come through.
+        const int wait = m_cs.value(QStringLiteral("timeout")).toInt();
+        m_db.setConnectOptions(QStringLiteral("connect_timeout=%1;options='-c client_min_messages=warning'")
+                                   .arg(wait > 0 ? wait : 45));
     }
     if (!m_db.open()) {
         const QSqlError e = m_db.lastError();

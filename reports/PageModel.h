@@ -12,10 +12,10 @@
 namespace morvian {
 
 struct PagePrimitive {
-    enum Kind { Text, Line, Rect, Image, Bars };
+    enum Kind { Text, Line, Rect, Image, Bars, Chart };
     Kind kind = Text;
     QRectF rect;             // mm on the page; a line runs from topLeft to bottomRight
-    QString text;            // Text: the text; Bars: the modules ("1" bar, "0" space)
+    QString text;            // Text: the text; Bars: the modules ("1" bar, "0" space); Chart: the title
     QString fontFamily;
     double fontSize = 9;     // points
     bool bold = false;
@@ -26,6 +26,11 @@ struct PagePrimitive {
     double lineWidth = 0.2;  // mm
     QColor fill;
     QImage image;
+    // Chart: "bar" or "pie", and the groups' names and values in the order
+    // the rows brought them.
+    QString chartKind;
+    QStringList chartLabels;
+    QList<double> chartValues;
     QString objectName;      // the design object it came from
     int row = -1;            // for exports: the data row (within the page) it belongs to, -1 for none
 };

@@ -25,7 +25,7 @@ const Named kBandNames[] = {
 const Named kObjectNames[] = {
     {"text", int(ObjectType::Text)}, {"picture", int(ObjectType::Picture)}, {"line", int(ObjectType::Line)},
     {"rect", int(ObjectType::Rect)}, {"barcode", int(ObjectType::Barcode)},
-    {"fieldColumns", int(ObjectType::FieldColumns)},
+    {"fieldColumns", int(ObjectType::FieldColumns)}, {"chart", int(ObjectType::Chart)},
 };
 
 template <size_t N>
@@ -88,6 +88,14 @@ QJsonObject objectToJson(const ReportObject& o)
         j[QStringLiteral("barcode")] = o.barcodeKind;
         j[QStringLiteral("showText")] = o.showBarcodeText;
     }
+    if (o.type == ObjectType::Chart) {
+        j[QStringLiteral("chart")] = o.chartKind;
+        if (!o.chartBand.isEmpty())
+            j[QStringLiteral("band")] = o.chartBand;
+        j[QStringLiteral("category")] = o.chartCategory;
+        if (!o.chartValue.isEmpty())
+            j[QStringLiteral("value")] = o.chartValue;
+    }
     return j;
 }
 
@@ -123,6 +131,10 @@ bool objectFromJson(const QJsonObject& j, int version, ReportObject& o, QString*
     o.pictureField = j.value(QStringLiteral("field")).toString();
     o.barcodeKind = j.value(QStringLiteral("barcode")).toString(o.barcodeKind);
     o.showBarcodeText = j.value(QStringLiteral("showText")).toBool(true);
+    o.chartKind = j.value(QStringLiteral("chart")).toString(o.chartKind);
+    o.chartBand = j.value(QStringLiteral("band")).toString();
+    o.chartCategory = j.value(QStringLiteral("category")).toString();
+    o.chartValue = j.value(QStringLiteral("value")).toString();
     return true;
 }
 

@@ -24,7 +24,7 @@ enum class BandType {
     PageFooter,
 };
 
-enum class ObjectType { Text, Picture, Line, Rect, Barcode, FieldColumns };
+enum class ObjectType { Text, Picture, Line, Rect, Barcode, FieldColumns, Chart };
 
 struct ReportObject {
     ObjectType type = ObjectType::Text;
@@ -49,6 +49,14 @@ struct ReportObject {
     QString pictureField;
     QString barcodeKind = QStringLiteral("code128");   // code128, ean13
     bool showBarcodeText = true;
+    // Chart: bars or a pie over the rows a data band prints before the
+    // chart does (a chart in the summary sees every row): the rows are
+    // grouped by the category expression and the value expression summed
+    // per group (empty: the rows counted). The text is the chart's title.
+    QString chartKind = QStringLiteral("bar");   // bar, pie
+    QString chartBand;       // the data band's name; empty: the first master band
+    QString chartCategory;   // e.g. "[UYELIKTIPI]"
+    QString chartValue;      // e.g. "[SAYI]"
 };
 
 struct ReportBand {

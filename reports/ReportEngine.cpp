@@ -35,7 +35,8 @@ QImage Run::pictureFor(const ReportObject& o)
     if (m_env.pictures.contains(o.name))
         return m_env.pictures.value(o.name);
     if (!o.pictureField.isEmpty()) {
-        // "frDB.HFOTO" or a plain "HFOTO"; a record without a picture prints none.
+        // "frDB6.LOGO" names the source; a bare field is looked up in every
+        // one. A record without a picture prints none.
         const int dot = o.pictureField.indexOf(QLatin1Char('.'));
         bool found = false;
         const QVariant v = dot > 0 ? name(o.pictureField.left(dot), o.pictureField.mid(dot + 1), found)
@@ -205,6 +206,18 @@ void Run::render(CompiledBand& b, double x0, double y0)
         case ObjectType::FieldColumns:
             renderFieldColumns(b, o, x0, y0);
             break;
+        case ObjectType::Chart: {
+            p.kind = PagePrimitive::Chart;
+            p.text = co.text.evaluate(*this);
+            p.chartKind = o.chartKind;
+            const ChartGroups& g = m_charts[co.chart];
+            for (const QString& key : g.keys) {
+                p.chartLabels << key;
+                p.chartValues << g.sums.value(key).toDouble();
+            }
+            m_page->items << p;
+            break;
+        }
         }
     }
 }

@@ -328,6 +328,20 @@ QVariant evaluateNode(const ExprNode& node, ExpressionContext& ctx)
     return eval(node, ctx);
 }
 
+namespace {
+
+// "dd.mm.yyyy", "hh:nn" and the like; not a number's "#,##0.00".
+bool isDateFormat(const QString& format)
+{
+    if (format.isEmpty() || format.contains(QLatin1Char('0')) || format.contains(QLatin1Char('#')))
+        return false;
+    const QString f = format.toLower();
+    return f.contains(QLatin1String("dd")) || f.contains(QLatin1String("yy")) || f.contains(QLatin1String("hh"))
+           || f.contains(QLatin1String("nn")) || f.contains(QLatin1String("mm"));
+}
+
+} // namespace
+
 QString formatReportValue(const QVariant& v, const QString& format)
 {
     if (!v.isValid() || v.isNull())
@@ -363,9 +377,15 @@ QString formatReportValue(const QVariant& v, const QString& format)
     default:
         break;
     }
+    if (v.typeId() == QMetaType::QString && isDateFormat(format)) {
+        // A date kept as text (SQLite): formatted as the date it is.
+        const QDateTime dt = DisplayFormat::toDateTime(v);
+        if (dt.isValid())
+            return DisplayFormat::dateTime(dt, format);
+    }
     if (v.typeId() == QMetaType::QString) {
-        // SQLite hands a date over as its stored text ("2026-12-01 00:00:00"):
-        // printed in the desk's form like any date.
+        // Without a date format (a list's columns), a date in its stored
+        // form ("2026-12-01 00:00:00") still prints in the desk's form.
         static const QRegularExpression stored(
             QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?$"));
         const QString text = v.toString();

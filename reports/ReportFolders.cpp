@@ -56,9 +56,18 @@ QString reportFolderWord(const QString& base)
 }
 
 // The share folder's designs first (an installed package may carry newer
-// ones), then those built into the program.
-static QString shippedDesignSource(const QString& name)
+// ones), then those built into the program. A foreign-language folder takes
+// the English copy of a design that has one.
+static QString shippedDesignSource(const QString& name, bool foreign)
 {
+    if (foreign) {
+        const QString shared = SharedFilePath(QStringLiteral("FR3_en"), name);
+        if (!shared.isEmpty())
+            return shared;
+        const QString built = kShippedPrefix + QStringLiteral("/en/") + name;
+        if (QFileInfo::exists(built))
+            return built;
+    }
     const QString shared = SharedFilePath(QStringLiteral("FR3"), name);
     return shared.isEmpty() ? kShippedPrefix + QLatin1Char('/') + name : shared;
 }
@@ -74,7 +83,7 @@ QStringList shippedDesignNames()
     return names;
 }
 
-int installShippedDesigns(const QString& folder, const QStringList& only)
+int installShippedDesigns(const QString& folder, const QStringList& only, bool foreign)
 {
     int n = 0;
     for (const QString& name : shippedDesignNames()) {
@@ -83,7 +92,7 @@ int installShippedDesigns(const QString& folder, const QStringList& only)
         const QString existing = DataFolder::findCaseInsensitive(folder, name);
         if (QFileInfo::exists(existing))
             continue;
-        if (copyInto(shippedDesignSource(name), folder + QLatin1Char('/') + name))
+        if (copyInto(shippedDesignSource(name, foreign), folder + QLatin1Char('/') + name))
             ++n;
     }
     return n;
@@ -91,8 +100,9 @@ int installShippedDesigns(const QString& folder, const QStringList& only)
 
 QString fr3Folder()
 {
-    const QString folder = folderOf(reportFolderWord(QStringLiteral("FR3")));
-    installShippedDesigns(folder);
+    const QString word = reportFolderWord(QStringLiteral("FR3"));
+    const QString folder = folderOf(word);
+    installShippedDesigns(folder, {}, word != QLatin1String("FR3"));
     return folder;
 }
 

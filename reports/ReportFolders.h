@@ -24,7 +24,9 @@ QString windowReportFolder(const QString& windowName);
 // Empty with a message shown when a copy fails.
 QString prepareDesignFile(const QString& fileName);
 // Copies the shipped designs into a folder where missing; returns how many.
-int installShippedDesigns(const QString& folder, const QStringList& only = {});
+// foreign: a language's folder, which takes the English copies where the
+// program ships them.
+int installShippedDesigns(const QString& folder, const QStringList& only = {}, bool foreign = false);
 QStringList shippedDesignNames();
 // The design files of a folder (files only, sorted regardless of case).
 QStringList reportFiles(const QString& folder);

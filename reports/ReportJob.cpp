@@ -1,11 +1,14 @@
-// The job "report": renders a design that carries its own query, without a
-// window, for scheduled reports.
+// The job "report": renders a design without a window, for scheduled
+// reports: a report of the main menu over the data the menu gives it (for
+// today, or the day --date names), any other design over its own query.
 #include "ReportData.h"
 #include "ReportFolders.h"
 #include "ReportOutput.h"
 #include "ReportRunner.h"
 #include "ReportsRegistration.h"
+#include "core/Clock.h"
 #include "core/Commands.h"
+#include "menu/MenuReports.h"
 #include "framework/Desk.h"
 
 #include <QFile>
@@ -27,6 +30,17 @@ int runReportJob(CommandContext& ctx)
         ctx.progress(QStringLiteral("unknown output kind: %1 (pdf, png, xlsx, csv, txt)").arg(out));
         return CommandFault;
     }
+    QDate day = appClock().today();
+    const QString dateText = ctx.option(QStringLiteral("date")).trimmed();
+    if (!dateText.isEmpty()) {
+        day = QDate::fromString(dateText, QStringLiteral("yyyy-MM-dd"));
+        if (!day.isValid()) {
+            ctx.progress(QStringLiteral("--date yyyy-MM-dd olmalı: %1").arg(dateText));
+            return CommandFault;
+        }
+        // The report is printed as on that day: its lists and its date.
+        setAppClock(std::make_shared<FixedClock>(QDateTime(day, appClock().now().time())));
+    }
     QString name = designName;
     QString path = prepareDesignFile(name);
     if (!QFileInfo::exists(path) && QFileInfo(name).suffix().isEmpty()) {
@@ -46,14 +60,17 @@ int runReportJob(CommandContext& ctx)
     }
     engine.design = design;
     engine.designPath = path;
-    if (design.query.trimmed().isEmpty()) {
+    MenuReportQuery query = menuReportQuery(QFileInfo(path).fileName(), ctx.fsdm()->DB.dialect(), day);
+    if (query.isEmpty())
+        query.sql = design.query.trimmed();
+    if (query.isEmpty()) {
         ctx.progress(QStringLiteral("%1 dizaynı kendi sorgusunu taşımıyor; komut satırından alınamaz.").arg(name));
         return CommandRefused;
     }
     // Read forward from the engine, held to reading: memory stays flat. A
     // command has no signed-in user whose list rights could apply: it runs
     // as the owner of the data folder.
-    CursorDataSource data(ctx.fsdm()->DB, design.query, {}, false);
+    CursorDataSource data(ctx.fsdm()->DB, query.sql, query.binds, false);
     engine.bind(QStringLiteral("frDB"), &data);
     engine.bindDetailQueries();
     ctx.progress(QStringLiteral("%1: preparing").arg(name));
@@ -78,11 +95,14 @@ void registerReportCommands()
     CommandSpec spec;
     spec.kind = CommandKind::Job;
     spec.name = QStringLiteral("report");
-    spec.description = QStringLiteral("renders a report design that carries its own query (--design NAME --out FILE.pdf|.xlsx|.png|.csv|.txt)");
+    spec.description = QStringLiteral("renders a report of the main menu, or a design that carries its own query (--design NAME --out FILE.pdf|.xlsx|.png|.csv|.txt [--date yyyy-MM-dd])");
     spec.options = {QCommandLineOption(QStringLiteral("design"), QStringLiteral("The design's file name in the FR3 folder."),
                                        QStringLiteral("NAME")),
                     QCommandLineOption(QStringLiteral("out"), QStringLiteral("The file written; its extension chooses the kind."),
-                                       QStringLiteral("FILE"))};
+                                       QStringLiteral("FILE")),
+                    QCommandLineOption(QStringLiteral("date"),
+                                       QStringLiteral("The day a report of the main menu is taken for (default today)."),
+                                       QStringLiteral("yyyy-MM-dd"))};
     spec.drawsPages = true;
     spec.run = runReportJob;
     RegisterCommand(spec);

@@ -1,4 +1,5 @@
 #include "ReportOutput.h"
+#include "ReportChart.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -157,6 +158,9 @@ void paintReportPage(QPainter& painter, const ReportPage& page, double k, const 
                 painter.fillRect(px(p.rect), p.fill);
             painter.setPen(pen);
             painter.drawRect(px(p.rect));
+            break;
+        case PagePrimitive::Chart:
+            paintReportChart(painter, p, px(p.rect));
             break;
         case PagePrimitive::Image: {
             const QRectF r = px(p.rect);

@@ -28,6 +28,27 @@ struct CompiledObject {
     const ReportObject* object = nullptr;
     CompiledText text;
     int align = 0;
+    int chart = -1;           // charts: its groups in Run::m_charts
+};
+
+// A chart's groups: the rows of its data band, grouped by the category
+// and summed (or counted) exactly, in the order the groups first came.
+struct ChartGroups {
+    int dataBand = -1;
+    CompiledText category;
+    CompiledText value;       // empty: each row counts one
+    QStringList keys;
+    QHash<QString, Money> sums;
+    void add(const QString& key, const Money& v)
+    {
+        auto it = sums.find(key);
+        if (it == sums.end()) {
+            keys << key;
+            sums.insert(key, v);
+        } else {
+            *it += v;
+        }
+    }
 };
 
 struct CompiledBand {
@@ -120,6 +141,7 @@ private:
     QList<CompiledBand> m_bands;
     QList<AggregateCall> m_calls;
     QList<Accumulator> m_accs;
+    QList<ChartGroups> m_charts;
     QList<Section> m_sections;
     int m_title = -1, m_pageHeader = -1, m_columnHeader = -1, m_pageFooter = -1, m_summary = -1;
     // The current row of each source, by lower-case source name.

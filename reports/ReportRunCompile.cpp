@@ -47,6 +47,20 @@ void Run::compile()
             co.align = alignmentOf(o.align);
             if (o.type == ObjectType::Text || o.type == ObjectType::Barcode)
                 co.text = CompiledText::compile(o.text, &m_calls, &err);
+            if (o.type == ObjectType::Chart) {
+                co.text = CompiledText::compile(o.text, nullptr, &err);
+                ChartGroups g;
+                g.category = CompiledText::compile(o.chartCategory, nullptr, &err);
+                g.value = CompiledText::compile(o.chartValue, nullptr, &err);
+                g.dataBand = -1;
+                for (int k = 0; k < m_design.bands.size(); ++k)
+                    if (!o.chartBand.isEmpty() && m_design.bands[k].name.compare(o.chartBand, Qt::CaseInsensitive) == 0)
+                        g.dataBand = k;
+                if (!o.chartBand.isEmpty() && g.dataBand < 0)
+                    note(QStringLiteral("Grafiğin bandı bulunamadı: ") + o.chartBand);
+                co.chart = m_charts.size();
+                m_charts << g;
+            }
             cb.objects << co;
         }
         // Where each new aggregate is reset, by the band it sits in.
@@ -131,6 +145,10 @@ void Run::compile()
                     a.group = header;
         }
     }
+    // A chart without a band takes the first master band's rows.
+    for (ChartGroups& g : m_charts)
+        if (g.dataBand < 0 && !m_sections.isEmpty())
+            g.dataBand = m_sections.first().master;
     // Accumulators' default data band: the master of their section, else the first master.
     for (int ai = 0; ai < m_accs.size(); ++ai) {
         Accumulator& a = m_accs[ai];
@@ -246,6 +264,22 @@ QVariant Run::aggregate(int id)
 
 void Run::accumulateRow(int bandIndex)
 {
+    for (ChartGroups& g : m_charts) {
+        if (g.dataBand != bandIndex)
+            continue;
+        Money v = Money::fromInt(1);
+        if (!g.value.isEmpty()) {
+            const QVariant x = g.value.value(*this);
+            if (x.isNull() || !x.isValid())
+                continue;
+            v = moneyOf(x);
+        }
+        try {
+            g.add(g.category.evaluate(*this), v);
+        } catch (const MoneyOverflow&) {
+            note(QStringLiteral("Toplam sığmadı."));
+        }
+    }
     for (Accumulator& a : m_accs) {
         if (a.dataBand != bandIndex)
             continue;

@@ -224,13 +224,18 @@ ReportEnvironment sessionReportEnvironment(int recordId)
 
 PreparedReport TFFastReport3::prepare()
 {
-    // frDB6 is the branch table.
+    ReportEnvironment env = sessionReportEnvironment(FCurrentRecordId);
+    // frDB6 is the branch table, the session's branch first: a design that
+    // prints the club's name and logo from it shows its own branch.
     if (!source(QStringLiteral("frDB6")) && FSDM && FSDM->DB.isOpen()) {
-        SqlResult branches = FSDM->DB.exec(QStringLiteral("SELECT * FROM SUBELER"));
+        bool numeric = false;
+        const int branch = env.branchId.toInt(&numeric);
+        SqlResult branches = FSDM->DB.exec(
+            QStringLiteral("SELECT * FROM SUBELER ORDER BY CASE WHEN SUBEID = ? THEN 0 ELSE 1 END, SUBEID"),
+            {numeric ? branch : -1});
         if (branches.ok())
             adopt(std::make_unique<ResultDataSource>(std::move(branches)), QStringLiteral("frDB6"));
     }
-    ReportEnvironment env = sessionReportEnvironment(FCurrentRecordId);
     mailRecipient.clear();
     mailSubject.clear();
     mailBody.clear();

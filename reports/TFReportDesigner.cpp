@@ -31,7 +31,7 @@ namespace {
 
 const char* const kBandCaptions[] = {"Rapor Başlığı", "Sayfa Başlığı", "Kolon Başlığı", "Ana Veri", "Detay Veri",
                                      "Grup Başlığı", "Grup Sonu", "Alt Bant", "Özet", "Sayfa Sonu"};
-const char* const kObjectCaptions[] = {"Metin", "Resim", "Çizgi", "Dikdörtgen", "Barkod", "Alan Kolonları"};
+const char* const kObjectCaptions[] = {"Metin", "Resim", "Çizgi", "Dikdörtgen", "Barkod", "Alan Kolonları", "Grafik"};
 
 QString bandCaption(BandType t) { return QString::fromUtf8(kBandCaptions[int(t)]); }
 QString objectCaption(ObjectType t) { return QString::fromUtf8(kObjectCaptions[int(t)]); }
@@ -105,7 +105,7 @@ TFReportDesigner::TFReportDesigner(const QString& path, TFFastReport3* engine, Q
     bandButton->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(bandButton);
     auto* objectMenu = new QMenu(this);
-    for (int t = 0; t <= int(ObjectType::FieldColumns); ++t)
+    for (int t = 0; t <= int(ObjectType::Chart); ++t)
         objectMenu->addAction(objectCaption(ObjectType(t)), this, [this, t] { addObject(ObjectType(t)); });
     auto* objectButton = new QToolButton(this);
     objectButton->setText(QStringLiteral("Nesne Ekle"));
@@ -234,6 +234,8 @@ void TFReportDesigner::addObject(ObjectType type, const QString& text)
         o.h = 0;
     if (type == ObjectType::Barcode)
         o.h = qMin(15.0, b.height), o.w = 40;
+    if (type == ObjectType::Chart)
+        o.h = qMin(60.0, b.height), o.w = 90;
     b.objects << o;
     m_object = b.objects.size() - 1;
     changed();
@@ -338,6 +340,10 @@ bool TFReportDesigner::setDesignProperty(const QString& name, const QString& val
         else if (name == QStringLiteral("Dosya")) o.pictureFile = value;
         else if (name == QStringLiteral("Alan")) o.pictureField = value;
         else if (name == QStringLiteral("Barkod")) o.barcodeKind = value;
+        else if (name == QStringLiteral("Grafik Türü")) o.chartKind = value;
+        else if (name == QStringLiteral("Grafik Bandı")) o.chartBand = value;
+        else if (name == QStringLiteral("Kategori")) o.chartCategory = value;
+        else if (name == QStringLiteral("Değer")) o.chartValue = value;
         else ok = false;
     }
     if (ok)
@@ -458,6 +464,9 @@ void TFReportDesigner::fillProperties()
             rows << qMakePair(QStringLiteral("Dosya"), o.pictureFile) << qMakePair(QStringLiteral("Alan"), o.pictureField);
         if (o.type == ObjectType::Barcode)
             rows << qMakePair(QStringLiteral("Barkod"), o.barcodeKind);
+        if (o.type == ObjectType::Chart)
+            rows << qMakePair(QStringLiteral("Grafik Türü"), o.chartKind) << qMakePair(QStringLiteral("Grafik Bandı"), o.chartBand)
+                 << qMakePair(QStringLiteral("Kategori"), o.chartCategory) << qMakePair(QStringLiteral("Değer"), o.chartValue);
     }
     TBOzellik->setRowCount(rows.size());
     for (int r = 0; r < rows.size(); ++r) {

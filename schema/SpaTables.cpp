@@ -13,7 +13,8 @@ const QList<TableDecl>& spaTables()
         {"KRGUN", {fieldOf("GUNID", FieldKind::Integer), textF("GUN", 20)}, {{"KRGUN_GUNID_UX", {"GUNID"}, true}}},
     };
     static const QList<TableDecl> tables = own + memberCardTables() + membershipTables() + contractTables() + visitTables()
-                                               + accountTables();
+                                               + accountTables()
+                                               + spaResourceTables() + agendaTables();
     return tables;
 }
 

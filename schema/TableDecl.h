@@ -117,6 +117,15 @@ const QList<TableDecl>& contractTables();
 const QList<TableDecl>& visitTables();
 // The member account and its row kinds (part of the spa module).
 const QList<TableDecl>& accountTables();
+// Spa resources: outlets, rooms, staff, items sold, equipment, their closed
+// periods and pairings, and the retail stock (part of the spa module).
+const QList<TableDecl>& spaResourceTables();
+// The agenda and its log (part of the spa module).
+const QList<TableDecl>& agendaTables();
+// The stand-in of the hotel front-office and point-of-sale databases: only
+// the tables and columns the spa reads and writes there. Not part of the
+// company database.
+const QList<TableDecl>& hotelStandinTables();
 // TFDMSETUPTABLO: the tables of the setup database.
 const QList<TableDecl>& setupTables();
 // The company database's tables the core uses: the standard module.

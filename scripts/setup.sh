@@ -58,7 +58,7 @@ BUILD_PACKAGES=(
 )
 # What the tests (and benchmarks) need in addition.
 # The desktop tools check the installed desktop entry and metadata.
-TEST_PACKAGES=(postgresql-15 desktop-file-utils appstream)
+TEST_PACKAGES=(postgresql-15 desktop-file-utils appstream poppler-utils)
 # The Debian package's library dependencies come from dpkg-shlibdeps.
 PACKAGE_PACKAGES=(dpkg-dev)
 

@@ -1,6 +1,6 @@
 // The report engine without a window or a database: amounts in words,
-// groups and their sums, page numbers, labels, barcodes, the design file
-// and the outputs drawn from the page model.
+// groups and their sums, page numbers, labels, barcodes, charts, the design
+// file and the outputs drawn from the page model.
 #include "reports/Barcode.h"
 #include "reports/ReportData.h"
 #include "reports/ReportEngine.h"
@@ -100,6 +100,8 @@ private slots:
     void moduleFunctions();
     void scriptIsNotRun();
     void barcodes();
+    void charts_data();
+    void charts();
     void designRoundTripAndOlderVersion();
     void outputs();
 };
@@ -313,6 +315,66 @@ void TestReports::barcodes()
     QVERIFY(c.startsWith("11010010000"));                 // start B
     QVERIFY(c.endsWith("1100011101011"));                 // stop
     QVERIFY(code128Pattern("ğ").isEmpty());
+}
+
+void TestReports::charts_data()
+{
+    QTest::addColumn<QString>("value");       // the chart's value expression
+    QTest::addColumn<QString>("placedIn");    // the band the chart sits in
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QList<double>>("values");
+    QTest::newRow("sums per group, in the order they came") << "[TUTAR]" << "Summary1" << QStringList{"B", "A", "C"}
+                                                            << QList<double>{3.75, 4.5, 0.1};
+    QTest::newRow("rows counted without a value") << "" << "Summary1" << QStringList{"B", "A", "C"} << QList<double>{2, 1, 1};
+    // Before the rows it has seen none; a group footer has seen the rows so far.
+    QTest::newRow("in the title: nothing yet") << "" << "ReportTitle1" << QStringList{} << QList<double>{};
+    QTest::newRow("in a group footer: the rows so far") << "" << "GroupFooter1" << QStringList{"B"} << QList<double>{2};
+}
+
+void TestReports::charts()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, placedIn);
+    QFETCH(QStringList, labels);
+    QFETCH(QList<double>, values);
+    ReportDesign d = groupedList();
+    d.bands.prepend(band(BandType::ReportTitle, "ReportTitle1", 40));
+    ReportObject chart;
+    chart.type = ObjectType::Chart;
+    chart.name = "Grafik";
+    chart.w = 90;
+    chart.h = 35;
+    chart.text = "Gruplar";
+    chart.chartKind = "pie";
+    chart.chartCategory = "[GRUP]";
+    chart.chartValue = value;
+    d.band(placedIn)->height = 40;
+    d.band(placedIn)->objects << chart;
+    ReportDesign back;
+    QVERIFY(ReportDesign::fromJson(d.toJson(), back));
+    QCOMPARE(back.band(placedIn)->objects.last().chartCategory, QStringLiteral("[GRUP]"));
+    QCOMPARE(back.band(placedIn)->objects.last().chartKind, QStringLiteral("pie"));
+    ResultDataSource src(rows({"GRUP", "ADI", "TUTAR"}, {{"B", "x", 1.25}, {"B", "y", 2.5}, {"A", "z", 4.5}, {"C", "w", 0.1}}));
+    ReportEngine engine(back, {});
+    engine.bind("frDB", &src);
+    const PreparedReport r = engine.prepare("Grafik");
+    QList<const PagePrimitive*> charts;
+    for (const PagePrimitive& p : r.pages[0].items)
+        if (p.kind == PagePrimitive::Chart)
+            charts << &p;
+    QVERIFY(!charts.isEmpty());
+    QCOMPARE(charts[0]->text, QStringLiteral("Gruplar"));
+    QCOMPARE(charts[0]->chartLabels, labels);
+    QCOMPARE(charts[0]->chartValues, values);
+    // Drawn into the page: the chart's pixels are not all white.
+    const QImage page = renderReportPage(r, 0, 60);
+    const QRect at(int(charts[0]->rect.x() * 60 / 25.4), int(charts[0]->rect.y() * 60 / 25.4),
+                   int(charts[0]->rect.width() * 60 / 25.4), int(charts[0]->rect.height() * 60 / 25.4));
+    int inked = 0;
+    for (int y = at.top(); y < at.bottom(); y += 2)
+        for (int x = at.left(); x < at.right(); x += 2)
+            inked += page.pixel(x, y) != qRgb(255, 255, 255);
+    QVERIFY(inked > 10);
 }
 
 void TestReports::designRoundTripAndOlderVersion()

@@ -1,0 +1,161 @@
+#include "SpaSale.h"
+
+#include "PackageShares.h"
+#include "core/Dialect.h"
+#include "core/Money.h"
+#include "core/QueryOps.h"
+#include "core/TMorvianDB.h"
+#include "spa/resources/SpaProducts.h"
+
+#include <QUuid>
+#include <optional>
+
+namespace morvian::spa {
+
+namespace {
+
+struct Item {
+    int id = 0;
+    Money price;
+    QString currency;
+};
+
+struct Line {
+    int item = 0;
+    Money amount;        // in the line's currency
+    QString currency;
+    Money local;         // UCRET / ODEME
+};
+
+class Rates {
+public:
+    Rates(TMorvianDB& db, const QDate& day, int kind) : m_db(db), m_day(day), m_kind(kind) {}
+    // The rate of a currency on the day (the latest on or before it); 1 for
+    // the local one; nothing when it has none.
+    std::optional<Rate> of(const QString& currency)
+    {
+        const SqlResult r = m_db.exec(QStringLiteral("SELECT FNGET_KUR(%1, ?, ?)").arg(m_db.dialect().dateParam()),
+                                      {Dialect::toDb(m_day), currency, m_kind});
+        if (!r.ok() || r.first().isNull())
+            return std::nullopt;
+        return Rate::fromVariant(r.first());
+    }
+
+private:
+    TMorvianDB& m_db;
+    QDate m_day;
+    int m_kind;
+};
+
+QString noRate(const QString& currency, const QDate& day)
+{
+    return QStringLiteral("%1 para birimi için %2 tarihli kur bilgisi yok.")
+        .arg(currency, day.toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+} // namespace
+
+SaleResult SP_AJANDA_INSERT(TMorvianDB& db, const SaleRequest& req)
+{
+    SaleResult out;
+    const SqlResult head = db.exec(
+        QStringLiteral("SELECT FIYAT, DOVIZ, PAKETMI, PAKETICERIK FROM KRHIZMET WHERE HIZMETID = ?"), {req.item});
+    if (!head.ok()) {
+        out.error = head.error;
+        return out;
+    }
+    if (head.isEmpty()) {
+        out.refusal = QStringLiteral("Hizmet bulunamadı!!");
+        return out;
+    }
+    const Item sold{req.item, Money::fromVariant(head.value(0, 0)).value_or(Money()), head.value(0, 1).toString()};
+    const bool package = head.value(0, 2).toInt() == 1 && !head.value(0, 3).toString().trimmed().isEmpty();
+    Rates rates(db, req.at.date(), priceRateKind(db));
+
+    // The items of a package, in the order of its list; pieces naming no
+    // item are left out and named.
+    QList<Item> parts;
+    if (package) {
+        for (QString piece : head.value(0, 3).toString().split(QLatin1Char(','))) {
+            piece = piece.trimmed();
+            if (piece.isEmpty())
+                continue;
+            bool number = false;
+            const int id = piece.toInt(&number);
+            const SqlResult r = number ? db.exec(QStringLiteral("SELECT FIYAT, DOVIZ FROM KRHIZMET WHERE HIZMETID = ?"), {id})
+                                       : SqlResult();
+            if (!r.ok()) {
+                out.error = r.error;
+                return out;
+            }
+            if (!number || r.isEmpty()) {
+                out.skipped << piece;
+                continue;
+            }
+            parts << Item{id, Money::fromVariant(r.value(0, 0)).value_or(Money()), r.value(0, 1).toString()};
+        }
+    }
+
+    const std::optional<Rate> soldRate = rates.of(sold.currency);
+    if (!soldRate) {
+        out.refusal = noRate(sold.currency, req.at.date());
+        return out;
+    }
+    QList<Line> lines;
+    if (parts.isEmpty()) {
+        lines << Line{sold.id, sold.price, sold.currency, sold.price.times(*soldRate).roundedToCents()};
+    } else {
+        QList<Money> weights;
+        for (const Item& p : parts) {
+            const std::optional<Rate> r = rates.of(p.currency);
+            if (!r) {
+                out.refusal = noRate(p.currency, req.at.date());
+                return out;
+            }
+            weights << p.price.times(*r);
+        }
+        const QList<Money> shares = packageShares(sold.price, weights);
+        for (int i = 0; i < parts.size(); ++i)
+            lines << Line{parts[i].id, shares[i], sold.currency, shares[i].times(*soldRate).roundedToCents()};
+    }
+
+    // Numbers are drawn before the transaction, so that two desks selling
+    // at once do not wait on the counter row.
+    QList<int> ids;
+    for (int i = 0; i < lines.size(); ++i) {
+        const int id = NextCounter(db, QStringLiteral("AJANDA"));
+        if (id <= 0) {
+            out.error = db.lastError();
+            return out;
+        }
+        ids << id;
+    }
+    const QString group = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    TransactionGuard tx(db);
+    if (!tx.active()) {
+        out.error = db.lastError();
+        return out;
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        const SqlResult w = db.exec(
+            QStringLiteral("INSERT INTO AJANDA (ID, TYPE, UYEID, ISLEMTARIH, ISLEMSAAT, LABELCOLOR, DURUM, HIZMETID, "
+                           "DOVIZTUTAR, DOVIZKODU, UCRET, ODEME, ODEMES, USERCODE, PAKETGRUP, PAKETID) "
+                           "VALUES (?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Peşin', ?, ?, ?)"),
+            {ids[i], req.member, Dialect::toDb(req.at.date()), Dialect::toDb(req.at), req.labelColor, req.state, l.item,
+             l.amount.toDbValue(), l.currency, l.local.toDbValue(), l.local.toDbValue(), req.userCode, group,
+             parts.isEmpty() ? QVariant() : QVariant(sold.id)});
+        if (!w.ok()) {
+            out.error = w.error;
+            return out;
+        }
+    }
+    if (!tx.commit()) {
+        out.error = db.lastError();
+        return out;
+    }
+    out.rows = ids;
+    return out;
+}
+
+} // namespace morvian::spa

@@ -1,0 +1,1 @@
+morvian_test(test_spa_agenda test_spa_agenda.cpp DB)

@@ -1,0 +1,1 @@
+morvian_test(test_spa_planner test_spa_planner.cpp)

@@ -1,0 +1,1 @@
+morvian_test(test_spa_resources test_spa_resources.cpp DB)

@@ -1,0 +1,1 @@
+morvian_test(test_spa_sales test_spa_sales.cpp DB)
