@@ -2,7 +2,8 @@
 // data: no field the design names is missing from the data, nothing is
 // asked or warned, and the figures a clerk checks are printed in the desk's
 // forms (dates 01.12.2026, the phones whole and apart, the contract's members
-// by name). A design shipped without a row here fails. MORVIAN_DESIGN_PNG=DIR
+// by name); the main menu's reports run over the menu's data. A design
+// shipped without a window or a menu entry here fails. MORVIAN_DESIGN_PNG=DIR
 // keeps a picture of each first page. Both engines; windows offscreen.
 #include "core/Clock.h"
 #include "core/Dialect.h"
@@ -15,11 +16,13 @@
 #include "members/contracts/TFSpaUyeUyelik.h"
 #include "members/card/TFUyeKart.h"
 #include "members/door/VisitRules.h"
+#include "reports/MenuReportRun.h"
 #include "reports/PageModel.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportRunner.h"
 #include "reports/ReportsRegistration.h"
 #include "reports/TFRaporSec.h"
+#include "reports/menu/MenuReports.h"
 #include "support/ShownWindow.h"
 #include "support/TestDatabase.h"
 
@@ -204,8 +207,42 @@ private slots:
         QStringList covered = {QStringLiteral("SOZLESME.FR3"), QStringLiteral("Standart Liste.FR3"),
                                QStringLiteral("UYEFAT.FR3"), QStringLiteral("UYEKART.FR3"),
                                QStringLiteral("UYEolcum.FR3")};
-        covered.sort();
+        // The main menu's reports run over the menu's own data (below).
+        for (const MenuReport& r : menuReports())
+            if (!covered.contains(r.design, Qt::CaseInsensitive))
+                covered << r.design;
+        // Names are found regardless of case, as the data folder finds them.
+        for (QStringList* l : {&shipped, &covered}) {
+            for (QString& name : *l)
+                name = name.toLower();
+            l->removeDuplicates();
+            l->sort();
+        }
         QCOMPARE(shipped, covered);
+    }
+
+    // Every report of the main menu, over the data the menu gives it: no
+    // field its design names is missing.
+    void menuReportPrintsItsData_data()
+    {
+        QTest::addColumn<QString>("design");
+        for (const MenuReport& r : menuReports())
+            QTest::newRow(qPrintable(r.design)) << r.design;
+    }
+    void menuReportPrintsItsData()
+    {
+        QFETCH(QString, design);
+        RunMenuReport(design);
+        const QStringList said = t->prompt().texts().filter(QStringLiteral("Alan bulunamadı"));
+        QVERIFY2(said.isEmpty(), qPrintable(design + QStringLiteral(": ") + said.join('\n')));
+        QVERIFY2(!previews.isEmpty(), qPrintable(design + QStringLiteral(": ") + t->prompt().texts().join('\n')));
+        for (const PreparedReport& r : previews) {
+            const QStringList missing = r.notes.filter(QStringLiteral("Alan bulunamadı"));
+            QVERIFY2(missing.isEmpty(), qPrintable(design + QStringLiteral(": ") + missing.join('\n')));
+        }
+        if (const QString folder = qEnvironmentVariable("MORVIAN_DESIGN_PNG"); !folder.isEmpty())
+            QVERIFY(renderReportPage(previews.last(), 0).save(QDir(folder).filePath(
+                QStringLiteral("%1_%2.png").arg(QFileInfo(design).baseName(), testEngine()))));
     }
 
     void designPrintsItsData_data()
