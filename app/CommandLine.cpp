@@ -13,6 +13,7 @@ namespace morvian {
 namespace {
 
 const QCommandLineOption kHome({QStringLiteral("home")}, QString(), QStringLiteral("DIR"));
+const QCommandLineOption kNewDataFolder({QStringLiteral("new-data-folder")});
 const QCommandLineOption kJob({QStringLiteral("job")}, QString(), QStringLiteral("NAME"));
 const QCommandLineOption kHelp(QStringList{QStringLiteral("h"), QStringLiteral("help")});
 const QCommandLineOption kVersion(QStringList{QStringLiteral("version")});
@@ -64,7 +65,7 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     QCommandLineParser& p = *cl.parser;
     // "-platform offscreen" as Qt writes it; "-h" still works.
     p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    p.addOptions({kHome, kJob, kHelp, kVersion, kPlatform, kStyle});
+    p.addOptions({kHome, kNewDataFolder, kJob, kHelp, kVersion, kPlatform, kStyle});
     // Jobs may share an option (accruals and claims both take --month); it is added once.
     QStringList added;
     for (const CommandSpec& c : RegisteredCommands())
@@ -75,6 +76,7 @@ CommandLine ParseCommandLine(const QStringList& arguments)
             }
     const bool parsed = p.parse(arguments);
     cl.home = p.value(kHome);
+    cl.newDataFolder = p.isSet(kNewDataFolder);
     if (p.isSet(kHelp)) {
         cl.action = CommandLine::Action::Help;
         return cl;
@@ -90,6 +92,15 @@ CommandLine ParseCommandLine(const QStringList& arguments)
 
     QStringList words = p.positionalArguments();
     if (p.isSet(kJob)) {
+        // One run does one job; a second one, or a command word after it,
+        // would otherwise be dropped without a word.
+        const QStringList jobs = p.values(kJob);
+        if (jobs.size() > 1)
+            return failed(cl, QStringLiteral("--job is given %1 times (%2); one run does one job")
+                                  .arg(jobs.size())
+                                  .arg(jobs.join(QStringLiteral(", "))));
+        if (!words.isEmpty())
+            return failed(cl, QStringLiteral("a job takes no further words, not \"%1\"").arg(words.join(QLatin1Char(' '))));
         const QString name = p.value(kJob);
         cl.command = FindCommand(CommandKind::Job, name);
         if (!cl.command)
@@ -123,7 +134,13 @@ QString CommandLineHelp()
         "                  MNU/, report folders). Without it: $MORVIAN_HOME, else\n"
         "                  ~/.local/share/morvian-spa. A new folder starts on its\n"
         "                  embedded SQLite database DB/MORVIAN.sqlite. The folder is\n"
-        "                  private to the account that runs the program.\n"
+        "                  private to the account that runs the program; it sets the\n"
+        "                  modes of its own files and folders only. A folder that\n"
+        "                  holds other things and no Database.ini is refused, and so\n"
+        "                  is a file.\n"
+        "  --new-data-folder\n"
+        "                  make the data folder in a --home folder that holds other\n"
+        "                  things (they are left as they are)\n"
         "  --job NAME      run a job and stop\n"
         "  --version       print the version and stop\n"
         "  -h, --help      print this text and stop\n"

@@ -15,6 +15,7 @@ struct CommandLine {
     enum class Action { Desk, Help, Version, Command, Error };
     Action action = Action::Desk;
     QString home;                          // --home DIR, empty when not given
+    bool newDataFolder = false;            // --new-data-folder: the folder is to become one
     const CommandSpec* command = nullptr;  // Action::Command
     QStringList arguments;                 // words after the command word
     QString error;                         // Action::Error: the message

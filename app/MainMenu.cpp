@@ -9,6 +9,7 @@
 #include "framework/WindowOpener.h"
 #include "currency/CurrencyWindows.h"
 #include "members/MembersWindows.h"
+#include "spa/SpaWindows.h"
 #include "users/UsersWindows.h"
 #include "reports/MenuReportRun.h"
 #include "reports/ReportsRegistration.h"
@@ -77,6 +78,22 @@ const MenuEntry kMenu[] = {
     {"Üye İş&lem", "Taksit Tanımları", "", "TFSpaTaksit"},
     {"&Rezervasyon Sistemi", "Rezervasyon Listesi", "", "TFUyeRez"},
     {"&Rezervasyon Sistemi", "Ajanda", "", "TFAjanda5"},
+    // The agenda's "Tanımlar" tab, reachable from here until the agenda has it.
+    {"&Rezervasyon Sistemi/Tanımlar", "Genel Mekanlar", "", "TFGMekan"},
+    {"&Rezervasyon Sistemi/Tanımlar", "Mekanlar", "", "TFMekan"},
+    {"&Rezervasyon Sistemi/Tanımlar", "Görevli", "", "TFGorevli"},
+    {"&Rezervasyon Sistemi/Tanımlar", "Hizmet Grupları", "", "TFKRHizmetGrup"},
+    {"&Rezervasyon Sistemi/Tanımlar", "Hizmetler", "", "TFHizmet"},
+    {"&Rezervasyon Sistemi/Tanımlar", "Stoklar", "", "TFStok"},
+    {"&Rezervasyon Sistemi/Tanımlar", "Aletler", "", "TFAlet"},
+    {"&Rezervasyon Sistemi/Tanımlar", "Eşlenimler", "", "TFEsleme"},
+    {"&Rezervasyon Sistemi/Tanımlar", "Satış Temsilcisi", "", "TFSatici"},
+    {"&Rezervasyon Sistemi/Tanımlar/Kapalı Zamanlar", "Mekan", "", "TFMekanOff"},
+    {"&Rezervasyon Sistemi/Tanımlar/Kapalı Zamanlar", "Görevli", "", "TFGrvlOff"},
+    {"&Rezervasyon Sistemi/Tanımlar/Kapalı Zamanlar", "Hizmet", "", "TFHizmetOff"},
+    {"&Rezervasyon Sistemi/Tanımlar/Kapalı Zamanlar", "Alet", "", "TFAletOff"},
+    {"&Rezervasyon Sistemi/Tanımlar/Shift Tanımları", "Personel İzin Tanımları", "", "TFSpaShiftTanim"},
+    {"&Rezervasyon Sistemi", "Stok İşlem", "", "TFStokIslem"},
     {"R&aporlar", "Üye Listesi", "", ""},
     {"R&aporlar", "Üye Adres Listesi", "", ""},
     {"R&aporlar", "Üye Yaş Günü Listesi", "", ""},
@@ -110,6 +127,7 @@ void TFMain::buildMenu()
     registerUsersWindows();
     registerCurrencyWindows();
     registerMembersWindows();
+    registerSpaWindows();
     registerReportsWindows();
     // The start-up check of ended contracts (quiet: its window shows only
     // when it finds cards).

@@ -2,6 +2,7 @@
 // box and the open visits, the important days, the settings page and the
 // SQL trace; and what the window does when it is first shown.
 #include "TFMain.h"
+#include "members/account/AccountChanges.h"
 #include "members/card/TFUYEMISAFIR.h"
 #include "members/door/VisitRules.h"
 
@@ -209,6 +210,11 @@ void TFMain::buildCheckInPage(QTabWidget* pages)
     connect(read, &QPushButton::clicked, this, [this] { IgnoreAbort([this] { CardBoxEnter(); }); });
     connect(again, &QPushButton::clicked, this, [this] { IgnoreAbort([this] { OpenVisits(); }); });
     buildVisitList();
+    // The balances of the list follow the accounts as the desk changes them.
+    connect(&AccountChanges::instance(), &AccountChanges::changed, this, [this] {
+        if (tDBG->isActive())
+            IgnoreAbort([this] { OpenVisits(); });
+    });
     gl->addWidget(DBGGiris, 1);
     pages->addTab(TSGirisCikis, QStringLiteral("Giriş Çıkış"));
 }
@@ -422,6 +428,9 @@ void TFMain::OpenCheckIn(const QString& searchText, int uyeId)
         AbortFlow(QStringLiteral("Kart giriş çıkış penceresi bu kurulumda yok."));
     checkInWindow()(searchText, uyeId);
     OpenVisits();
+    // The next card read replaces what the box holds.
+    EKartNo->setFocus(Qt::OtherFocusReason);
+    EKartNo->selectAll();
 }
 
 void TFMain::VisitExit(int row)

@@ -7,13 +7,50 @@
 #include "members/card/MemberCardSchemaObjects.h"
 #include "spa/resources/SpaSchemaObjects.h"
 
+#include "core/DataFolder.h"
+
 #include <QCoreApplication>
 #include <QApplication>
+#include <QFile>
 #include <QString>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace morvian;
+
+namespace {
+
+// The bytes of the --home value as the process got them (null when none).
+const char* rawHome(int argc, char** argv)
+{
+    const char* found = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if ((qstrcmp(argv[i], "--home") == 0 || qstrcmp(argv[i], "-home") == 0) && i + 1 < argc)
+            found = argv[++i];
+        else if (qstrncmp(argv[i], "--home=", 7) == 0)
+            found = argv[i] + 7;
+    }
+    return found;
+}
+
+// A folder name whose bytes are not UTF-8 cannot pass through a QString
+// unchanged (its bytes would become replacement characters, naming another,
+// new folder). The folder is opened by its bytes instead and reached
+// through its descriptor, which stays open for the life of the process.
+QString homeByItsBytes(const char* raw, const QString& decoded)
+{
+    if (!raw || QFile::encodeName(decoded) == QByteArray(raw))
+        return decoded;
+    ::mkdir(raw, 0700);
+    const int fd = ::open(raw, O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return decoded;
+    return QStringLiteral("/proc/self/fd/%1").arg(fd);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -26,7 +63,7 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine commandLine = ParseCommandLine(arguments);
+    CommandLine commandLine = ParseCommandLine(arguments);
     switch (commandLine.action) {
     case CommandLine::Action::Help:
         std::fputs(CommandLineHelp().toLocal8Bit().constData(), stdout);
@@ -39,6 +76,14 @@ int main(int argc, char** argv)
         return CommandFault;
     default:
         break;
+    }
+    commandLine.home = homeByItsBytes(rawHome(argc, argv), commandLine.home);
+    // A file, or someone's own folder given by mistake, is refused before
+    // anything is written into it or its modes are touched.
+    const QString refusal = DataFolder::refusalFor(DataFolder::chosen(commandLine.home), commandLine.newDataFolder);
+    if (!refusal.isEmpty()) {
+        std::fprintf(stderr, "morvian-spa: %s\n", refusal.toLocal8Bit().constData());
+        return CommandFault;
     }
     // Without TZ the C library re-reads the zone file on every time
     // conversion; the machine's zone is read once at start instead.

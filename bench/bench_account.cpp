@@ -4,8 +4,9 @@
 // Topic (a pair: the sides run in turn in one loop and each pass reports
 // core_ms, bare_ms and ratio, so both see the same noise):
 //   Balance   the balances the door, the visit list and the entry dialog
-//             show for one member (MemberAccountTotalsOf: due instalments,
-//             extra balance, account balance and bonus in one statement,
+//             show for one member (MemberBalancesOf: due instalments with
+//             the desk's membership rows, extra balance and bonus in one
+//             statement,
 //             summed exactly and rounded to cents); bare: one prepared
 //             "SELECT SUM(TAHSILAT) FROM UYEISLEM WHERE UYEID = ?" over the
 //             same index, its one value read. 512 members in turn.
@@ -122,8 +123,8 @@ void balancePair(benchmark::State& state, Engine engine)
         return;
     }
     // Both sides must read the member's rows, or the pair compares nothing.
-    const std::optional<MemberAccountTotals> check = MemberAccountTotalsOf(db, f->members.front(), kToday);
-    if (!check || check->account.isZero()) {
+    const std::optional<MemberBalances> check = MemberBalancesOf(db, f->members.front(), kToday);
+    if (!check || (check->total().isZero() && check->bonus.isZero())) {
         state.SkipWithError("the service found no balance for a seeded member");
         return;
     }
@@ -138,7 +139,7 @@ void balancePair(benchmark::State& state, Engine engine)
             state,
             [&] {
                 const auto t0 = Clock::now();
-                const std::optional<MemberAccountTotals> t = MemberAccountTotalsOf(db, member, kToday);
+                const std::optional<MemberBalances> t = MemberBalancesOf(db, member, kToday);
                 core += Clock::now() - t0;
                 coreOk = t.has_value();
                 if (t)

@@ -312,9 +312,11 @@ QList<BareStep> bareAccruals(bool pg)
     return steps;
 }
 
-// The month's claims: per contract the instalment capped at what the
-// contract's other rows leave (their TAHSILAT grouped per contract), dated
-// on the payment day, then overwrite, add and delete.
+// The month's claims: per contract its instalment of the month (none past
+// the last), the last one taking the rest, capped at what TUTAR leaves after
+// the earlier instalments' shares and the rows up to the month's end that
+// are no claims (their TAHSILAT grouped per contract), dated on the payment
+// day, then overwrite, add and delete.
 QList<BareStep> bareClaims(bool pg)
 {
     const BareSql s{pg};
@@ -324,27 +326,32 @@ QList<BareStep> bareClaims(bool pg)
     const QString payDay = QStringLiteral("COALESCE(K.ODEME_GUNU, %1)").arg(s.dayOfMonth(QStringLiteral("K.SOZLESMETARIHI")));
     const QString day = QStringLiteral("(CASE WHEN %1 IS NULL OR %1 < 1 THEN 1 WHEN %1 > %2 THEN %2 ELSE %1 END)").arg(payDay, days);
     const QString count = QStringLiteral("(CASE WHEN K.TAKSIT IS NULL OR K.TAKSIT < 1 THEN 1 ELSE K.TAKSIT END)");
-    const QString text = QStringLiteral("(CASE WHEN %1 <= 1 THEN 'TEK ODEME' ELSE CAST(%2 - %3 + 1 AS VARCHAR(10)) || "
+    const QString n = QStringLiteral("(%1 - %2 + 1)").arg(QString::number(kYear * 12 + kMonth - 1),
+                                                            s.monthNo(QStringLiteral("K.BTARIH")));
+    const QString text = QStringLiteral("(CASE WHEN %1 <= 1 THEN 'TEK ODEME' ELSE CAST(%2 AS VARCHAR(10)) || "
                                         "'.TAKSIT ODEME' END)")
-                             .arg(count, QString::number(kYear * 12 + kMonth - 1), s.monthNo(QStringLiteral("K.BTARIH")));
-    const QString b0 = s.round2(s.num(QStringLiteral("K.TUTAR")) + QStringLiteral(" / ") + count);
-    const QString paid = QStringLiteral("COALESCE(PD.PAID, 0)");
-    const QString b = QStringLiteral("(CASE WHEN %1 - (%2 + %3) < 0 THEN %1 - %2 ELSE %3 END)")
-                          .arg(s.num(QStringLiteral("K.TUTAR")), paid, b0);
+                             .arg(count, n);
+    const QString t = s.num(QStringLiteral("K.TUTAR"));
+    const QString b0 = s.round2(t + QStringLiteral(" / ") + count);
+    const QString share = QStringLiteral("(CASE WHEN %1 < %2 THEN %3 ELSE %4 - (%2 - 1) * %3 END)").arg(n, count, b0, t);
+    const QString earlier = QStringLiteral("((%1 - 1) * %2)").arg(n, b0);
+    const QString taken = QStringLiteral("(%1 + COALESCE(PD.PAID, 0))").arg(earlier);
+    const QString left = QStringLiteral("(%1 - %2)").arg(t, taken);
+    const QString b = QStringLiteral("(CASE WHEN %1 > %2 THEN 0 WHEN %3 < %4 THEN %3 ELSE %4 END)").arg(n, count, share, left);
     const QString work =
         s.createTemp(QStringLiteral("BC"))
         + QStringLiteral("SELECT K.UUYELIKID AS UYELIKID, COALESCE(K.FATURA_UYEID, K.UYEID) AS UYEID, %1 AS TARIH, "
                          "%2 AS ACIKLAMA, substr(K.SOZLESMENO, 1, 15) AS EVRAKNO, CASE WHEN %3 > 0.005 THEN %4 ELSE 0 END "
-                         "AS TAHSILAT, R.KUR, K.DOVIZ FROM KRUYEUYELIK K LEFT JOIN (SELECT UYELIKID, SUM(%5) AS PAID "
-                         "FROM UYEISLEM WHERE NOT (ISLEM = 'Ödeme' AND GERCEK = 0 AND TARIH >= ? AND TARIH < ?) "
-                         "GROUP BY UYELIKID) PD ON PD.UYELIKID = K.UUYELIKID LEFT JOIN (SELECT DOVIZ, "
+                         "AS TAHSILAT, R.KUR, K.DOVIZ FROM KRUYEUYELIK K LEFT JOIN (SELECT UYELIKID, SUM(%5) AS PAID FROM UYEISLEM "
+                         "WHERE TARIH < ? AND NOT (ISLEM = 'Ödeme' AND (COALESCE(ACIKLAMA, '') = 'TEK ODEME' OR "
+                         "ACIKLAMA LIKE '%.TAKSIT ODEME')) GROUP BY UYELIKID) PD ON PD.UYELIKID = K.UUYELIKID LEFT JOIN (SELECT DOVIZ, "
                          "FNGET_KUR(?, MAX(DOVIZ), 3) AS KUR FROM KRUYEUYELIK GROUP BY DOVIZ) R ON R.DOVIZ = K.DOVIZ "
                          "WHERE K.BTARIH <= ? AND K.STARIH >= ?")
               .arg(s.dayAfter(s.date(QStringLiteral("?")), day + QStringLiteral(" - 1")), text, b, s.round2(b),
                    s.num(QStringLiteral("TAHSILAT")));
     const QString month = QStringLiteral("UYEISLEM.ISLEM = 'Ödeme' AND UYEISLEM.TARIH >= ? AND UYEISLEM.TARIH < ?");
     QList<BareStep> steps{
-        {work, {P1, P1, NX, P2, P2, P1}},
+        {work, {P1, NX, P2, P2, P1}},
         {QStringLiteral("UPDATE UYEISLEM SET UYEID = B.UYEID, TARIH = B.TARIH, ACIKLAMA = B.ACIKLAMA, EVRAKNO = B.EVRAKNO, "
                         "GELIR = 0, TAHSILAT = B.TAHSILAT, FATURALANAN = 0, KUR = B.KUR, DOVIZ = B.DOVIZ FROM BC B WHERE "
                         "B.UYELIKID = UYEISLEM.UYELIKID AND B.TAHSILAT > 0 AND %1 AND UYEISLEM.GERCEK = 0")
@@ -375,7 +382,7 @@ QList<BareStep> fairExtras(bool pg, bool accruals)
     const QDate p1(kYear, kMonth, 1), p2 = p1.addMonths(1).addDays(-1);
     QList<BareStep> steps;
     if (pg)
-        steps << BareStep{QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS BIGINT))"), {qint64(accruals ? 41 : 42) * 1000000 + kYear * 100 + kMonth}};
+        steps << BareStep{QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS BIGINT))"), {qint64(accruals ? 41 : 42) * 1000000}};
     if (accruals) {
         const QString frozen =
             QStringLiteral("(SELECT COALESCE(SUM(%1 - %2 + 1), 0) FROM KRUYELIK_DONDURMA D WHERE D.UYELIKID = KRUYEUYELIK.UUYELIKID)")

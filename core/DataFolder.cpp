@@ -22,13 +22,64 @@ QString DataFolder::defaultHome()
     return base + QStringLiteral("/morvian-spa");
 }
 
-QString DataFolder::resolve(const QString& commandLineHome)
+QString DataFolder::chosen(const QString& commandLineHome)
 {
     QString dir = commandLineHome;
     if (dir.isEmpty())
         dir = qEnvironmentVariable("MORVIAN_HOME");
     if (dir.isEmpty())
         dir = defaultHome();
+    return dir;
+}
+
+bool DataFolder::isOwnName(const QString& name)
+{
+    static const QStringList names = {
+        QStringLiteral("Database.ini"), QStringLiteral("morvian.key"), QStringLiteral("vnc-password"),
+        QStringLiteral("Users.Cfg"),    QStringLiteral("DB"),          QStringLiteral("Errors"),
+        QStringLiteral("Users"),        QStringLiteral("MNU"),         QStringLiteral("FR3"),
+        QStringLiteral("RPR"),          QStringLiteral("RPRTSR"),      QStringLiteral("EXPORT"),
+        QStringLiteral("SIL"),          QStringLiteral("Backups"),     QStringLiteral("Help"),
+        QStringLiteral("LOGO"),         QStringLiteral("Tnm"),         QStringLiteral("TSR"),
+        QStringLiteral("SQL")};
+    // The settings file's and key's lock and temporary files, the report
+    // folders of other languages, the headless screen's X cookies.
+    static const QStringList prefixes = {QStringLiteral("Database.ini."), QStringLiteral("morvian.key."),
+                                         QStringLiteral("FR3_"), QStringLiteral(".Xauthority-")};
+    for (const QString& n : names)
+        if (name.compare(n, Qt::CaseInsensitive) == 0)
+            return true;
+    for (const QString& p : prefixes)
+        if (name.startsWith(p, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QString DataFolder::refusalFor(const QString& dir, bool isNew)
+{
+    const QFileInfo info(dir);
+    if (!info.exists())
+        return QString();
+    if (!info.isDir())
+        return QStringLiteral("the data folder %1 is a file, not a folder").arg(dir);
+    const QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    bool settings = false;
+    bool others = false;
+    for (const QString& e : entries) {
+        settings = settings || e.compare(QLatin1String("Database.ini"), Qt::CaseInsensitive) == 0;
+        others = others || !isOwnName(e);
+    }
+    if (settings || !others || isNew)
+        return QString();
+    return QStringLiteral("the folder %1 holds other things and no Database.ini, so it is not a data folder; give an "
+                          "empty or new folder, or add --new-data-folder to make a data folder in it (its other "
+                          "files are left as they are)")
+        .arg(dir);
+}
+
+QString DataFolder::resolve(const QString& commandLineHome)
+{
+    const QString dir = chosen(commandLineHome);
     restrictNewFiles();
     setHome(dir);
     tightenModes();
@@ -62,17 +113,20 @@ static bool makeOwnerOnly(const QByteArray& path, bool* isFolder)
     return ::chmod(path.constData(), st.st_mode & 07700) == 0;
 }
 
-static int tightenBelow(const QString& folder)
+// Everything below a folder, or (ownOnly) only the program's own names in it.
+static int tightenBelow(const QString& folder, bool ownOnly)
 {
     int changed = 0;
     const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QString& e : entries) {
+        if (ownOnly && !DataFolder::isOwnName(e))
+            continue;
         const QString p = folder + QLatin1Char('/') + e;
         bool isFolder = false;
         if (makeOwnerOnly(QFile::encodeName(p), &isFolder))
             ++changed;
         if (isFolder && !QFileInfo(p).isSymLink())
-            changed += tightenBelow(p);
+            changed += tightenBelow(p, false);
     }
     return changed;
 }
@@ -80,12 +134,13 @@ static int tightenBelow(const QString& folder)
 int DataFolder::tightenModes()
 {
     // Only a folder that is itself open is walked: once it is tightened,
-    // later starts find it private and leave it alone.
+    // later starts find it private and leave it alone. What a user keeps
+    // beside the program's files is not the program's to change.
     bool isFolder = false;
     const QString root = home();
     if (!makeOwnerOnly(QFile::encodeName(root), &isFolder))
         return 0;
-    const int changed = 1 + tightenBelow(root);
+    const int changed = 1 + tightenBelow(root, true);
     appendErrorLog(QStringLiteral("Veri klasörünün izinleri daraltıldı: %1 (yalnız bu hesap okuyabilir; %2 öğe "
                                  "değişti).")
                       .arg(QDir::toNativeSeparators(root))

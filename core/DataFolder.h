@@ -14,11 +14,23 @@ public:
     // creates folders 0700 and files 0600 (umask 077), and an existing
     // folder that other accounts could read is tightened (see below).
     static QString resolve(const QString& commandLineHome);
+    // The folder resolve would choose, without touching it.
+    static QString chosen(const QString& commandLineHome);
+    // Why the folder cannot be the data folder, empty when it can: a file
+    // is no folder; a folder that holds other things and no Database.ini
+    // is someone's own folder (a home folder given by mistake), taken only
+    // when the caller was told it is to become a data folder (isNew).
+    static QString refusalFor(const QString& dir, bool isNew);
+    // Whether a name directly under the data folder is one of the
+    // program's own (its settings, key, folders and their temporary files).
+    static bool isOwnName(const QString& name);
     // Folders and files created by the process from now on: 0700 and 0600.
     static void restrictNewFiles();
     // When the folder lets other accounts in, takes group and other rights
-    // from it and everything below it (symbolic links are not followed)
-    // and notes that in the error log. Returns the number of entries changed.
+    // from it and from the program's own files and folders in it (and
+    // everything below those; symbolic links are not followed), never from
+    // anything else a user keeps there, and notes that in the error log.
+    // Returns the number of entries changed.
     static int tightenModes();
     // One line of Errors/ErrorLog.Txt under the day, the time and the user;
     // the caller masks what must not be written.

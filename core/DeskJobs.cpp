@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 #include <cstdio>
 #include <termios.h>
 #include <unistd.h>
@@ -108,9 +109,34 @@ int runBackup(CommandContext& ctx)
     }
     QString out = ctx.option(QStringLiteral("out"));
     const QString base = QFileInfo(f.DB.connectionString().value(QStringLiteral("file"))).completeBaseName();
-    if (out.isEmpty())
-        out = DataFolder::ensureFolder(QStringLiteral("Backups")) + QLatin1Char('/') + base + QLatin1Char('-') + stamp()
-            + QStringLiteral(".sqlite");
+    std::unique_ptr<QFile> claim;
+    if (out.isEmpty()) {
+        // Two runs in the same second (a cron line and a clerk) take
+        // distinct names: the first free one of STAMP, STAMP-2, ... is
+        // claimed by a marker created exclusively, so that two processes
+        // never pick the same.
+        const QString folder = DataFolder::ensureFolder(QStringLiteral("Backups")) + QLatin1Char('/') + base
+            + QLatin1Char('-') + stamp();
+        for (int n = 1; !claim; ++n) {
+            const QString name = n == 1 ? folder : folder + QLatin1Char('-') + QString::number(n);
+            out = name + QStringLiteral(".sqlite");
+            if (QFileInfo::exists(out) || QFileInfo::exists(name + QStringLiteral("-setup.sqlite")))
+                continue;
+            auto marker = std::make_unique<QFile>(name + QStringLiteral(".claim"));
+            if (marker->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                claim = std::move(marker);
+            else if (!QFileInfo::exists(marker->fileName()))
+                break;   // the folder cannot be written: the copy says why
+        }
+    }
+    struct Unclaim {
+        std::unique_ptr<QFile>& file;
+        ~Unclaim()
+        {
+            if (file)
+                file->remove();
+        }
+    } unclaim{claim};
     const QFileInfo info(out);
     const QString setupOut = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("-setup.")
         + (info.suffix().isEmpty() ? QStringLiteral("sqlite") : info.suffix());

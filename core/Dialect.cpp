@@ -99,6 +99,10 @@ public:
     QString turkishKeyExpr(const QString& expr) const override { return QStringLiteral("TRUPPER(%1)").arg(expr); }
     // BINARY, SQLite's default, compares UTF-8 bytes: code-point order.
     QString codePointOrder(const QString& column) const override { return column; }
+    QString digitsOnlyExpr(const QString& column) const override
+    {
+        return QStringLiteral("(%1 <> '' AND %1 NOT GLOB '*[^0-9]*')").arg(column);
+    }
     DerivedColumnsTrigger derivedColumnsTrigger(const QString& table,
                                                 const QList<QPair<QString, QString>>& assignments) const override
     {
@@ -292,6 +296,10 @@ public:
     QString codePointOrder(const QString& column) const override
     {
         return column + QStringLiteral(" COLLATE \"C\"");
+    }
+    QString digitsOnlyExpr(const QString& column) const override
+    {
+        return QStringLiteral("(%1 ~ '^[0-9]+$')").arg(column);
     }
     DerivedColumnsTrigger derivedColumnsTrigger(const QString&,
                                                 const QList<QPair<QString, QString>>& assignments) const override
@@ -498,6 +506,16 @@ QVariant Dialect::toDb(const QTime& t)
     return codecText(timeOfDayDate(), t);
 }
 
+QDateTime Dialect::wallClock(const QDate& d, const QTime& t)
+{
+    if (!d.isValid() || !t.isValid())
+        return {};
+    const QDateTime local(d, t);
+    if (local.isValid() && local.date() == d && local.time() == t)
+        return local;
+    return QDateTime(d, t, Qt::UTC);
+}
+
 QDateTime Dialect::dateTimeFromDb(const QVariant& v)
 {
     if (v.isNull())
@@ -505,13 +523,22 @@ QDateTime Dialect::dateTimeFromDb(const QVariant& v)
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime();
     if (v.typeId() == QMetaType::QDate)
-        return v.toDate().startOfDay();
+        return wallClock(v.toDate());
+    // The day and the time are read apart and put together on the wall
+    // clock: a stored day is the same day whatever the zone says of it.
     const QString s = v.toString().trimmed();
-    for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm",
-                          "yyyy-MM-dd"}) {
-        const QDateTime dt = QDateTime::fromString(s, QLatin1String(f));
-        if (dt.isValid())
-            return dt;
+    const QDate day = s.size() >= 10 ? QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd")) : QDate();
+    if (day.isValid()) {
+        if (s.size() == 10)
+            return wallClock(day);
+        if (s[10] == u' ' || s[10] == u'T') {
+            const QString rest = s.mid(11);
+            for (const char* f : {"HH:mm:ss", "HH:mm:ss.zzz", "HH:mm"}) {
+                const QTime t = QTime::fromString(rest, QLatin1String(f));
+                if (t.isValid())
+                    return wallClock(day, t);
+            }
+        }
     }
     return QDateTime::fromString(s, Qt::ISODateWithMs);
 }
@@ -555,6 +582,14 @@ QString Dialect::centsExpr(const QString& expr) const
 {
     return isPostgres() ? QStringLiteral("CAST(ROUND(CAST(%1 AS NUMERIC), 2) AS DOUBLE PRECISION)").arg(expr)
                         : QStringLiteral("ROUND(%1, 2)").arg(expr);
+}
+
+QString Dialect::digitsAsIntegerExpr(const QString& expr) const
+{
+    return isPostgres()
+               ? QStringLiteral("(CASE WHEN %1 ~ '^[0-9]{1,9}$' THEN CAST(%1 AS INTEGER) END)").arg(expr)
+               : QStringLiteral("(CASE WHEN %1 <> '' AND %1 NOT GLOB '*[^0-9]*' AND length(%1) <= 9 THEN CAST(%1 AS INTEGER) END)")
+                     .arg(expr);
 }
 
 QString Dialect::dateOnlyExpr(const QString& expr) const
@@ -606,6 +641,13 @@ QStringList Dialect::bulkTransactionSettingsSql() const
     if (isPostgres())
         return {QStringLiteral("SET LOCAL jit = off")};
     return {};
+}
+
+QStringList Dialect::numbersFirstOrder(const QString& column) const
+{
+    const QString digits = digitsOnlyExpr(column);
+    return {QStringLiteral("CASE WHEN %1 THEN 0 ELSE 1 END").arg(digits),
+            QStringLiteral("CASE WHEN %1 THEN CAST(%2 AS NUMERIC) END").arg(digits, column), column};
 }
 
 QString Dialect::transactionLockSql() const

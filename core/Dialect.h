@@ -117,6 +117,13 @@ public:
     // collation orders Turkish letters otherwise; SQLite's own order is
     // already that). For conditions and for the index that serves them.
     virtual QString codePointOrder(const QString& column) const = 0;
+    // Whether a text column holds digits only (a number kept as text: a
+    // member's number, a card number).
+    virtual QString digitsOnlyExpr(const QString& column) const = 0;
+    // The sort keys of a text column in which numbers come in their order
+    // (1, 2, 10, 100) before the other texts in theirs; each key takes the
+    // direction of the sort.
+    QStringList numbersFirstOrder(const QString& column) const;
     QString createCodePointIndexSql(const QString& table, const QString& index, const QString& column) const;
     // A row trigger keeping columns worked out from others of the same row
     // (column, expression over NEW). Where a BEFORE trigger may set NEW it
@@ -143,6 +150,12 @@ public:
     static QVariant toDb(const QDate& d);
     static QVariant toDb(const QTime& t);
     static QDateTime dateTimeFromDb(const QVariant& v);
+    // A calendar day and a time of day as the desk's clock shows them. A
+    // wall-clock time the local zone skipped (Istanbul's summer time began
+    // at midnight in several years up to 1964, so that those days had no
+    // 00:00) is kept on UTC instead of being moved or lost: its day and time
+    // stay what was stored or typed.
+    static QDateTime wallClock(const QDate& d, const QTime& t = QTime(0, 0));
     // The day a time of day kept in a date-time column sits on.
     static QDate timeOfDayDate() { return QDate(1899, 12, 30); }
 
@@ -188,6 +201,9 @@ public:
     // subquery: ID (their place, from 1) and ITEMS (the piece). An empty or
     // null text gives no rows. SQLite reads them through SPLIT_JSON, which
     // every connection of ours registers.
+    // A text expression as a whole number when it is only digits, else null
+    // (never an error for a piece like "x").
+    QString digitsAsIntegerExpr(const QString& expr) const;
     // The day of a date-time expression, at midnight.
     QString dateOnlyExpr(const QString& expr) const;
     QString splitRowsSql(const QString& textExpr, const QString& delimiterLiteral) const;

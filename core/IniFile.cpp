@@ -120,10 +120,18 @@ bool IniFile::save() const
         out += text.toUtf8();
     }
     QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!f.open(QIODevice::WriteOnly)) {
+        m_saveError = f.errorString();
         return false;
+    }
     f.write(out);
-    return f.commit();
+    if (!f.commit()) {
+        // The system's own words: a full disk, a read-only file system.
+        m_saveError = f.errorString();
+        return false;
+    }
+    m_saveError.clear();
+    return true;
 }
 
 bool IniFile::update(const QString& path, const std::function<bool(IniFile&)>& change, QString* why)
@@ -131,7 +139,9 @@ bool IniFile::update(const QString& path, const std::function<bool(IniFile&)>& c
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!lock.tryLock(15000)) {
         if (why)
-            *why = QStringLiteral("dosya kilitlenemedi");
+            *why = lock.error() == QLockFile::LockFailedError
+                ? QStringLiteral("dosya kilitlenemedi; başka bir masa tutuyor")
+                : QStringLiteral("klasörüne yazılamıyor (salt okunur, izin yok ya da disk dolu)");
         return false;
     }
     IniFile ini(path);
@@ -144,7 +154,7 @@ bool IniFile::update(const QString& path, const std::function<bool(IniFile&)>& c
         return true;
     if (!ini.save()) {
         if (why)
-            *why = QStringLiteral("dosya yazılamadı");
+            *why = QStringLiteral("dosya yazılamadı: ") + ini.saveError();
         return false;
     }
     return true;

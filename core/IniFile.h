@@ -34,6 +34,8 @@ public:
     // The file was there when it was loaded.
     bool existed() const { return m_existed; }
     const QString& loadError() const { return m_loadError; }
+    // Why the last save failed, in the system's words.
+    const QString& saveError() const { return m_saveError; }
 
     std::optional<QString> value(const QString& section, const QString& key) const;
     void setValue(const QString& section, const QString& key, const QString& value);
@@ -58,6 +60,7 @@ private:
     bool m_existed = false;
     bool m_crlf = false; // lines end as they did when read
     QString m_loadError;
+    mutable QString m_saveError;
 };
 
 } // namespace morvian

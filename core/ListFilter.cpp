@@ -1,4 +1,5 @@
 #include "ListFilter.h"
+#include "Dialect.h"
 #include "TypedDate.h"
 
 #include <QLocale>
@@ -119,7 +120,7 @@ struct DateValue {
 std::optional<DateValue> dateValue(const QVariant& v)
 {
     if (v.typeId() == QMetaType::QDate)
-        return v.toDate().isValid() ? std::optional<DateValue>({v.toDate().startOfDay(), false}) : std::nullopt;
+        return v.toDate().isValid() ? std::optional<DateValue>({Dialect::wallClock(v.toDate()), false}) : std::nullopt;
     if (v.typeId() == QMetaType::QDateTime) {
         const QDateTime dt = v.toDateTime();
         if (!dt.isValid())

@@ -1,6 +1,7 @@
 #pragma once
-// Every message, question and input box of the program goes through one
-// prompt interface: the desk gets dialogs, tests get scripted answers.
+// Every message, question, input box and file choice of the program goes
+// through one prompt interface: the desk gets dialogs, tests get scripted
+// answers.
 #include <QString>
 #include <QStringList>
 #include <exception>
@@ -28,12 +29,29 @@ struct MessageRequest {
     bool systemBox = false;  // plain Yes/No/Cancel system box (AskYesNoCancel)
 };
 
+// A file or folder to choose: one to read, a name to write to, or a folder.
+enum class FileChoiceKind { Open, Save, Folder };
+struct FileRequest {
+    FileChoiceKind kind = FileChoiceKind::Open;
+    QString caption;   // as shown (translated when a translation exists)
+    QString filter;    // "Resimler (*.png *.jpg);;Metin (*.txt)"; none for a folder
+    QString start;     // the folder or file proposed; empty: wherever the last choice was
+};
+
 class Prompt {
 public:
     virtual ~Prompt() = default;
     virtual PromptAnswer message(const MessageRequest& request) = 0;
     // Returns false when the user cancelled.
     virtual bool askText(const QString& caption, const QString& label, QString& value, bool secret) = 0;
+    // The path chosen; false when the user cancelled (a prompt with nobody
+    // to ask chooses nothing).
+    virtual bool chooseFile(const FileRequest& request, QString& path)
+    {
+        (void)request;
+        (void)path;
+        return false;
+    }
     // Wait window: non-blocking, text shown until closed.
     virtual void showWait(const QString& text) = 0;
     virtual void setWaitText(const QString& text) = 0;

@@ -156,22 +156,41 @@ QString Secrets::seal(const QString& plain)
     return *sealed;
 }
 
-std::optional<QString> Secrets::unseal(const QString& stored)
+std::optional<QString> Secrets::unseal(const QString& stored) { return tryUnseal(stored, nullptr); }
+
+std::optional<QString> Secrets::tryUnseal(const QString& stored, QString* why)
 {
     if (!isSealed(stored))
         return stored;
-    QString why;
-    const QByteArray key = loadKey(&why);
+    initSodium();
+    QString reason;
+    const QString path = keyFile();
+    QByteArray key;
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        reason = QStringLiteral("Anahtar dosyası yok: %1. Mühürlü şifreler yalnız onunla açılır; anahtarı yedeğinden geri "
+                                "koyun ya da şifreleri yeniden girin.")
+                     .arg(path);
+    else
+        key = readKey(path, &reason);
     const QByteArray raw = QByteArray::fromBase64(stored.mid(5).toLatin1());
-    if (key.isEmpty() || raw.size() < int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
+    if (!key.isEmpty() && raw.size() < int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
+        reason = QStringLiteral("Mühürlü değer bozuk (anahtar dosyası %1).").arg(path);
+    if (!reason.isEmpty()) {
+        if (why)
+            *why = reason;
         return std::nullopt;
+    }
     const auto* nonce = reinterpret_cast<const unsigned char*>(raw.constData());
     const int clen = raw.size() - crypto_secretbox_NONCEBYTES;
     QByteArray plain(clen - crypto_secretbox_MACBYTES, Qt::Uninitialized);
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
                                    clen, nonce, reinterpret_cast<const unsigned char*>(key.constData()))
-        != 0)
+        != 0) {
+        if (why)
+            *why = QStringLiteral("Mühürlü değer anahtar dosyası %1 ile açılamadı (anahtar değişmiş ya da değer bozuk).")
+                       .arg(path);
         return std::nullopt;
+    }
     return QString::fromUtf8(plain);
 }
 

@@ -23,7 +23,12 @@ public:
     static std::optional<QString> trySeal(const QString& plain, QString* why = nullptr);
     // Sealed values are opened; an unsealed value is returned as it is.
     // std::nullopt when a sealed value cannot be opened (wrong key, damage).
+    // Never makes a key: a key file that is missing while sealed values
+    // exist is not replaced (the values would be lost for good).
     static std::optional<QString> unseal(const QString& stored);
+    // The same with the reason when it cannot: the key file missing or
+    // damaged (named), or the value not opened by the key.
+    static std::optional<QString> tryUnseal(const QString& stored, QString* why);
 
     static QString hashPassword(const QString& password);
     static bool isPasswordHash(const QString& stored);

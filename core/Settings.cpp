@@ -138,6 +138,14 @@ QString DatabaseIniPath(int code)
     return DataFolder::findCaseInsensitive(DataFolder::home(), name);
 }
 
+static bool& databaseIniLeftAlone()
+{
+    static bool on = false;
+    return on;
+}
+
+void LeaveDatabaseIniAlone(bool on) { databaseIniLeftAlone() = on; }
+
 void ReadDatabaseIni(int moduleCode, const QString& section, const QString& key, const QString& def, QString& value)
 {
     const QString s = section.isEmpty() ? QStringLiteral("XXX") : section;
@@ -155,6 +163,8 @@ void ReadDatabaseIni(int moduleCode, const QString& section, const QString& key,
     // The file documents every key that was asked for. Under the file's lock
     // and on a fresh read: another desk may have written the key meanwhile.
     value = def;
+    if (databaseIniLeftAlone())
+        return;
     IniFile::update(ini.path(), [&](IniFile& now) {
         if (const auto v = now.value(s, k)) {
             value = *v;
@@ -174,6 +184,8 @@ QString ReadDatabaseIniStr(int moduleCode, const QString& section, const QString
 
 bool WriteDatabaseIni(int moduleCode, const QString& section, const QString& key, const QString& value)
 {
+    if (databaseIniLeftAlone())
+        return false;
     return IniFile::update(DatabaseIniPath(moduleCode), [&](IniFile& ini) {
         ini.setValue(section.isEmpty() ? QStringLiteral("XXX") : section, key.isEmpty() ? QStringLiteral("XXX") : key,
                      value);

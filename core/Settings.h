@@ -39,6 +39,9 @@ bool WriteDatabaseIni(int moduleCode, const QString& section, const QString& key
 QString DatabaseIniPath(int moduleCode);
 // Why the file cannot be read, empty when it can (or does not exist yet).
 QString DatabaseIniProblem(int moduleCode);
+// While on, Database.ini is neither written nor given its missing keys: a
+// damaged file stays as it was found, for the administrator to mend.
+void LeaveDatabaseIniAlone(bool on);
 
 // The settings cache of the connection's desk (nothing when it has none).
 void ConfigCacheAdd(TMorvianDB& db, const QString& section, const QString& key, const QString& value);

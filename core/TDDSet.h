@@ -80,6 +80,10 @@ public:
     // The select text came from data: it is opened with the connection held
     // to reading (see ReadOnlyScope).
     bool eReadOnlySql = false;
+    // Inserted rows are audited too (with their columns, secrets left out),
+    // not only changes and deletions: for tables whose every change must be
+    // traceable to who made it (users, groups and their rights).
+    bool eLogInserts = false;
     // Values bound to the "?" placeholders of each condition, in order.
     QVariantList eFilterParams;
     QVariantList eFilterUserParams;
@@ -235,6 +239,7 @@ private:
     [[noreturn]] void failWrite(const SqlError& e);
     void writeChangeLog(TMorvianDB& db, const Row& r, const QStringList& changed);
     void writeDeleteLog(TMorvianDB& db, const Row& r);
+    void writeInsertLog(TMorvianDB& db, const Row& r);
     void writeLogRow(TMorvianDB& db, const QString& op, const QString& table, const QString& key,
                      const QString& change, const QString& contents);
     QStringList changedFields(const Row& r) const;

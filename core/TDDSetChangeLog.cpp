@@ -5,6 +5,8 @@
 #include "Settings.h"
 #include "TDDSet.h"
 
+#include <functional>
+
 namespace morvian {
 
 using schema::FieldKind;
@@ -69,20 +71,38 @@ void TDDSet::writeChangeLog(TMorvianDB& db, const Row& r, const QStringList& cha
                 clean(change.left(100)), clean(contents));
 }
 
+// The loggable columns of a row, one "NAME : value" line each.
+static QString rowContents(const QList<TField>& fields, const QVariantList& values, const QString& table,
+                           const std::function<QString(const QVariant&)>& text)
+{
+    QString contents;
+    for (int i = 0; i < fields.size(); ++i) {
+        const TField& f = fields[i];
+        if (!loggable(f, table))
+            continue;
+        contents += padName(f.name) + QStringLiteral(": ") + text(values.value(i)) + QLatin1Char('\r');
+    }
+    return contents;
+}
+
 void TDDSet::writeDeleteLog(TMorvianDB& db, const Row& r)
 {
     if (db.eUserCode.isEmpty())
         return;
     const QString table = TableNameFind();
-    QString contents;
-    for (int i = 0; i < m_fields.size(); ++i) {
-        const TField& f = m_fields[i];
-        if (!loggable(f, table))
-            continue;
-        contents += padName(f.name) + QStringLiteral(": ") + valueAsText(r.values.value(i)) + QLatin1Char('\r');
-    }
+    QString contents = rowContents(m_fields, r.values, table, [this](const QVariant& v) { return valueAsText(v); });
     contents.replace(QLatin1Char('\''), QLatin1Char(' '));
     writeLogRow(db, QStringLiteral("SIL"), table.left(50), valueAsText(r.values.value(0)).left(25), QStringLiteral("BD"),
+                clean(contents));
+}
+
+void TDDSet::writeInsertLog(TMorvianDB& db, const Row& r)
+{
+    if (!eLogInserts || db.eUserCode.isEmpty())
+        return;
+    const QString table = TableNameFind();
+    const QString contents = rowContents(m_fields, r.values, table, [this](const QVariant& v) { return valueAsText(v); });
+    writeLogRow(db, QStringLiteral("EKLE"), table.left(50), valueAsText(r.values.value(0)).left(25), QStringLiteral("BE"),
                 clean(contents));
 }
 

@@ -25,6 +25,7 @@ SqlError TDDSet::applyPending(TMorvianDB& db)
             const SqlError e = writeRow(db, m_rows[row], true, {});
             if (e.isError())
                 return e;
+            writeInsertLog(db, m_rows[row]);
         }
         m_applied.inserted << m_pending.inserted.takeFirst();
     }

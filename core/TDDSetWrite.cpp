@@ -458,6 +458,8 @@ void TDDSet::post()
             e = writeRow(*conn, r, inserting, changed);
             if (!e.isError() && !inserting)
                 writeChangeLog(*conn, r, changed);
+            if (!e.isError() && inserting)
+                writeInsertLog(*conn, r);
             if (!e.isError() && !tx.commit())
                 e = conn->lastError();
         }

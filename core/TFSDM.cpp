@@ -26,6 +26,11 @@
 
 namespace morvian {
 
+namespace {
+// The embedded company database of a data folder (relative to it).
+const QString kEmbeddedDatabase = QStringLiteral("DB/MORVIAN.sqlite");
+} // namespace
+
 TFSDM::TFSDM(QObject* parent)
     : QObject(parent), DB(QStringLiteral("DB")), DBEnt(QStringLiteral("DBEnt")), DBSetup(QStringLiteral("DBSetup"))
 {
@@ -64,19 +69,66 @@ void TFSDM::DataModuleDestroy()
 
 // ---------------------------------------------------------------- connection
 
+bool TFSDM::embeddedDatabaseExists()
+{
+    const QFileInfo f(DataFolder::path(kEmbeddedDatabase));
+    return f.isFile() && f.size() > 0;
+}
+
+QString TFSDM::embeddedDatabaseProblem() const
+{
+    if (params.serverMode || !explicitConnectionString.isEmpty())
+        return QString();
+    QString file = chosenDatabaseName.isEmpty() ? params.databaseName : chosenDatabaseName;
+    file.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (file.isEmpty())
+        return QString();
+    const QFileInfo f(file.startsWith(QLatin1Char('/')) ? file : DataFolder::path(file));
+    // A file that exists but holds nothing is a lost database (a disk that
+    // filled up, a copy cut short), never one to start again empty.
+    if (!f.exists() || f.size() > 0)
+        return QString();
+    return QStringLiteral("Şirket veritabanı boş (0 bayt): %1. Veriler kaybolmuş olabilir; program dosyaya dokunmadı. "
+                          "Masayı kapatıp veritabanını yedeğinden geri yükleyin.")
+        .arg(QDir::toNativeSeparators(f.absoluteFilePath()));
+}
+
+bool TFSDM::settingsFileIsEmpty(int moduleCode)
+{
+    IniFile ini(DatabaseIniPath(moduleCode));
+    return QFile::exists(ini.path()) && ini.load() && ini.sections().isEmpty();
+}
+
 void TFSDM::LoadConnectionParams()
 {
+    if (m_keepEmbedded) {
+        // A damaged settings file is neither read nor written: the desk
+        // stays on the embedded database it was made for.
+        params = ConnectionParams();
+        params.serverMode = false;
+        params.databaseName = kEmbeddedDatabase;
+        m_password.clear();
+        session.ProgramDateFlag = params.programDateFlag;
+        return;
+    }
     // A new data folder starts on its embedded database. Both keys are
     // written at once under the file's lock, so a second desk starting at
     // the same moment never sees a file without them.
-    if (!QFile::exists(DatabaseIniPath(session.ModuleCode)))
-        IniFile::update(DatabaseIniPath(session.ModuleCode), [this](IniFile& ini) {
-            if (ini.existed())
-                return false;
-            ini.setValue(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0"));
-            ini.setValue(session.ModuleName, QStringLiteral("Veri Tabanı Dosyası"), QStringLiteral("DB/MORVIAN.sqlite"));
-            return true;
-        });
+    m_settingsWriteError.clear();
+    m_keyProblem.clear();
+    if (!QFile::exists(DatabaseIniPath(session.ModuleCode))
+        && !IniFile::update(
+            DatabaseIniPath(session.ModuleCode),
+            [this](IniFile& ini) {
+                if (ini.existed())
+                    return false;
+                ini.setValue(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0"));
+                ini.setValue(session.ModuleName, QStringLiteral("Veri Tabanı Dosyası"), kEmbeddedDatabase);
+                return true;
+            },
+            &m_settingsWriteError)
+        && m_settingsWriteError.isEmpty())
+        m_settingsWriteError = QStringLiteral("dosya yazılamadı");
     params.serverMode = ReadDatabaseIniStr(session.ModuleCode, QStringLiteral("Database"), QStringLiteral("SQL Server 2000"),
                                            QStringLiteral("1"))
         == QLatin1String("1");
@@ -87,7 +139,7 @@ void TFSDM::LoadConnectionParams()
         // it is sealed like the other one.
         const QString stored = ReadDatabaseIniStr(session.ModuleCode, QStringLiteral("SQL Server Params"),
                                                   QStringLiteral("Numeric Pswd Encrypted"), QString());
-        m_password = Secrets::unseal(stored).value_or(QString());
+        m_password = Secrets::tryUnseal(stored, &m_keyProblem).value_or(QString());
         if (!stored.isEmpty() && !Secrets::isSealed(stored))
             WriteDatabaseIni(session.ModuleCode, QStringLiteral("SQL Server Params"), QStringLiteral("Numeric Pswd Encrypted"),
                              Secrets::seal(m_password));
@@ -119,7 +171,11 @@ QString TFSDM::ReadDbPassword()
         const QString older = ReadDatabaseIniStr(session.ModuleCode, QStringLiteral("SQL Server Params"),
                                                  QStringLiteral("Numeric Pswd Encrypted"), QString());
         if (!older.isEmpty()) {
-            const QString plain = Secrets::unseal(older).value_or(QString());
+            const std::optional<QString> opened = Secrets::tryUnseal(older, &m_keyProblem);
+            // A value the key cannot open is kept as it is, never re-sealed empty.
+            if (!opened)
+                return QString();
+            const QString plain = *opened;
             WriteDatabaseIni(session.ModuleCode, QStringLiteral("SQL Server Params"), QStringLiteral("Pswd Encrypted"), Secrets::seal(plain));
             // The clear value is not kept beside its sealed copy.
             WriteDatabaseIni(session.ModuleCode, QStringLiteral("SQL Server Params"), QStringLiteral("Numeric Pswd Encrypted"), QString());
@@ -129,7 +185,7 @@ QString TFSDM::ReadDbPassword()
         // A clear value found in the file is read once and sealed.
         WriteDatabaseIni(session.ModuleCode, QStringLiteral("SQL Server Params"), QStringLiteral("Pswd Encrypted"), Secrets::seal(stored));
     }
-    return Secrets::unseal(stored).value_or(QString());
+    return Secrets::tryUnseal(stored, &m_keyProblem).value_or(QString());
 }
 
 QString TFSDM::FindLocalInstance()
@@ -358,16 +414,50 @@ bool TFSDM::DataModuleCreate()
     settings.on = true;
 
     // Connection parameters; a damaged settings file is reported and
-    // left alone rather than read as a new one.
-    if (const QString problem = DatabaseIniProblem(session.ModuleCode); !problem.isEmpty()) {
-        ShowMsg(problem);
-        return false;
+    // left alone rather than read as a new one. Beside the embedded
+    // database it was written for, the desk goes on working there.
+    m_keepEmbedded = false;
+    LeaveDatabaseIniAlone(false);
+    const QString problem = DatabaseIniProblem(session.ModuleCode);
+    const bool emptySettings = problem.isEmpty() && settingsFileIsEmpty(session.ModuleCode);
+    if (!problem.isEmpty() || emptySettings) {
+        if (!embeddedDatabaseExists()) {
+            if (!problem.isEmpty()) {
+                ShowMsg(problem);
+                return false;
+            }
+        } else {
+            m_keepEmbedded = explicitConnectionString.isEmpty();
+            LeaveDatabaseIniAlone(true);
+            ShowMsg(QStringLiteral("Ayar dosyası bozulmuş: %1 (%2). Masa gömülü veritabanında (%3) çalışmaya devam "
+                                   "ediyor; ayar dosyası olduğu gibi bırakıldı, düzeltin ya da yedeğinden geri alın.")
+                        .arg(QDir::toNativeSeparators(DatabaseIniPath(session.ModuleCode)),
+                             problem.isEmpty() ? QStringLiteral("boş") : QStringLiteral("bir ayar dosyası değil"),
+                             QDir::toNativeSeparators(DataFolder::path(kEmbeddedDatabase))));
+        }
     }
     LoadConnectionParams();
+    // A settings file that could not be made says why, not that a
+    // connection parameter is missing.
+    if (!m_settingsWriteError.isEmpty()) {
+        ShowMsg(QStringLiteral("Ayar dosyası yazılamadı: %1 (%2).")
+                    .arg(QDir::toNativeSeparators(DatabaseIniPath(session.ModuleCode)), m_settingsWriteError));
+        return false;
+    }
+    // A sealed password the key cannot open names the key file, rather than
+    // the server refusing an empty password.
+    if (params.serverMode && explicitConnectionString.isEmpty() && !m_keyProblem.isEmpty()) {
+        ShowMsg(QStringLiteral("Veritabanı şifresi açılamadı: ") + m_keyProblem);
+        return false;
+    }
     const QString missing = MissingConnectionParameter();
     if (explicitConnectionString.isEmpty() && !missing.isEmpty() && !openDatabaseChoice) {
         ShowMsg(QStringLiteral("Veritabanı bağlantı bilgisi eksik: \"%1\" (Database.ini, \"SQL Server Params\").")
                     .arg(missing));
+        return false;
+    }
+    if (const QString damaged = embeddedDatabaseProblem(); !damaged.isEmpty()) {
+        ShowMsg(damaged);
         return false;
     }
     if (!DB.open()) {

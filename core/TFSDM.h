@@ -69,6 +69,16 @@ private:
     void DBEntBeforeConnect(TMorvianDB& c);
     void DBEntAfterConnect(TMorvianDB& c);
     void DBSetupBeforeConnect(TMorvianDB& c);
+    // The embedded company database of the data folder is there and holds
+    // something; the settings file has nothing in it.
+    static bool embeddedDatabaseExists();
+    static bool settingsFileIsEmpty(int moduleCode);
+    // Why the embedded database file cannot be opened as it is (empty when
+    // it can, or when the desk works on a server).
+    QString embeddedDatabaseProblem() const;
+    bool m_keepEmbedded = false;
+    QString m_settingsWriteError;
+    QString m_keyProblem;           // why a sealed password in the settings could not be opened   // why a new settings file could not be written   // the settings file is damaged: stay on DB/MORVIAN.sqlite
     QString m_password;
     QString m_transLogId;
     QString m_slowText;

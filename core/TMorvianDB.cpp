@@ -1,4 +1,5 @@
 #include "TMorvianDB.h"
+#include "QueryValue.h"
 
 #include <atomic>
 #include "DataFolder.h"
@@ -354,7 +355,7 @@ SqlResult TMorvianDB::runOnce(const QString& sql, const QVariantList& binds, boo
                 QVariantList row;
                 row.reserve(n);
                 for (int i = 0; i < n; ++i)
-                    row << q->value(i);
+                    row << queryValue(*q, i);
                 r.rows << row;
             }
         }

@@ -3,6 +3,7 @@
 // connection is needed for something else.
 #include "TMorvianDB.h"
 #include "TMorvianDBCount.h"
+#include "QueryValue.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -19,7 +20,7 @@ class QueryCursor final : public SqlCursor {
 public:
     explicit QueryCursor(std::unique_ptr<QSqlQuery> q) : m_q(std::move(q)), m_record(m_q->record()) {}
     bool next() override { return m_q->next(); }
-    QVariant value(int column) const override { return m_q->value(column); }
+    QVariant value(int column) const override { return queryValue(*m_q, column); }
     int columnCount() const override { return m_record.count(); }
     QString columnName(int column) const override { return m_record.fieldName(column); }
     QMetaType columnType(int column) const override { return m_record.field(column).metaType(); }

@@ -111,13 +111,13 @@ std::optional<TypedDateTime> ParseTypedDateTime(const QString& text)
         const auto d = parseDate(s);
         if (!d)
             return std::nullopt;
-        return TypedDateTime{d->startOfDay(), true, false};
+        return TypedDateTime{Dialect::wallClock(*d), true, false};
     }
     const auto d = parseDate(QStringView(s).left(split));
     const auto t = parseTime(QStringView(s).mid(split + 1));
     if (!d || !t)
         return std::nullopt;
-    return TypedDateTime{QDateTime(*d, *t), true, true};
+    return TypedDateTime{Dialect::wallClock(*d, *t), true, true};
 }
 
 QDateTime ParseTypedDate(const QString& text)

@@ -1,4 +1,5 @@
 #include "BankRateWindow.h"
+#include "framework/DateBoxes.h"
 #include "framework/Desk.h"
 
 #include "BulletinReader.h"
@@ -20,7 +21,7 @@ BankRateWindow::BankRateWindow(const QString& caption, QWidget* parent) : TFormM
 {
     setWindowTitle(caption);
     auto* top = new QHBoxLayout;
-    dtp1 = new QDateEdit(appClock().today(), this);
+    dtp1 = new DateBox(appClock().today(), this);
     dtp1->setObjectName(QStringLiteral("dtp1"));
     dtp1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     dtp1->setCalendarPopup(true);

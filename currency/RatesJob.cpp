@@ -5,6 +5,7 @@
 #include "RateSettings.h"
 #include "RateTransfer.h"
 #include "core/Clock.h"
+#include "core/CommandValues.h"
 #include "core/Commands.h"
 #include "core/TFSDM.h"
 
@@ -16,9 +17,10 @@ int runRates(CommandContext& ctx)
 {
     QDate day = appClock().today();
     if (ctx.isSet(QStringLiteral("date"))) {
-        day = QDate::fromString(ctx.option(QStringLiteral("date")), Qt::ISODate);
+        day = DateOption(ctx.option(QStringLiteral("date")));
         if (!day.isValid()) {
-            ctx.progress(QStringLiteral("rates: --date wants yyyy-MM-dd, not '%1'").arg(ctx.option(QStringLiteral("date"))));
+            ctx.progress(QStringLiteral("rates: --date wants a whole day as yyyy-MM-dd, not '%1'")
+                             .arg(QuotedOption(ctx.option(QStringLiteral("date")))));
             return CommandFault;
         }
     }

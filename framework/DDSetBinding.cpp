@@ -4,6 +4,7 @@
 
 #include "DDSetModel.h"
 #include "DisplayFormat.h"
+#include "core/Dialect.h"
 #include "core/Formats.h"
 #include "core/Money.h"
 #include "core/Prompt.h"
@@ -50,8 +51,27 @@ double spinBoxNumber(const TField* f, const QVariant& v)
 }
 
 // A date edit cannot be empty; its lowest value stands for "no date" and
-// shows as a blank.
-const QDateTime kNoDate(QDate(1900, 1, 1), QTime(0, 0));
+// shows as a blank. A day, not a moment: a date edit keeps its value in
+// UTC, so a local midnight set as its date-time would show the day before
+// east of Greenwich.
+const QDate kNoDate(1900, 1, 1);
+
+// The value a date, time or date-time edit holds, on the wall clock. Qt's
+// date and time edits keep UTC, its date-time edit the local zone; neither
+// is converted here, only the day and the time of day are read.
+QDateTime editValue(const QDateTimeEdit* d)
+{
+    if (qobject_cast<const QTimeEdit*>(d))
+        return Dialect::wallClock(DisplayFormat::timeOfDayDate(), d->time());
+    if (qobject_cast<const QDateEdit*>(d))
+        return Dialect::wallClock(d->date());
+    return Dialect::wallClock(d->date(), d->time());
+}
+
+bool isEmptyEdit(const QDateTimeEdit* d)
+{
+    return !d->specialValueText().isEmpty() && d->date() == d->minimumDate() && !qobject_cast<const QTimeEdit*>(d);
+}
 
 // The user property of an editor whose class asks to be bound through it
 // (Q_CLASSINFO("BindUserProperty", "yes")), with a notify signal; invalid
@@ -235,7 +255,7 @@ void DDSetBinding::connectControl(Bound& b)
         connect(e, &QLineEdit::textEdited, this, [this, e](const QString& text) {
             const Bound* b = find(e);
             const TField* f = b && m_ds ? m_ds->field(b->field) : nullptr;
-            if (!f)
+            if (!f || e->property(kWritesWhenFinished).toBool())
                 return;
             if (f->secret) {
                 // Nothing typed means the secret stays as it was.
@@ -289,19 +309,15 @@ void DDSetBinding::connectControl(Bound& b)
             d->setDisplayFormat(qobject_cast<QDateEdit*>(d)
                                     ? ProcessFormats::shortDateFormat()
                                     : ProcessFormats::shortDateFormat() + QStringLiteral(" HH:mm"));
+            // The wall clock in UTC has no gaps: every stored time can be shown.
+            if (!qobject_cast<QDateEdit*>(d))
+                d->setTimeSpec(Qt::UTC);
             d->setCalendarPopup(true);
-            d->setMinimumDateTime(kNoDate);
+            d->setMinimumDate(kNoDate);
             d->setSpecialValueText(QStringLiteral(" "));
         }
-        connect(d, &QDateTimeEdit::dateTimeChanged, this, [this, d](const QDateTime& dt) {
-            if (!d->specialValueText().isEmpty() && dt == d->minimumDateTime())
-                write(d, QVariant());
-            else if (qobject_cast<QTimeEdit*>(d))
-                write(d, QDateTime(DisplayFormat::timeOfDayDate(), dt.time()));
-            else if (qobject_cast<QDateEdit*>(d))
-                write(d, dt.date().startOfDay());
-            else
-                write(d, dt);
+        connect(d, &QDateTimeEdit::dateTimeChanged, this, [this, d] {
+            write(d, isEmptyEdit(d) ? QVariant() : QVariant(editValue(d)));
         });
         break;
     }
@@ -402,10 +418,12 @@ void DDSetBinding::load(Bound& b)
         const QDateTime dt = isNull ? QDateTime() : DisplayFormat::toDateTime(v);
         if (qobject_cast<QTimeEdit*>(d))
             d->setTime(dt.isValid() ? dt.time() : QTime(0, 0));
-        else if (!dt.isValid() || dt < d->minimumDateTime())
-            d->setDateTime(d->minimumDateTime());
+        else if (!dt.isValid() || dt.date() < d->minimumDate())
+            d->setDate(d->minimumDate());
+        else if (qobject_cast<QDateEdit*>(d))
+            d->setDate(dt.date());
         else
-            d->setDateTime(dt);
+            d->setDateTime(QDateTime(dt.date(), dt.time(), d->timeSpec()));
         break;
     }
     case Kind::Combo: {
@@ -537,7 +555,9 @@ void DDSetBinding::lineEditFinished(QWidget* control)
     Bound* b = find(control);
     auto* e = qobject_cast<QLineEdit*>(control);
     const TField* f = b && m_ds ? m_ds->field(b->field) : nullptr;
-    if (!b || !e || !f || f->secret || e->isReadOnly())
+    // The write under way asks (its message takes the focus away, which
+    // ends the edit again): the same text is not written, nor refused, twice.
+    if (!b || !e || !f || f->secret || e->isReadOnly() || m_writing == control)
         return;
     const QString typed = e->text();
     bool ok = false;

@@ -14,6 +14,12 @@
 // "yes") and a user property with a notify signal (the field's value goes in
 // and out through that property). A grid
 // can be bound too, so that its current row and the dataset's stay together.
+//
+// A line edit writes on every key by default. One whose value is checked
+// only as a whole (a number another row may already hold, where the first
+// keys of a free number could be someone's) carries the property
+// kWritesWhenFinished: it writes when the edit ends (Enter, which a card
+// reader sends at the end of its line, or leaving the box).
 #include "core/TDDSet.h"
 
 #include <QList>
@@ -25,6 +31,8 @@ class QComboBox;
 class QWidget;
 
 namespace morvian {
+
+inline constexpr const char* kWritesWhenFinished = "writesWhenFinished";
 
 class DDSetBinding : public QObject {
     Q_OBJECT

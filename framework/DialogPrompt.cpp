@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -127,6 +128,24 @@ void DialogPrompt::setBusy(bool on)
         QApplication::restoreOverrideCursor();
         TFLoadingForm::CloseWait();
     }
+}
+
+bool DialogPrompt::chooseFile(const FileRequest& r, QString& path)
+{
+    ArrowWhileAsking arrow(m_busy > 0);
+    QWidget* parent = QApplication::activeWindow();
+    switch (r.kind) {
+    case FileChoiceKind::Open:
+        path = QFileDialog::getOpenFileName(parent, r.caption, r.start, r.filter);
+        break;
+    case FileChoiceKind::Save:
+        path = QFileDialog::getSaveFileName(parent, r.caption, r.start, r.filter);
+        break;
+    case FileChoiceKind::Folder:
+        path = QFileDialog::getExistingDirectory(parent, r.caption, r.start);
+        break;
+    }
+    return !path.isEmpty();
 }
 
 } // namespace morvian

@@ -284,13 +284,40 @@ QList<SortColumn> StdListQuery::sortForClick(int logical) const
     return next;
 }
 
+namespace {
+
+// The ORDER BY of a click on the headers: a text column of the table sorts
+// the numbers it holds as numbers (member and card numbers are texts), on
+// both engines alike.
+QString listSortText(const TDDSet& grid, const QList<SortColumn>& columns)
+{
+    const TMorvianDB* db = grid.connection();
+    QStringList parts;
+    for (const SortColumn& c : columns) {
+        const QString plain = BuildSortText({c});
+        if (plain.isEmpty())
+            continue;
+        const TField* f = grid.field(c.field);
+        if (!db || !f || f->kind != schema::FieldKind::Text) {
+            parts << plain;
+            continue;
+        }
+        const QString column = db->dialect().id(c.field.toUpper());
+        for (const QString& key : db->dialect().numbersFirstOrder(column))
+            parts << key + (c.descending ? QStringLiteral(" DESC") : QString());
+    }
+    return parts.join(QLatin1Char(','));
+}
+
+} // namespace
+
 bool StdListQuery::sortBy(const QList<SortColumn>& columns)
 {
-    const QString text = BuildSortText(columns);
+    TDDSet* grid = m_window.gridDataSet();
+    const QString text = listSortText(*grid, columns);
     if (text.isEmpty())
         return false;
     m_sort = columns;
-    TDDSet* grid = m_window.gridDataSet();
     if (!grid->isActive())
         m_window.Filitrele();
     grid->close();

@@ -216,6 +216,14 @@ public:
     void ACogaltExecute();     // Çoğalt: a new record copied from the current one
     void ASecExecute();        // Seç: hand the current record's key to the opener
     void KapatExecute();       // Kapat: leave the page, or close the window on the list
+    // Kapat under the keep-in-memory setting: pending edits asked about (as
+    // closing does), typed passwords forgotten, the tab removed, then hidden.
+    void HideToKeep();
+    // Saves or cancels what is being edited, asking as closing does; false
+    // when the clerk chose to stay.
+    bool SettlePendingEdits();
+    // Clears every masked line edit of the window.
+    void ForgetTypedSecrets();
     // An open cell or field editor hands its value over (the focus leaves
     // it and comes back).
     void HandOverFocusedEditor() override;

@@ -1,6 +1,7 @@
 // The frame of the standard table window: its actions, the caption bar,
 // the standard and navigation bars, the date bar and the list page.
 #include "TFStdDev.h"
+#include "DateBoxes.h"
 
 #include "TFStdDevParts.h"
 
@@ -339,7 +340,7 @@ void TFStdDev::ensureDateBar()
     buHafta->setText(QStringLiteral("Bu Hafta"));
     connect(buHafta, &QToolButton::clicked, this, [this] { IgnoreAbort([this] { SetDatePeriod(DatePeriod::ThisWeek); }); });
     auto makeDate = [this](const char* name) {
-        auto* d = new QDateEdit(PStdT);
+        auto* d = new DateBox(PStdT);
         d->setObjectName(QLatin1String(name));
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));

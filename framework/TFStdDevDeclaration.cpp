@@ -1,6 +1,7 @@
 // A standard table window built from its declaration: the list's table,
 // columns, lookups and the record page's editors.
 #include "TFStdDev.h"
+#include "DateBoxes.h"
 
 #include "DDSetBinding.h"
 #include "DDSetModel.h"
@@ -128,19 +129,19 @@ QWidget* makeEditor(StdEditor kind, const StdColumn& c, QWidget* parent)
     }
     case StdEditor::Check: return new QCheckBox(parent);
     case StdEditor::Date: {
-        auto* d = new QDateEdit(parent);
+        auto* d = new DateBox(parent);
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         return d;
     }
     case StdEditor::DateTime: {
-        auto* d = new QDateTimeEdit(parent);
+        auto* d = new DateTimeBox(parent);
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
         return d;
     }
     case StdEditor::Time: {
-        auto* t = new QTimeEdit(parent);
+        auto* t = new TimeBox(parent);
         t->setDisplayFormat(QStringLiteral("HH:mm"));
         return t;
     }

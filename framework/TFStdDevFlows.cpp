@@ -208,7 +208,7 @@ void TFStdDev::KapatExecute()
         if (Modal)
             done(QDialog::Rejected);
         else if (stddev::keepInMemory())
-            hide();
+            HideToKeep();
         else
             close();
         break;
@@ -234,20 +234,12 @@ void TFStdDev::reject()
     }
 }
 
-void TFStdDev::closeEvent(QCloseEvent* e)
+bool TFStdDev::SettlePendingEdits()
 {
-    // The dialog's own close event would run reject(), which is Kapat, which
-    // closes again: the nested close is refused and the window never goes.
-    if (m_closing) {
-        QWidget::closeEvent(e);
-        return;
-    }
     try {
         if (currentPage() == 1 && tDBG->isModified()) {
-            if (!Confirm(QStringLiteral("Kaydetmeden kapatıyorsunuz. Emin misiniz?"))) {
-                e->ignore();
-                return;
-            }
+            if (!Confirm(QStringLiteral("Kaydetmeden kapatıyorsunuz. Emin misiniz?")))
+                return false;
             tDBG->cancel();
         }
         if (tDBG->isActive() && tDBG->state() != DataSetState::Browse
@@ -262,6 +254,44 @@ void TFStdDev::closeEvent(QCloseEvent* e)
             tDBG->cancel();
     } catch (const AbortFlowException&) {
     }
+    return true;
+}
+
+void TFStdDev::ForgetTypedSecrets()
+{
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        if (e->echoMode() != QLineEdit::Normal)
+            e->clear();
+}
+
+void TFStdDev::HideToKeep()
+{
+    // Kept in memory, the window holds nothing a later opening (by this
+    // user or, through the rights checked again then, another) must not
+    // find: no pending edit, no typed password. Its tab goes until it is
+    // opened again.
+    if (!SettlePendingEdits())
+        return;
+    ForgetTypedSecrets();
+    SecModu = false;
+    ShowStatusText(QString());
+    RemoveWindowTab(this);
+    hide();
+}
+
+void TFStdDev::closeEvent(QCloseEvent* e)
+{
+    // The dialog's own close event would run reject(), which is Kapat, which
+    // closes again: the nested close is refused and the window never goes.
+    if (m_closing) {
+        QWidget::closeEvent(e);
+        return;
+    }
+    if (!SettlePendingEdits()) {
+        e->ignore();
+        return;
+    }
+    ForgetTypedSecrets();
     m_closing = true;
     tDBG->close();
     if (TDBD->isActive()) {

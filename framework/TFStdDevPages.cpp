@@ -138,7 +138,7 @@ void TFStdDev::ensureDetailPage()
             } else if (Modal) {
                 done(QDialog::Accepted);
             } else if (stddev::keepInMemory()) {
-                hide();
+                HideToKeep();
             } else {
                 ModalResult = QDialog::Accepted;
             }

@@ -491,6 +491,16 @@ public:
         QWidget* w = openerWindow(m_name);
         if (!w)
             return false;
+        // A window kept open (or hidden by Kapat) is the group's to see only
+        // while its rights allow: they are checked again at every opening.
+        m_window = w;
+        m_std = asStd(w);
+        if (!mayOpen()) {
+            freeWindow(w, false);
+            m_window = nullptr;
+            m_std = nullptr;
+            return true;
+        }
         setRef(m_ref, w);
         if (IStdWindow* std = asStd(w))
             refilterShown(w, std, m_mode, m_filter);
@@ -787,6 +797,48 @@ void clearWindowHost(QWidget* mainWindow)
     setTabsHost(nullptr, nullptr);
     uiHooks().isWindowOpen = nullptr;
     formHooks().removeFromWindowList = nullptr;
+}
+
+bool CheckWindowRight(const QString& caption, QChar right, bool quiet)
+{
+    if (HasRight(session().GroupCode, caption, right))
+        return true;
+    if (!quiet)
+        refuse(caption, false);
+    return false;
+}
+
+bool CloseSessionWindows(QWidget* except)
+{
+    QList<QPointer<QWidget>> windows;
+    for (const QPointer<QWidget>& w : std::as_const(reg().windows))
+        if (w && w != except)
+            windows << w;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            const FormML* ml = FormML::of(w);
+            const bool modules = asStd(w) || (ml && ml->form() == w);
+            if (modules && w != except && w != windowHost() && !windows.contains(w) && w->isVisible())
+                windows << w;
+        }
+    bool allClosed = true;
+    for (const QPointer<QWidget>& w : windows) {
+        if (!w || isClosingWindow(w))
+            continue;
+        const bool ours = reg().windows.value(w->objectName().toUpper()) == w;
+        const bool runningModally = w->windowModality() != Qt::NonModal;
+        // Each window settles its pending edits as its own closing does.
+        if (!w->close()) {
+            allClosed = false;
+            continue;
+        }
+        // A modal run is freed by whoever runs it, once its loop ends.
+        if (w && ours && !runningModally)
+            freeWindow(w, false);
+        else if (w)
+            RemoveWindowTab(w);
+    }
+    return allClosed;
 }
 
 void ShowNavForm(QObject* sender)

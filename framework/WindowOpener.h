@@ -138,6 +138,16 @@ int OpenFilteredWindowModal(QPointer<T>& ref, const BoundFilter& filter = {})
 // bottom. Without a host the strip exists but is never shown.
 void setWindowHost(QWidget* mainWindow, std::function<void(QTabBar*)> placeTabs);
 void clearWindowHost(QWidget* mainWindow);
+// Whether the signed-in group holds a right on a window's data, for paths
+// that reach it without opening the window (a picker, a review list, a
+// tool button). Refused with the opener's message unless quiet.
+bool CheckWindowRight(const QString& caption, QChar right, bool quiet = false);
+
+// Closes every window of the session but `except` (the sign-in asking):
+// the opener's windows, shown or kept hidden, and the module's other
+// windows; each asks about its pending edits as closing it would. False
+// when one of them stayed open (the clerk chose to keep an edit).
+bool CloseSessionWindows(QWidget* except = nullptr);
 // Brings up the window named by the sender's object name from its fifth
 // character on ("mnu_FUYEKART" -> FUYEKART), restoring it when minimized.
 void ShowNavForm(QObject* sender);

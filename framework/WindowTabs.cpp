@@ -178,14 +178,16 @@ void AddWindowTab(const QString& caption, QWidget* window)
     if (!window)
         return;
     watchTabWindow(window);
+    // A new tab goes at the end: the tabs already there stay where the
+    // clerk's pointer last found them.
     if (WindowTabIndex(window) < 0) {
         const quintptr id = quintptr(window);
         tabs().windows.insert(id, window);
-        bar->insertTab(0, QString());
-        bar->setTabData(0, QVariant::fromValue(id));
+        const int at = bar->addTab(QString());
+        bar->setTabData(at, QVariant::fromValue(id));
     }
     SetWindowTabCaption(caption, window);
-    bar->setCurrentIndex(0);
+    bar->setCurrentIndex(WindowTabIndex(window));
 }
 
 void SetWindowTabCaption(const QString& caption, QWidget* window)

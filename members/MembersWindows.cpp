@@ -7,6 +7,7 @@
 #include "members/account/TFTIslem.h"
 #include "members/account/TFUYEFATURA.h"
 #include "members/contracts/TFSpaUyeUyelik.h"
+#include "members/card/MemberRights.h"
 #include "members/contracts/MembershipPassivation.h"
 #include "members/contracts/TFSpaUyelikDondurma.h"
 #include "members/contracts/TFUYEINDIRIM.h"
@@ -54,6 +55,9 @@ void CheckEndedContracts(bool showForm, QWidget* parent)
 void PassivateEndedMemberships()
 {
     if (!FSDM)
+        return;
+    // It sets member cards active or passive: a change of the member cards.
+    if (!CheckWindowRight(memberCardsCaption(), QLatin1Char(RightChange)))
         return;
     const PassivationResult r = PassivateByEndDate(FSDM->DB, appClock().today());
     if (!r.ok())

@@ -155,7 +155,7 @@ bool CursorDataSource::rewind()
     m_cursor.reset();
     m_scope.reset();
     m_error.clear();
-    const QString refusal = m_checkTables ? RefusalForTablesOf(m_db, m_sql) : QString();
+    const QString refusal = RefusalForTablesOf(m_db, m_sql, m_checkTables);
     if (!refusal.isEmpty()) {
         m_error = refusal;
         return false;

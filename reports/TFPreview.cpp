@@ -2,11 +2,11 @@
 
 #include "ReportOutput.h"
 #include "ReportRunner.h"
+#include "core/Dictionary.h"
 #include "core/Messages.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -20,9 +20,6 @@ namespace morvian {
 
 namespace {
 
-std::function<QString(QWidget*, const QString&)> g_chooseExportFile = [](QWidget* parent, const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Dışa Aktar"), QString(), filter);
-};
 std::function<bool(QWidget*, QString&)> g_choosePrinter = [](QWidget* parent, QString& printer) {
     QPrinter p;
     QPrintDialog dialog(&p, parent);
@@ -34,7 +31,6 @@ std::function<bool(QWidget*, QString&)> g_choosePrinter = [](QWidget* parent, QS
 
 } // namespace
 
-std::function<QString(QWidget*, const QString&)>& TFPreview::chooseExportFile = g_chooseExportFile;
 std::function<bool(QWidget*, QString&)>& TFPreview::choosePrinter = g_choosePrinter;
 
 TFPreview::TFPreview(PreparedReport report, QWidget* parent) : TFormML(parent), m_report(std::move(report))
@@ -91,9 +87,11 @@ TFPreview::TFPreview(PreparedReport report, QWidget* parent) : TFormML(parent), 
             ShowMsg(error);
     }, QKeySequence::Print);
     ADisaAktar = act("ADisaAktar", QStringLiteral("Dışa Aktar"), [this] {
-        const QString path = chooseExportFile(
-            this, QStringLiteral("PDF (*.pdf);;Excel (*.xlsx);;PNG (*.png);;CSV (*.csv);;Metin (*.txt)"));
-        if (!path.isEmpty())
+        QString path;
+        if (prompt().chooseFile({FileChoiceKind::Save, TranslateText(QStringLiteral("Dışa Aktar")),
+                                 QStringLiteral("PDF (*.pdf);;Excel (*.xlsx);;PNG (*.png);;CSV (*.csv);;Metin (*.txt)"),
+                                 QString()},
+                                path))
             exportTo(path);
     });
     m_scroll = new QScrollArea(this);

@@ -39,8 +39,6 @@ public:
     QLineEdit* EBul = nullptr;
     QLabel* LSayfa = nullptr;
 
-    // The file an export goes to (tests answer it); default: a file dialog.
-    static std::function<QString(QWidget*, const QString& filter)>& chooseExportFile;
     // The printer a print goes to (tests answer it); default: a print dialog.
     static std::function<bool(QWidget*, QString& printer)>& choosePrinter;
 

@@ -29,7 +29,10 @@ TableDecl pairing(const char* table, const char* first, const char* second)
     const QString t = QString::fromLatin1(table);
     const QString a = QString::fromLatin1(first);
     const QString b = QString::fromLatin1(second);
-    return {t, {idKey("RECID"), intF(a), intF(b), smallF("UYGUN", "1")}, {{t + QStringLiteral("_UX"), {a, b}, true}}};
+    // Lists read the pairs from either side.
+    return {t,
+            {idKey("RECID"), intF(a), intF(b), smallF("UYGUN", "1")},
+            {{t + QStringLiteral("_UX"), {a, b}, true}, {t + QStringLiteral("_") + b + QStringLiteral("_IX"), {b}, false}}};
 }
 
 } // namespace

@@ -292,11 +292,10 @@ private slots:
         QFETCH(QString, due);
         addFixture();
         SqlError error;
-        const std::optional<MemberAccountTotals> got = MemberAccountTotalsOf(db(), kMember, day, &error);
+        const std::optional<MemberBalances> got = MemberBalancesOf(db(), kMember, day, &error);
         QVERIFY2(got, qPrintable(error.message));
         QCOMPARE(got->due.toString(), due);
         QCOMPARE(got->extra.toString(), QStringLiteral("0.1500"));
-        QCOMPARE(got->account.toString(), QStringLiteral("655.0000"));
         QCOMPARE(got->bonus.toString(), QStringLiteral("1.2600"));
         QCOMPARE(got->total(), got->due + got->extra);
         // The door's and the visit list's form of the same.
@@ -304,9 +303,9 @@ private slots:
         QCOMPARE(door.due, got->due);
         QCOMPARE(door.extra, got->extra);
         // A member without rows owes nothing.
-        const std::optional<MemberAccountTotals> none = MemberAccountTotalsOf(db(), 99, day);
+        const std::optional<MemberBalances> none = MemberBalancesOf(db(), 99, day);
         QVERIFY(none);
-        QVERIFY(none->due.isZero() && none->extra.isZero() && none->account.isZero() && none->bonus.isZero());
+        QVERIFY(none->due.isZero() && none->extra.isZero() && none->bonus.isZero());
     }
 
     // The list's debit and credit totals cover every row its conditions
@@ -519,7 +518,8 @@ private slots:
         QTest::keyClicks(w->EKartNo, QStringLiteral("1"));
         QCOMPARE(w->memberId().toInt(), kMember);
         QCOMPARE(w->EKartNo->text(), QStringLiteral("1001"));
-        QCOMPARE(w->LBakiye->text(), QStringLiteral("Bakiye Borç : 655,00 (B)"));
+        // The balance the door shows: the claims due and the extras.
+        QCOMPARE(w->LBakiye->text(), QStringLiteral("Bakiye Borç : 150,30 (B)"));
         QCOMPARE(w->LBonus->text(), QStringLiteral("Bonus : 1,26"));
         // The key of the other member, on Enter.
         typeInto(w->EAnahtar, QStringLiteral("K12"));
@@ -530,7 +530,8 @@ private slots:
         QCOMPARE(w->memberId().toInt(), kOther);
         QCOMPARE(w->EAdiSoyadi->text(), QStringLiteral("Ayşe Kaya"));
         QCOMPARE(w->EKartNo->text(), QStringLiteral("1002"));
-        QCOMPARE(w->LBakiye->text(), QStringLiteral("Bakiye Borç : -"));
+        // A claim due and a sale: the claim is no payment until realised.
+        QCOMPARE(w->LBakiye->text(), QStringLiteral("Bakiye Borç : 1.998,00 (B)"));
         // Cancelling leaves the main window's choice cleared.
         SelectedMemberId() = QString::number(kMember);
         QTest::mouseClick(w->BtnVazgec, Qt::LeftButton);
@@ -573,6 +574,29 @@ private slots:
         offered.removeDuplicates();
         offered.sort();
         QCOMPARE(offered, (QStringList{kKindIncome, kKindExpense}));
+    }
+
+    // The dialog opens on the card number, and Tab walks it as it is read:
+    // row by row, left to right, the buttons last.
+    void opensOnTheCardNumberAndTabsAsShown()
+    {
+        auto w = dialog();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(w->EKartNo->hasFocus());
+        QStringList walked;
+        for (int i = 0; i < 18; ++i) {
+            walked << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(walked.mid(0, 10), (QStringList{"EKartNo", "EAnahtar", "BtnAdiSoyadi", "CBSadeceOdeme", "CBIslem",
+                                                 "BtnIslemSec", "ETutar", "EBonus", "EAciklama", "RBExtra"}));
+        // The payment row, then the buttons, then round to the top.
+        const int payment = int(walked.indexOf(QStringLiteral("CBOdeme")));
+        QVERIFY2(payment > 9, qPrintable(walked.join(QLatin1Char(' '))));
+        QCOMPARE(walked.value(payment + 1), QStringLiteral("CBGercek"));
+        QCOMPARE(walked.value(payment + 2), QStringLiteral("BtnFatura"));
+        QVERIFY2(walked.contains(QStringLiteral("ETarih")), qPrintable(walked.join(QLatin1Char(' '))));
+        QVERIFY(walked.indexOf(QStringLiteral("ETarih")) > payment + 2);
     }
 
     // The door and the card inspection open the dialog on their member.

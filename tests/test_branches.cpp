@@ -339,13 +339,14 @@ private slots:
         QImage image(80, 40, QImage::Format_RGB32);
         image.fill(Qt::darkBlue);
         QVERIFY(image.save(file, "JPG"));
-        TFSubeTanim::logoFileChooser() = [&](QWidget*, const QString&, const QString& filter) {
-            return filter.contains(QStringLiteral("*.jpg")) ? file : QString();
-        };
+        t->prompt().fileAnswers = QStringList{file};
         auto w = open();
         QVERIFY(moveToCode(*w, QStringLiteral("A")));
         w->AYenileExecute();
         w->LogoFromFile();
+        QCOMPARE(t->prompt().fileRequests.size(), 1);
+        QCOMPARE(t->prompt().fileRequests[0].kind, FileChoiceKind::Open);
+        QVERIFY(t->prompt().fileRequests[0].filter.contains(QStringLiteral("*.jpg")));
         QCOMPARE(w->tDBG->state(), DataSetState::Edit);
         const QByteArray stored
             = t->db().exec(QStringLiteral("SELECT LOGO FROM SUBELER WHERE SUBEKODU = 'A'")).first().toByteArray();
@@ -365,7 +366,6 @@ private slots:
         w->LogoClear();
         w->AKaydetExecute();
         QVERIFY(t->db().exec(QStringLiteral("SELECT LOGO FROM SUBELER WHERE SUBEKODU = 'A'")).first().isNull());
-        TFSubeTanim::logoFileChooser() = nullptr;
     }
 
     void companyListDefinesItsConnection()

@@ -105,6 +105,34 @@ class TestContractBatches : public QObject {
             out << DaySpan{Dialect::dateTimeFromDb(row[0]).date(), Dialect::dateTimeFromDb(row[1]).date()};
         return out;
     }
+    // 12,000 TL in 3 instalments over a year from 1 December.
+    int addThreeInstalments()
+    {
+        return addContract({1, d("2026-12-01"), d("2027-11-30"), QStringLiteral("12000"), 3});
+    }
+    // The contract's claims as "yyyy-MM amount text", by date.
+    QStringList claimsOf(int contract)
+    {
+        QStringList out;
+        for (const QVariantList& r : db().exec(QStringLiteral("SELECT TARIH, TAHSILAT, ACIKLAMA FROM UYEISLEM WHERE "
+                                                              "UYELIKID = ? AND ISLEM = 'Ödeme' ORDER BY TARIH"),
+                                               {contract})
+                                         .rows)
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(Dialect::dateTimeFromDb(r[0]).toString(QStringLiteral("yyyy-MM")), money(r[1]).toString(2),
+                            r[2].toString());
+        return out;
+    }
+    static QStringList threeClaims()
+    {
+        return {QStringLiteral("2026-12 4000.00 1.TAKSIT ODEME"), QStringLiteral("2027-01 4000.00 2.TAKSIT ODEME"),
+                QStringLiteral("2027-02 4000.00 3.TAKSIT ODEME")};
+    }
+    static std::pair<int, int> yearMonth(const QString& text)
+    {
+        const QDate first = QDate::fromString(text + QStringLiteral("-01"), Qt::ISODate);
+        return {first.year(), first.month()};
+    }
     QDate actualEnd(int contract)
     {
         return Dialect::dateTimeFromDb(one(QStringLiteral("SELECT FIILI_BTARIH FROM KRUYEUYELIK WHERE UUYELIKID = ?"),
@@ -331,6 +359,102 @@ private slots:
                  QStringLiteral("4.TAKSIT ODEME"));
     }
 
+    // The claims of a month are its instalment's, whatever order the months
+    // run in: a month past the last instalment claims nothing, and a later
+    // month run first leaves the earlier ones their shares.
+    void claimsInAnyOrder_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("paidInJanuary");   // a payment entered on the contract, or none
+        QTest::addColumn<QStringList>("months");
+        QTest::addColumn<QStringList>("claims");
+        const QString all = QStringLiteral("12000");
+        QTest::newRow("in order") << all << "" << QStringList{"2026-12", "2027-01", "2027-02", "2027-03"} << threeClaims();
+        QTest::newRow("March first") << all << "" << QStringList{"2027-03", "2026-12", "2027-01", "2027-02"} << threeClaims();
+        QTest::newRow("backwards") << all << "" << QStringList{"2027-03", "2027-02", "2027-01", "2026-12"} << threeClaims();
+        QTest::newRow("February first, each twice")
+            << all << ""
+            << QStringList{"2027-02", "2027-03", "2027-01", "2026-12", "2027-02", "2027-01", "2027-03", "2026-12"}
+            << threeClaims();
+        // 100 in 3: the last instalment takes the cent the others leave.
+        QTest::newRow("last takes the rest")
+            << "100" << "" << QStringList{"2027-02", "2026-12", "2027-01"}
+            << QStringList{"2026-12 33.33 1.TAKSIT ODEME", "2027-01 33.33 2.TAKSIT ODEME", "2027-02 33.34 3.TAKSIT ODEME"};
+        // 5,000 paid on the contract in January leaves January 3,000 and
+        // February nothing, in any order.
+        QTest::newRow("payment in January")
+            << all << "5000" << QStringList{"2027-02", "2027-01", "2026-12"}
+            << QStringList{"2026-12 4000.00 1.TAKSIT ODEME", "2027-01 3000.00 2.TAKSIT ODEME"};
+    }
+    void claimsInAnyOrder()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, paidInJanuary);
+        QFETCH(QStringList, months);
+        QFETCH(QStringList, claims);
+        const int id = addContract({1, d("2026-12-01"), d("2027-11-30"), amount, 3});
+        if (!paidInJanuary.isEmpty())
+            QVERIFY(db().exec(QStringLiteral("INSERT INTO UYEISLEM (UYEID, TARIH, ACIKLAMA, ISLEM, GELIR, TAHSILAT, "
+                                             "FATURALANAN, GERCEK, KUR, UYELIKID, DOVIZ) VALUES (1, ?, 'NAKIT', 'NAKIT', 0, "
+                                             "?, 0, 1, 1, ?, 'TL')"),
+                              {Dialect::toDb(d("2027-01-05")), Money::parse(paidInJanuary)->toDbValue(), id})
+                          .ok());
+        for (const QString& m : months) {
+            const auto [year, month] = yearMonth(m);
+            runClaims(year, month);
+        }
+        QStringList got = claimsOf(id);
+        got.removeIf([](const QString& s) { return s.endsWith(QLatin1String("NAKIT")); });
+        QCOMPARE(got, claims);
+    }
+
+    // Two desks running two months of the claims at the same moment take
+    // turns and leave each month its instalment, a few times over.
+    void twoMonthsAtOnce_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("February and March") << "2027-02" << "2027-03";
+        QTest::newRow("January and February") << "2027-01" << "2027-02";
+        QTest::newRow("December and March") << "2026-12" << "2027-03";
+    }
+    void twoMonthsAtOnce()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        const int id = addThreeInstalments();
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            QVERIFY(db().exec(QStringLiteral("DELETE FROM UYEISLEM")).ok());
+            std::atomic<int> ready{0};
+            ContractBatchResult results[2];
+            auto desk = [&](int i, const QString& month) {
+                TMorvianDB conn(QStringLiteral("desk_%1").arg(i));
+                conn.setConnectionString(t->connectionString());
+                if (!conn.open()) {
+                    results[i].error = conn.lastError().message;
+                    return;
+                }
+                ++ready;
+                while (ready < 2)
+                    std::this_thread::yield();
+                const auto [year, m] = yearMonth(month);
+                results[i] = CreateClaims(conn, year, m);
+                conn.close();
+            };
+            std::thread a(desk, 0, first), b(desk, 1, second);
+            a.join();
+            b.join();
+            for (const ContractBatchResult& r : results)
+                QVERIFY2(r.ok(), qPrintable(r.error));
+            for (const QString& m : {"2026-12", "2027-01", "2027-02", "2027-03"})
+                if (m != first && m != second) {
+                    const auto [year, month] = yearMonth(m);
+                    runClaims(year, month);
+                }
+            QCOMPARE(claimsOf(id), threeClaims());
+        }
+    }
+
     void freezeTrigger_data()
     {
         QTest::addColumn<QDate>("from");
@@ -469,8 +593,9 @@ private slots:
     void jobs()
     {
         RegisterContractJobs();
-        addContract({1, d("2026-01-01"), d("2026-12-31")});
-        addContract({2, d("2026-01-01"), d("2026-12-31"), QStringLiteral("500"), 1, QStringLiteral("USD")});
+        // Monthly instalments, so that April has a claim of each.
+        addContract({1, d("2026-01-01"), d("2026-12-31"), QStringLiteral("1200"), 12});
+        addContract({2, d("2026-01-01"), d("2026-12-31"), QStringLiteral("500"), 12, QStringLiteral("USD")});
         const auto run = [&](const char* job, const QString& month) {
             const CommandSpec* spec = FindCommand(CommandKind::Job, QLatin1String(job));
             if (!spec)

@@ -41,6 +41,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QDir>
 #include <QtTest>
 
 using namespace morvian;
@@ -289,11 +290,14 @@ private slots:
     {
         QTest::addColumn<QDate>("end");
         QTest::addColumn<int>("colour");
+        // Running contracts red, ended within the setting's days yellow,
+        // ended earlier green.
         QTest::newRow("no end") << QDate() << int(EndColour::None);
-        QTest::newRow("ended yesterday") << kToday.addDays(-1) << int(EndColour::Ended);
-        QTest::newRow("ends today") << kToday << int(EndColour::EndingSoon);
-        QTest::newRow("ends in 15 days") << kToday.addDays(15) << int(EndColour::EndingSoon);
-        QTest::newRow("ends in 16 days") << kToday.addDays(16) << int(EndColour::Running);
+        QTest::newRow("ends next year") << kToday.addDays(400) << int(EndColour::Running);
+        QTest::newRow("ends today: still running") << kToday << int(EndColour::Running);
+        QTest::newRow("ended yesterday") << kToday.addDays(-1) << int(EndColour::EndedRecently);
+        QTest::newRow("ended 15 days ago") << kToday.addDays(-15) << int(EndColour::EndedRecently);
+        QTest::newRow("ended 16 days ago") << kToday.addDays(-16) << int(EndColour::EndedEarlier);
     }
     void endColour()
     {
@@ -520,6 +524,45 @@ private slots:
         w->tDBG->cancel();
     }
 
+    // Choosing a type takes its price of the contract date, in its currency,
+    // over a currency the contract had; a type without a price then says so
+    // and leaves the amount alone.
+    void aChosenTypeBringsItsPriceOfTheDate()
+    {
+        addType(1, QStringLiteral("Yıllık"), 12, 30);
+        addType(2, QStringLiteral("Eski Tip"), 12, 30);
+        addPrice(1, QStringLiteral("100"), QStringLiteral("EUR"));
+        // The old type's price ended before the contract date.
+        run(QStringLiteral("INSERT INTO KRUTIP_FIYAT (FIYATID, UTIPID, BASLAMA_TARIHI, BITIS_TARIHI, TUTAR, DOVIZ) "
+                           "VALUES (2, 2, ?, ?, 900, 'TL')"),
+            {Dialect::toDb(d("2025-01-01")), Dialect::toDb(d("2025-12-31"))});
+        addRate(QStringLiteral("EUR"), d("2026-12-01"), QStringLiteral("38.5"));
+        run(QStringLiteral("INSERT INTO DOVIZ (KODU, ADI) VALUES ('EUR', 'Euro')"));
+        auto w = shownWindow();
+        w->AEkleExecute();
+        TDDSet* ds = w->tDBG;
+        choose(*w, "DOVIZ", QStringLiteral("TL"));
+        t->prompt().messages.clear();
+        choose(*w, "UTIPID", 1);
+        QCOMPARE(ds->value(QStringLiteral("DOVIZ")).toString(), QStringLiteral("EUR"));
+        QCOMPARE(ds->value(QStringLiteral("KUR")).toDouble(), 38.5);
+        QCOMPARE(ds->value(QStringLiteral("TUTAR")).toDouble(), 100.0);
+        QCOMPARE(editor<QComboBox>(*w, "DOVIZ")->currentText(), QStringLiteral("EUR"));
+        QVERIFY(t->prompt().texts().isEmpty());
+        choose(*w, "UTIPID", 2);
+        QCOMPARE(t->prompt().texts(), QStringList{kTypeWithoutPrice});
+        QCOMPARE(ds->value(QStringLiteral("TUTAR")).toDouble(), 100.0);
+        // The price of its own days is found again once the date is in them.
+        setDay(*w, "SOZLESMETARIHI", d("2025-06-01"));
+        choose(*w, "UTIPID", 1);
+        t->prompt().messages.clear();
+        choose(*w, "UTIPID", 2);
+        QVERIFY(t->prompt().texts().isEmpty());
+        QCOMPARE(ds->value(QStringLiteral("DOVIZ")).toString(), QStringLiteral("TL"));
+        QCOMPARE(ds->value(QStringLiteral("TUTAR")).toDouble(), 900.0);
+        ds->cancel();
+    }
+
     void aContractWithAccountRowsKeepsItsTypeAndDates()
     {
         addMember(1, QStringLiteral("Ayşe"), QStringLiteral("Yılmaz"));
@@ -570,20 +613,40 @@ private slots:
     {
         addMember(1, QStringLiteral("Ayşe"), QStringLiteral("Yılmaz"));
         addType(1, QStringLiteral("Yıllık"), 12, 30);
-        addContract(1, 1, 1, kToday, d("2025-12-01"), kToday.addDays(-2));
-        addContract(2, 1, 1, kToday, d("2026-01-01"), kToday.addDays(5));
-        addContract(3, 1, 1, kToday, d("2026-06-01"), d("2027-05-31"));
+        addType(2, QStringLiteral("Havuz"), 1, 30);
+        run(QStringLiteral("UPDATE UYEKART SET KARTNO = '20451' WHERE UYEID = 1"));
+        run(QStringLiteral("INSERT INTO UYEKART (UYEID, ADI, SOYADI, KARTNO) VALUES (2, 'Can', 'Demir', '20452')"));
+        WriteConfig(db(), QStringLiteral("SPA"), QStringLiteral("Bitiş Tarihine \"X\" Gün Kala Renklendir"),
+                    QStringLiteral("10"));
+        addContract(1, 1, 1, kToday, d("2025-12-01"), kToday.addDays(-20));
+        addContract(2, 1, 2, kToday, d("2026-01-01"), kToday.addDays(-5));
+        addContract(3, 2, 1, kToday, d("2026-06-01"), d("2027-05-31"));
         auto w = shownWindow();
-        const int nameColumn = w->listModel()->columns().indexOf(QStringLiteral("UYEID"));
-        const QList<QPair<int, QColor>> expected = {
-            {1, QColor(255, 190, 190)}, {2, QColor(255, 245, 160)}, {3, QColor(200, 240, 200)}};
-        for (const auto& [id, colour] : expected) {
-            QVERIFY(w->tDBG->locate(QStringLiteral("UUYELIKID"), id));
-            const QModelIndex cell = w->DBG->model()->index(w->tDBG->recNo(), nameColumn);
-            QCOMPARE(cell.data(Qt::BackgroundRole).value<QColor>(), colour);
-            // The list shows the member by name.
-            QCOMPARE(cell.data().toString(), QStringLiteral("Ayşe Yılmaz"));
+        const QStringList columns = w->listModel()->columns();
+        auto text = [&](int row, const char* field) {
+            return w->DBG->model()->index(row, columns.indexOf(QLatin1String(field))).data().toString();
+        };
+        struct Row {
+            int id;
+            QColor colour;
+            const char *name, *card, *type;
+        };
+        // Running red, ended within the setting's 10 days yellow, earlier green.
+        const QList<Row> expected = {{1, QColor(200, 240, 200), "Ayşe Yılmaz", "20451", "Yıllık"},
+                                     {2, QColor(255, 245, 160), "Ayşe Yılmaz", "20451", "Havuz"},
+                                     {3, QColor(255, 190, 190), "Can Demir", "20452", "Yıllık"}};
+        for (const Row& r : expected) {
+            QVERIFY(w->tDBG->locate(QStringLiteral("UUYELIKID"), r.id));
+            const int row = w->tDBG->recNo();
+            const QModelIndex cell = w->DBG->model()->index(row, columns.indexOf(QStringLiteral("UYEID")));
+            QCOMPARE(cell.data(Qt::BackgroundRole).value<QColor>(), r.colour);
+            // The member by name, the card by its number, the type by its name.
+            QCOMPARE(cell.data().toString(), QString::fromUtf8(r.name));
+            QCOMPARE(text(row, "KARTNO"), QString::fromUtf8(r.card));
+            QCOMPARE(text(row, "UTIPID"), QString::fromUtf8(r.type));
         }
+        QVERIFY(w->grab().save(QDir::tempPath() + QStringLiteral("/contract-colours-") + testEngine()
+                               + QStringLiteral(".png")));
     }
 
     void theMemberCardHandsTheMemberOver()

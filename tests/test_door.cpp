@@ -403,10 +403,18 @@ private slots:
         QCOMPARE(ids("").split(',').size(), 4);
         QCOMPARE(ids("", 2).split(',').size(), 2);
         QCOMPARE(ids("   ").split(',').size(), 4);
+        // Anywhere in the name, by Turkish rules; % and _ are letters.
+        addMember(5, QStringLiteral("5005"), QStringLiteral("Mehmet"), QStringLiteral("Yilmaz"));
+        QCOMPARE(ids("ilmaz"), QStringLiteral("5"));
+        QCOMPARE(ids("ILMAZ"), QStringLiteral("3"));
+        QCOMPARE(ids("met yil"), QStringLiteral("5"));
+        QCOMPARE(ids("%"), QString());
+        QCOMPARE(ids("_"), QString());
     }
 
-    // Recording through the command, on the clock's today.
-    void commandRecords()
+    // Member 1 (card 1001) with pool contract 301, valid on the clock's
+    // today, and the data folder on the test's database.
+    void poolCardForTheCommand()
     {
         const QDate today = QDate::currentDate();
         addMember(1, QStringLiteral("1001"), QStringLiteral("Ayşe"), QStringLiteral("Işık"));
@@ -414,6 +422,93 @@ private slots:
         exec(QStringLiteral("INSERT INTO KRUYEUYELIK (UUYELIKID, UYEID, UTIPID, BTARIH, STARIH, AKTIF) VALUES (?, 1, 2, ?, ?, 1)"),
              {301, Dialect::toDb(today.addDays(-10)), Dialect::toDb(today.addDays(10))});
         pointDataFolderAtTestDatabase();
+    }
+    void setRepeatGuard(int seconds)
+    {
+        WriteConfig(db(), QStringLiteral("Giris"), QStringLiteral("Kart Tekrar Okuma Suresi (sn)"), QString::number(seconds));
+    }
+
+    // A burst of reads of one card (a reader sending a swipe twice, two
+    // readers at once): sixteen processes at the same moment make one
+    // entry; every other read is refused as repeated and changes nothing.
+    void burstOfReadsEntersOnce()
+    {
+        poolCardForTheCommand();
+        std::vector<std::unique_ptr<QProcess>> readers;
+        for (int i = 0; i < 16; ++i) {
+            readers.push_back(std::make_unique<QProcess>());
+            readers.back()->start(QStringLiteral(MORVIAN_EXE), QStringList{"--home", t->home(), "door", "--card", "1001"});
+        }
+        int passed = 0, repeated = 0;
+        QStringList other;
+        for (auto& p : readers) {
+            QVERIFY(p->waitForFinished(120000));
+            const QString out = QString::fromUtf8(p->readAllStandardOutput());
+            const QString err = QString::fromUtf8(p->readAllStandardError());
+            if (p->exitCode() == 0 && out == QStringLiteral("301 allow ok Giriş\nentered\n"))
+                ++passed;
+            else if (p->exitCode() == 1 && out.startsWith(QLatin1String("301 deny repeated-read "))
+                     && err.contains(QLatin1String("door: repeated-read ")))
+                ++repeated;
+            else
+                other << QStringLiteral("%1: %2 %3").arg(p->exitCode()).arg(out, err);
+        }
+        QVERIFY2(other.isEmpty(), qPrintable(other.join(QLatin1Char('\n'))));
+        QCOMPARE(passed, 1);
+        QCOMPARE(repeated, 15);
+        QCOMPARE(visitsOf(1), 1);
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM UYEGELIS WHERE CIKISSAAT IS NULL")).toInt(), 1);
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM LOG WHERE ISLEM = 'GIRIS RED'")).toInt(), 0);
+    }
+
+    // A read within the setting's seconds after the last entry or exit is
+    // refused with its own reason, in the session's language; with the
+    // setting at 0 only reads of the same second are.
+    void repeatedReadIsRefused()
+    {
+        poolCardForTheCommand();
+        setRepeatGuard(30);
+        Run r = door({"--card", "1001"});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY(r.out.endsWith(QLatin1String("entered\n")));
+        r = door({"--card", "1001"});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.out, QStringLiteral("301 deny repeated-read Bu kart az önce okutuldu; biraz sonra tekrar okutun.\n"));
+        QVERIFY2(r.err.contains(QStringLiteral("door: repeated-read Bu kart az önce okutuldu")), qPrintable(r.err));
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM UYEGELIS WHERE CIKISSAAT IS NULL")).toInt(), 1);
+        WriteConfig(db(), QStringLiteral("Sistem"), QStringLiteral("Varsayilan Program Dili"), QStringLiteral("EN"));
+        r = door({"--card", "1001"});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.out, QStringLiteral("301 deny repeated-read This card was read a moment ago; read it again a little later.\n"));
+        WriteConfig(db(), QStringLiteral("Sistem"), QStringLiteral("Varsayilan Program Dili"), QStringLiteral("TR"));
+        setRepeatGuard(0);
+        QTest::qWait(1100);
+        r = door({"--card", "1001"});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(r.out, QStringLiteral("301 allow ok Çıkış\nleft\n"));
+        QCOMPARE(visitsOf(1), 1);
+    }
+
+    // A read that no tile lets pass keeps its refusal in the audit log.
+    void refusedReadIsLogged()
+    {
+        poolCardForTheCommand();
+        exec(QStringLiteral("UPDATE UYEKART SET AKTIF = 'P' WHERE UYEID = 1"), {});
+        const Run r = door({"--card", "1001"});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.out, QStringLiteral("301 deny passive-card Üye kartı pasif\n"));
+        const QString logged = one(QStringLiteral("SELECT DEGISIKLIK FROM LOG WHERE ISLEM = 'GIRIS RED' AND KAYITNO = '301'"))
+                                   .toString();
+        QVERIFY2(logged.contains(QStringLiteral("passive-card Üye kartı pasif")), qPrintable(logged));
+        QCOMPARE(visitsOf(1), 0);
+    }
+
+    // Recording through the command, on the clock's today.
+    void commandRecords()
+    {
+        poolCardForTheCommand();
+        // Reads a second apart are passes of their own.
+        setRepeatGuard(0);
         Run r = door({"--card", "9999"});
         QCOMPARE(r.status, 2);
         r = door({"--card", "1001", "--at", "2026-12-16 10:00"});
@@ -424,15 +519,17 @@ private slots:
         QCOMPARE(r.out, QStringLiteral("301 allow ok Giriş\nentered\n"));
         QCOMPARE(one(QStringLiteral("SELECT ANAHTARNO FROM UYEGELIS WHERE UYEID = 1 AND CIKISSAAT IS NULL")).toString(),
                  QStringLiteral("77"));
+        QTest::qWait(1100);
         r = door({"--card", "1001"});
         QVERIFY2(r.status == 0, qPrintable(r.err));
         QCOMPARE(r.out, QStringLiteral("301 allow ok Çıkış\nleft\n"));
         // Two allowed tiles: the reader must name one.
         exec(QStringLiteral("INSERT INTO KRUYEUYELIK (UUYELIKID, UYEID, UTIPID, BTARIH, STARIH, AKTIF) VALUES (?, 1, 2, ?, ?, 1)"),
-             {302, Dialect::toDb(today.addDays(-10)), Dialect::toDb(today.addDays(10))});
+             {302, Dialect::toDb(QDate::currentDate().addDays(-10)), Dialect::toDb(QDate::currentDate().addDays(10))});
         r = door({"--card", "1001"});
         QCOMPARE(r.status, 1);
         QVERIFY(r.err.contains("--contract"));
+        QTest::qWait(1100);
         r = door({"--card", "1001", "--contract", "302"});
         QVERIFY2(r.status == 0, qPrintable(r.err));
         QVERIFY(r.out.endsWith("entered\n"));

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace morvian;
@@ -86,7 +87,12 @@ private slots:
 
     void readingAndTheMonthlyLimit()
     {
-        // Two visits on one day and one last month: one day this month.
+        // The membership is the contract's: a type of three entries a
+        // month, while the card names no type of its own.
+        exec(QStringLiteral("UPDATE KRUYEUYELIK SET UTIPID = 1, SOZLESMENO = '10001' WHERE UUYELIKID = 101"));
+        exec(QStringLiteral("UPDATE UYEKART SET UTIPID = NULL WHERE UYEID = 1"));
+        // Two entries on one day and one last month: two this month, as the
+        // door counts them.
         addVisit(1, QDateTime(QDate(2026, 12, 2), QTime(9, 0)), "5", false);
         addVisit(1, QDateTime(QDate(2026, 12, 2), QTime(18, 0)), "6", false);
         addVisit(1, QDateTime(QDate(2026, 11, 30), QTime(9, 0)), "7", false);
@@ -96,10 +102,17 @@ private slots:
         QTest::keyClick(w.EKartNo, Qt::Key_Return);
         QVERIFY(w.readDone());
         QCOMPARE(w.lblAdi->text(), QStringLiteral("Ayşe"));
+        QCOMPARE(w.lblUyelik->text(), QStringLiteral("10001"));
         QCOMPARE(w.lblUyeTipi->text(), QStringLiteral("Fitness"));
+        QCOMPARE(w.lblTarihAraligi->text(), QStringLiteral("01.01.2026 - 01.01.2027"));
+        QCOMPARE(w.PCYon->tabText(0), QStringLiteral("Giriş"));
+        QCOMPARE(w.PCYon->currentIndex(), 0);
         QCOMPARE(w.lblSaatAraligi->text(), QStringLiteral("07:00 - 22:00"));
         QCOMPARE(w.lblToplamKontur->text(), QStringLiteral("3"));
-        QCOMPARE(w.lblKullanilanKontur->text(), QStringLiteral("1"));
+        QCOMPARE(w.lblKullanilanKontur->text(), QStringLiteral("2"));
+        const DoorState door = ReadDoorState(db(), 1, clock->now());
+        QCOMPARE(door.tiles.size(), 1);
+        QCOMPARE(w.lblKullanilanKontur->text(), QString::number(door.tiles.first().entriesThisMonth));
         QCOMPARE(w.lblOncekiAnahtar->text(), QStringLiteral("6"));
         QVERIFY(w.lblEkstra->text().contains(QStringLiteral("50,00")));
         QVERIFY(w.grab().save(QStringLiteral("/tmp/door-inspection.png")));
@@ -107,9 +120,8 @@ private slots:
         QTest::keyClick(w.EKartNo, Qt::Key_Backspace);
         QVERIFY(!w.readDone());
         QVERIFY(w.lblAdi->text().isEmpty());
-        // Two more days: the limit of three is used up.
+        // One more entry: the limit of three is used up.
         addVisit(1, QDateTime(QDate(2026, 12, 5), QTime(9, 0)), "8", false);
-        addVisit(1, QDateTime(QDate(2026, 12, 9), QTime(9, 0)), "9", false);
         w.EKartNo->setText(QStringLiteral("1001"));
         QTest::keyClick(w.EKartNo, Qt::Key_Return);
         QVERIFY(!w.readDone());

@@ -85,6 +85,10 @@ private slots:
         QVERIFY(t->started());
         clock = std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 16), QTime(14, 0)));
         setAppClock(clock);
+        // A receptionist whose group may list the member cards.
+        t->fsdm().session.GroupCode = QStringLiteral("RESEPSIYON");
+        t->fsdm().session.UserLevel = 2;
+        RightsCache::instance().clear();
     }
     void cleanup()
     {
@@ -115,14 +119,23 @@ private slots:
         w.show();
         QVERIFY(w.grab().save(QStringLiteral("/tmp/door-checkin.png")));
 
-        // Digit 2: outside the hours, nothing happens; digit 3: the limit.
+        // Digit 2: outside the hours, nothing happens but the refusal's
+        // trace, as a reader's refused read leaves it; digit 3: the limit.
         QTest::keyClick(&w, Qt::Key_2);
         QVERIFY(t->prompt().texts().isEmpty());
+        QCOMPARE(openVisits(), 0);
+        const QString outside = one(QStringLiteral("SELECT DEGISIKLIK FROM LOG WHERE ISLEM = 'GIRIS RED' AND KAYITNO = ?"),
+                                    {QString::number(w.state().tiles[1].contractId)})
+                                    .toString();
+        QVERIFY2(outside.contains(QStringLiteral("outside-hours ") + w.state().tiles[1].text), qPrintable(outside));
         w.pBox->setFocus();
         QTest::keyClick(w.pBox, Qt::Key_3);
         QCOMPARE(t->prompt().texts(), QStringList{QStringLiteral("Toplam giriş sayınız dolmuş.")});
         QCOMPARE(openVisits(), 0);
-        QVERIFY(one(QStringLiteral("SELECT DEGISIKLIK FROM LOG WHERE ISLEM = 'GIRIS RED'")).toString().contains("monthly-limit"));
+        QVERIFY(one(QStringLiteral("SELECT DEGISIKLIK FROM LOG WHERE ISLEM = 'GIRIS RED' AND KAYITNO = ?"),
+                    {QString::number(w.state().tiles[2].contractId)})
+                    .toString()
+                    .contains("monthly-limit"));
         QVERIFY(w.isVisible());
 
         // Two tiles may be clicked (one only to hear the limit): Enter waits.
@@ -258,6 +271,37 @@ private slots:
         w.Search(QStringLiteral("AYŞE IŞIK"));
         QCOMPARE(w.state().member.uyeId, 1);
         QCOMPARE(w.lblAdiSoyadi->text(), QStringLiteral("Ayşe Işık"));
+    }
+
+    // The picker lists national ids and card numbers: a group the member
+    // cards' list refuses gets the refusal, no picker and no member.
+    void pickerFollowsTheMemberCardsListRight()
+    {
+        addMember(1, QStringLiteral("1001"), QStringLiteral("Ayşe"), QStringLiteral("Işık"));
+        addMember(2, QStringLiteral("1002"), QStringLiteral("Ayşe"), QStringLiteral("Işıklı"));
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO USERD (KODU, FORM, LISTE, EKLE, YENILE, SIL, SEC, COGALT, YAZDIR, "
+                                         "RAPOR, DETAY) VALUES ('RESEPSIYON', 'Üye Kartları', 0, 0, 0, 0, 0, 0, 0, 0, 0)"))
+                    .ok());
+        RightsCache::instance().clear();
+        TFGirisCikis w(db());
+        bool picker = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<TFGirisCikisUyeSec*>(QApplication::activeModalWidget())) {
+                picker = true;
+                d->reject();
+            }
+        });
+        w.txtArama->setText(QStringLiteral("ayşe"));
+        QTest::mouseClick(w.btnBul, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(!picker);
+        QVERIFY(!w.state().found);
+        QCOMPARE(w.lblAdiSoyadi->text(), QString());
+        QVERIFY2(t->prompt().texts().join('\n').contains(QStringLiteral("Üye Kartları Formunu Açma Yetkisi Yok")),
+                 qPrintable(t->prompt().texts().join('\n')));
+        // A card read at the door still finds its one member.
+        w.Search(QStringLiteral("1002"));
+        QCOMPARE(w.state().member.uyeId, 2);
     }
 };
 

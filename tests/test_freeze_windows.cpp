@@ -495,6 +495,75 @@ private slots:
         TFUyelikOtoPasif::shownHook() = nullptr;
     }
 
+    // The review shows and changes the member cards' data: without their
+    // list right it is not shown (a word only when asked for from the
+    // menu), without their change right nothing can be set passive; a card
+    // set passive is in the audit log as any card change. "Üyeliği
+    // Bitenleri Pasife Al" needs the change right too.
+    void reviewFollowsTheMemberCardsRights_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("changes");
+        QTest::newRow("no list right") << "" << false << false;
+        QTest::newRow("list only") << "1" << true << false;
+        QTest::newRow("list and change") << "13" << true << true;
+    }
+    void reviewFollowsTheMemberCardsRights()
+    {
+        QFETCH(QString, rights);
+        QFETCH(bool, shown);
+        QFETCH(bool, changes);
+        QStringList cols = {"KODU", "FORM"};
+        QVariantList values = {QStringLiteral("ADMIN"), QStringLiteral("Üye Kartları")};
+        for (int i = 0; i < 9; ++i) {
+            cols << rightColumns()[i];
+            values << (rights.contains(QChar(u'1' + i)) ? 1 : 0);
+        }
+        run(QStringLiteral("INSERT INTO USERD (%1) VALUES (%2)").arg(cols.join(','), QStringList(cols.size(), "?").join(',')),
+            values);
+        RightsCache::instance().clear();
+        db().eUserCode = QStringLiteral("AYSE");
+        run(QStringLiteral("DELETE FROM LOG"));
+        int seen = 0;
+        TFUyelikOtoPasif::shownHook() = [&](TFUyelikOtoPasif* w) {
+            ++seen;
+            QCOMPARE(w->rowCount(), 2);
+            QCOMPARE(w->BtnPost->isEnabled(), changes);
+            w->BtnPostClick();
+            if (w->isVisible())
+                w->reject();
+        };
+        t->prompt().messages.clear();
+        QCOMPARE(TFUyelikOtoPasif::UyelikSozlesmeKontrol(false), shown);
+        QCOMPARE(seen, shown ? 1 : 0);
+        if (!shown) {
+            QVERIFY(t->prompt().messages.isEmpty());
+            QVERIFY(!TFUyelikOtoPasif::UyelikSozlesmeKontrol(true));
+            QVERIFY2(lastMessage().contains(QStringLiteral("Üye Kartları Formunu Açma Yetkisi Yok")), qPrintable(lastMessage()));
+        }
+        TFUyelikOtoPasif::shownHook() = nullptr;
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM UYEKART WHERE AKTIF = 'P'")).toInt(), changes ? 2 : 0);
+        const SqlResult log = db().exec(QStringLiteral("SELECT %1, ISLEM, KAYITNO, DEGISIKLIK FROM LOG WHERE %2 = 'UYEKART' "
+                                                       "ORDER BY KAYITNO")
+                                            .arg(db().dialect().id(QStringLiteral("USER")),
+                                                 db().dialect().id(QStringLiteral("TABLE"))));
+        QStringList rows;
+        for (const QVariantList& row : log.rows)
+            rows << QStringList{row[0].toString(), row[1].toString(), row[2].toString(), row[3].toString()}.join('|');
+        const QStringList audited = {"AYSE|YENILE|1|BP : AKTIF:A->P / ", "AYSE|YENILE|2|BP : AKTIF:A->P / "};
+        QCOMPARE(rows, changes ? audited : QStringList());
+        // The passivation by end date is a change of the cards as well.
+        run(QStringLiteral("UPDATE UYEKART SET AKTIF = 'A'"));
+        addContract(1, 1, d("2025-01-01"), d("2025-12-31"), monthType);
+        t->prompt().messages.clear();
+        PassivateEndedMemberships();
+        QCOMPARE(one(QStringLiteral("SELECT AKTIF FROM UYEKART WHERE UYEID = 1")).toString(),
+                 changes ? QStringLiteral("P") : QStringLiteral("A"));
+        if (!changes)
+            QVERIFY2(lastMessage().contains(QStringLiteral("Üye Kartları Formunu Açma Yetkisi Yok")), qPrintable(lastMessage()));
+    }
+
     // "Üyeliği Bitenleri Pasife Al" tells its counts after the commit.
     void passivationByEndDateTellsCounts()
     {

@@ -97,6 +97,41 @@ private slots:
             w.grab().save(qEnvironmentVariable("MORVIAN_SHOT_DIR") + QStringLiteral("/main.png"));
     }
 
+    // After the door's window the card box is ready for the next card: it
+    // has the focus and its text is selected, so a swipe replaces it.
+    void cardBoxIsReadyForTheNextSwipe()
+    {
+        TFMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.StartUp();
+        w.PCMain->setCurrentWidget(w.TSGirisCikis);
+        QCoreApplication::processEvents();
+        QVERIFY(w.EKartNo->hasFocus());
+        int opened = 0;
+        TFMain::checkInWindow() = [&](const QString&, int) {
+            // The door's window has the focus while it is open.
+            ++opened;
+            w.DBGGiris->setFocus();
+        };
+        QTest::keyClicks(w.EKartNo, QStringLiteral("K1"));
+        QTest::keyClick(w.EKartNo, Qt::Key_Return);
+        QCOMPARE(opened, 1);
+        QVERIFY(w.EKartNo->hasFocus());
+        QCOMPARE(w.EKartNo->selectedText(), QStringLiteral("K1"));
+        // The next card typed replaces the last.
+        QTest::keyClicks(w.EKartNo, QStringLiteral("K3"));
+        QCOMPARE(w.EKartNo->text(), QStringLiteral("K3"));
+        // A visit closed from the list: the card box again.
+        const int row = w.tDBG->locate("UYEID", 2) ? w.tDBG->recNo() : -1;
+        w.DBGGiris->setFocus();
+        t->prompt().answers = {PromptAnswer::Yes};
+        w.VisitExit(row);
+        QCOMPARE(opened, 2);
+        QVERIFY(w.EKartNo->hasFocus());
+        QCOMPARE(w.EKartNo->selectedText(), QStringLiteral("K3"));
+    }
+
     void menuListsEveryEntryAndDisablesWhatIsNotBuilt()
     {
         TFMain w;

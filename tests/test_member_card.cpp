@@ -8,6 +8,7 @@
 #include "core/DataFolder.h"
 #include "core/Dialect.h"
 #include "framework/DDSetBinding.h"
+#include "framework/DDSetModel.h"
 #include "framework/DesktopHandOff.h"
 #include "framework/StdFilterBox.h"
 #include "framework/WindowOpener.h"
@@ -21,9 +22,12 @@
 #include "support/ShownWindow.h"
 #include "support/TestDatabase.h"
 
+#include <QHeaderView>
+#include <QToolButton>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +90,16 @@ class TestMemberCard : public QObject {
     std::unique_ptr<TFUyeKart> cardWindow()
     {
         auto w = shownWindow<TFUyeKart>();
+        return w;
+    }
+    // The active card window on a member without contracts, on its record page.
+    std::unique_ptr<TFUyeKart> activeCardOfANewMember()
+    {
+        addCard(3, QStringLiteral("Yeni"), QStringLiteral("Üye"), QStringLiteral("3"));
+        auto w = cardWindow();
+        if (!QTest::qWaitForWindowActive(w.get()) || !w->tDBG->locate(QStringLiteral("UYEID"), 3))
+            return nullptr;
+        w->AGorExecute();
         return w;
     }
 
@@ -162,6 +176,35 @@ private slots:
         QCOMPARE(one(QStringLiteral("SELECT KARTNO FROM UYEKART WHERE UYEID = ?"), {id}).toString(), expected);
         QCOMPARE(one(QStringLiteral("SELECT ADISOYADI FROM UYEKART WHERE UYEID = ?"), {id}).toString(),
                  QStringLiteral("Şule Işık"));
+    }
+
+    // A number is checked once it is whole: 10015 goes in key by key after
+    // 1001 exists, and 1001 itself, ended by Enter as a card reader ends its
+    // line, is refused once, leaving the box saying nothing again.
+    void cardNumberTypedKeyByKey()
+    {
+        addCard(1, QStringLiteral("Ali"), QStringLiteral("Kaya"), QStringLiteral("1001"));
+        auto w = cardWindow();
+        w->AEkleExecute();
+        auto* edit = w->findChild<QLineEdit*>(QStringLiteral("edKARTNO"));
+        QVERIFY(edit);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("10015"));
+        QVERIFY2(t->prompt().texts().isEmpty(), qPrintable(t->prompt().texts().join('|')));
+        QCOMPARE(edit->text(), QStringLiteral("10015"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(w->tDBG->value(QStringLiteral("KARTNO")).toString(), QStringLiteral("10015"));
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("1001"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(t->prompt().texts().count(QStringLiteral("Bu Kartno Kullanılmaktadır")), 1);
+        QCOMPARE(w->tDBG->value(QStringLiteral("KARTNO")).toString(), QStringLiteral("10015"));
+        type(*w, QStringLiteral("ADI"), QStringLiteral("Şule"));
+        type(*w, QStringLiteral("SOYADI"), QStringLiteral("Işık"));
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("BtnKaydet")), Qt::LeftButton);
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM UYEKART WHERE KARTNO = '10015'")).toInt(), 1);
     }
 
     // A card's own number typed again is its own; a number another card
@@ -279,6 +322,78 @@ private slots:
         QCOMPARE(shown, ids);
     }
 
+    // The list sorted by the member's number or id by a click on its
+    // header: numbers in their order, not as texts (1, 2, 10, 100).
+    void numbersSortAsNumbers_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("Üye ID") << "UYEID";
+        QTest::newRow("Üye No") << "UYENO";
+        QTest::newRow("Kart No") << "KARTNO";
+    }
+    void numbersSortAsNumbers()
+    {
+        QFETCH(QString, field);
+        for (int id : {100, 2, 10, 1}) {
+            addCard(id, QStringLiteral("Ad%1").arg(id), QStringLiteral("Soyad"), QString::number(id));
+            QVERIFY(db().exec(QStringLiteral("UPDATE UYEKART SET UYENO = ? WHERE UYEID = ?"), {QString::number(id), id}).ok());
+        }
+        auto w = cardWindow();
+        const int logical = w->listModel()->columns().indexOf(field);
+        QVERIFY(logical >= 0);
+        QHeaderView* header = w->DBG->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(logical) + 5, 5));
+        QList<int> shown;
+        for (int r = 0; r < w->tDBG->recordCount(); ++r)
+            shown << w->tDBG->value(r, w->tDBG->fieldIndex(QStringLiteral("UYEID"))).toInt();
+        QCOMPARE(shown, (QList<int>{1, 2, 10, 100}));
+    }
+
+    // The search box cleared with its clear button shows every card again.
+    void clearedSearchShowsEveryCard()
+    {
+        addCard(1, QStringLiteral("Şule"), QStringLiteral("Işık"), QStringLiteral("1"));
+        addCard(2, QStringLiteral("Ayla"), QStringLiteral("İlk"), QStringLiteral("2"));
+        auto w = cardWindow();
+        w->EAra->setFocus();
+        w->EAra->insert(QStringLiteral("ilk"));
+        QTest::keyClick(w->EAra, Qt::Key_Return);
+        QCOMPARE(w->tDBG->recordCount(), 1);
+        // The clear button is the box's only tool button.
+        auto* clear = w->EAra->findChild<QToolButton*>();
+        QVERIFY(clear);
+        QTest::mouseClick(clear, Qt::LeftButton);
+        QVERIFY(w->EAra->text().isEmpty());
+        QCOMPARE(w->tDBG->recordCount(), 2);
+    }
+
+    // A list closed after a name search and opened again from the menu
+    // shows every card, its box as empty as its filter.
+    void reopenedListShowsEveryCard()
+    {
+        addCard(1, QStringLiteral("Şule"), QStringLiteral("Işık"), QStringLiteral("1"));
+        addCard(2, QStringLiteral("Ayla"), QStringLiteral("İlk"), QStringLiteral("2"));
+        QPointer<QWidget> ref;
+        OpenStdWindow(QStringLiteral("TFUyeKart"), ref, 0, {}, false);
+        auto* w = qobject_cast<TFUyeKart*>(ref.data());
+        QVERIFY(w);
+        w->EAra->setFocus();
+        w->EAra->insert(QStringLiteral("ilk"));
+        QTest::keyClick(w->EAra, Qt::Key_Return);
+        QCOMPARE(w->tDBG->recordCount(), 1);
+        w->close();
+        QPointer<QWidget> again;
+        OpenStdWindow(QStringLiteral("TFUyeKart"), again, 0, {}, false);
+        auto* r = qobject_cast<TFUyeKart*>(again.data());
+        QVERIFY(r);
+        QVERIFY(r->EAra->text().isEmpty());
+        QCOMPARE(r->tDBG->recordCount(), 2);
+        r->close();
+        delete again.data();
+        delete ref.data();
+    }
+
     // The strip above the list leaves the filter box where every list has
     // it: right under the grid.
     void filterBoxStaysUnderTheGrid()
@@ -366,6 +481,74 @@ private slots:
         QTest::mouseClick(general->newContractButton(), Qt::LeftButton);
         TFUyeKart::newContractHook() = nullptr;
         QCOMPARE(handed, 3);
+    }
+
+    // Tab walks the card as it is read: the heading, then the identity tab
+    // row by row, left to right.
+    void tabWalksTheCardAsItIsRead()
+    {
+        auto w = activeCardOfANewMember();
+        QVERIFY(w);
+        w->PCKayit->setCurrentIndex(1);   // Kimlik
+        QCoreApplication::processEvents();
+        auto* first = w->findChild<QWidget*>(QStringLiteral("edKARTNO"));
+        QVERIFY(first);
+        first->setFocus();
+        QVERIFY(first->hasFocus());
+        QStringList walked;
+        QPoint last(-1, -1);
+        int lastHeight = 0;
+        for (int i = 0; i < 30; ++i) {
+            QWidget* f = QApplication::focusWidget();
+            QVERIFY(f);
+            const QPoint at = f->mapTo(w.get(), QPoint(0, 0));
+            walked << QStringLiteral("%1@%2,%3").arg(f->objectName()).arg(at.x()).arg(at.y());
+            // The next stop is to the right on the same row, or below.
+            const bool sameRow = last.y() >= 0 && at.y() < last.y() + lastHeight / 2 && at.y() + f->height() / 2 > last.y();
+            QVERIFY2(last.y() < 0 || (sameRow ? at.x() > last.x() : at.y() > last.y()),
+                     qPrintable(walked.join(QLatin1Char(' '))));
+            last = at;
+            lastHeight = f->height();
+            QTest::keyClick(f, Qt::Key_Tab);
+        }
+        // The heading's first row, then on into the identity tab.
+        const QStringList names = [&] {
+            QStringList out;
+            for (const QString& s : walked)
+                out << s.section(QLatin1Char('@'), 0, 0);
+            return out;
+        }();
+        QCOMPARE(names.mid(0, 4), (QStringList{"edKARTNO", "edUYENO", "edADI", "edSOYADI"}));
+        QVERIFY2(names.contains(QStringLiteral("edTCKIMLIKNO")), qPrintable(walked.join(QLatin1Char(' '))));
+        QVERIFY(names.indexOf(QStringLiteral("edTCKIMLIKNO")) < names.indexOf(QStringLiteral("edBABAADI")));
+    }
+
+    // A contract made from the card: once its window is done, the card has
+    // the focus again, at its contracts.
+    void focusComesBackToTheCardAfterANewContract()
+    {
+        auto w = activeCardOfANewMember();
+        QVERIFY(w);
+        w->PCKayit->setCurrentIndex(0);
+        auto* general = qobject_cast<MemberContractsTab*>(w->cardTab(QStringLiteral("Genel")));
+        QVERIFY(general && general->newContractButton()->isVisible());
+        int handed = 0;
+        TFUyeKart::newContractHook() = [&](int member, QWidget*) {
+            // The contract window, modal, with the focus while it is open.
+            handed = member;
+            QDialog contract;
+            auto* box = new QLineEdit(&contract);
+            contract.show();
+            box->setFocus();
+            QTimer::singleShot(0, &contract, &QDialog::accept);
+            contract.exec();
+        };
+        QTest::mouseClick(general->newContractButton(), Qt::LeftButton);
+        TFUyeKart::newContractHook() = nullptr;
+        QCOMPARE(handed, 3);
+        QTRY_VERIFY(w->isActiveWindow());
+        QTRY_VERIFY(QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(general->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == general);
     }
 
     void ageToBirthDate_data()

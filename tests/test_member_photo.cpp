@@ -87,8 +87,21 @@ class TestMemberPhoto : public QObject {
     std::unique_ptr<TestDatabase> t;
     std::unique_ptr<FakeMemberCard> card;
     std::unique_ptr<MemberPhotoPanel> panel;
-    QStringList chosenFilters;
-    QString chosenFile;
+    QString chosenFile;   // the file dialog's answer ("": cancelled)
+    // The filters of the file choices asked.
+    QStringList chosenFilters() const
+    {
+        QStringList out;
+        for (const FileRequest& r : t->prompt().fileRequests)
+            out << r.filter;
+        return out;
+    }
+    // A button clicked, a file choice it asks answered with chosenFile.
+    void clickAnswering(const QString& button)
+    {
+        t->prompt().fileAnswers = QStringList{chosenFile};
+        QTest::mouseClick(panelButton(button), Qt::LeftButton);
+    }
 
     TMorvianDB& db() { return t->db(); }
     int photoRows(const QVariant& member)
@@ -118,12 +131,7 @@ private slots:
         panel->resize(360, 420);
         panel->show();
         panel->showMember();
-        chosenFilters.clear();
         chosenFile.clear();
-        MemberPhotoPanel::fileChooser() = [this](QWidget*, const QString&, const QString& filter) {
-            chosenFilters << filter;
-            return chosenFile;
-        };
         MemberPhotoPanel::cameraFactory() = [] { return std::unique_ptr<CameraSource>(new FakeCamera); };
     }
     void cleanup()
@@ -220,23 +228,24 @@ private slots:
         QImage green(300, 400, QImage::Format_RGB32);
         green.fill(Qt::green);
         QVERIFY(green.save(chosenFile));
-        QTest::mouseClick(panelButton(QStringLiteral("btnDosyadan")), Qt::LeftButton);
-        QCOMPARE(chosenFilters.size(), 1);
-        QVERIFY(chosenFilters[0].contains(QStringLiteral("*.jpg")) && chosenFilters[0].contains(QStringLiteral("*.png")));
+        clickAnswering(QStringLiteral("btnDosyadan"));
+        QCOMPARE(chosenFilters().size(), 1);
+        QVERIFY(chosenFilters()[0].contains(QStringLiteral("*.jpg")) && chosenFilters()[0].contains(QStringLiteral("*.png")));
+        QCOMPARE(t->prompt().fileRequests[0].kind, FileChoiceKind::Open);
         QCOMPARE(stored().size(), QSize(300, 400));
         QVERIFY(near(stored().pixelColor(150, 200), Qt::green));
         QCOMPARE(photoRows(7), 1);
 
         // Cancelled dialog: nothing changes; a file that is no picture: said.
         chosenFile.clear();
-        QTest::mouseClick(panelButton(QStringLiteral("btnDosyadan")), Qt::LeftButton);
+        clickAnswering(QStringLiteral("btnDosyadan"));
         QVERIFY(near(stored().pixelColor(150, 200), Qt::green));
         chosenFile = dir.filePath(QStringLiteral("notlar.png"));
         QFile text(chosenFile);
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("not a picture");
         text.close();
-        QTest::mouseClick(panelButton(QStringLiteral("btnDosyadan")), Qt::LeftButton);
+        clickAnswering(QStringLiteral("btnDosyadan"));
         QCOMPARE(t->prompt().texts(), QStringList{QStringLiteral("Resim okunamadı : ") + chosenFile});
         QVERIFY(near(stored().pixelColor(150, 200), Qt::green));
     }
@@ -261,9 +270,9 @@ private slots:
             cameraOpened = true;
             return std::unique_ptr<CameraSource>(new FakeCamera);
         };
-        QTest::mouseClick(panelButton(button), Qt::LeftButton);
+        clickAnswering(button);
         QCOMPARE(t->prompt().texts(), QStringList{kSaveCardFirst});
-        QVERIFY(chosenFilters.isEmpty());
+        QVERIFY(chosenFilters().isEmpty());
         QVERIFY(!cameraOpened);
         QCOMPARE(db().exec(QStringLiteral("SELECT COUNT(*) FROM UYEFOTO")).first().toInt(), 0);
     }

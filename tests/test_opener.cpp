@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabBar>
@@ -244,16 +245,56 @@ private slots:
             return;
         }
         QVERIFY(w && !w->isVisible());
-        QCOMPARE(tabCount(), 1);
-        // Opened again: the same window.
+        // Closed for the clerk: no tab is left to click.
+        QCOMPARE(tabCount(), 0);
+        // Opened again: the same window, with its tab.
         QPointer<TFOpStd> again;
         OpenStdWindow(again, 0, {}, false);
         QCOMPARE(again.data(), w.data());
         QVERIFY(w->isVisible());
+        QCOMPARE(tabCount(), 1);
         emit WindowTabs()->tabCloseRequested(WindowTabIndex(w));
         settle();
         QVERIFY(!w);
         QCOMPARE(tabCount(), 0);
+    }
+
+    // A window only hidden by Kapat keeps nothing for its next opening: a
+    // typed password is forgotten, a pending edit is asked about (kept
+    // when the clerk says so, else cancelled), and its rights are checked
+    // again when it is opened once more.
+    void hiddenWindowKeepsNothing()
+    {
+        WriteConfig(QStringLiteral("Sistem"), QStringLiteral("Formlar Kapata Bastıgında Hafizada Kalsın"), QStringLiteral("1"));
+        mainWindow->show();
+        QPointer<TFOpStd> w;
+        OpenStdWindow(w, 0, {}, false);
+        QVERIFY(w && w->isVisible());
+        auto* secret = new QLineEdit(w->TSG);
+        secret->setEchoMode(QLineEdit::Password);
+        secret->setText(QStringLiteral("gizli"));
+        // A pending edit of the list, which the clerk chooses not to save.
+        w->tDBG->first();
+        w->tDBG->edit();
+        w->tDBG->setValue(QStringLiteral("ADI"), QStringLiteral("Değişmiş"));
+        t->prompt().answers = {PromptAnswer::No};
+        w->AKapat->trigger();
+        settle();
+        QVERIFY(w && !w->isVisible());
+        QCOMPARE(secret->text(), QString());
+        QCOMPARE(w->tDBG->state(), DataSetState::Browse);
+        QCOMPARE(t->db().exec("SELECT ADI FROM OPTEST WHERE ID = 1").first().toString(), QStringLiteral("Ayşe"));
+        QVERIFY(t->prompt().texts().contains(QStringLiteral("Yaptığınız değişiklik kaydedilecektir emin misiniz?")));
+        // Meanwhile the group lost the right to list the window.
+        addRights(QStringLiteral("GENEL"), QStringLiteral("Standart Liste"), QStringLiteral("5"));
+        t->prompt().messages.clear();
+        QPointer<TFOpStd> again;
+        OpenStdWindow(again, 0, {}, false);
+        settle();
+        QVERIFY(!again);
+        QVERIFY(!w);
+        QCOMPARE(tabCount(), 0);
+        QVERIFY2(lastMessage().contains(QStringLiteral("Standart Liste Formunu Açma Yetkisi Yok")), qPrintable(lastMessage()));
     }
 
     void sameWindowTwiceInTabMode()
@@ -597,8 +638,11 @@ private slots:
         QCOMPARE(bar->height(), 25);
         QVERIFY(bar->tabsClosable());
         QCOMPARE(bar->count(), 2);
-        QCOMPARE(bar->tabText(0), QStringLiteral("Üye Listesi")); // the newest in front
-        QCOMPARE(bar->tabText(1), QStringLiteral("Örnek Pencere"));
+        // The newest at the end: the tabs there stay under the pointer.
+        QCOMPARE(bar->tabText(0), QStringLiteral("Örnek Pencere"));
+        QCOMPARE(bar->tabText(1), QStringLiteral("Üye Listesi"));
+        QCOMPARE(bar->currentIndex(), 1);
+        const QRect firstTab = bar->tabRect(0);
         // The bottom of the main window, above the status bar.
         const QPoint at = bar->mapTo(mainWindow.get(), QPoint(0, 0));
         QVERIFY(at.y() > mainWindow->height() / 2);
@@ -608,6 +652,7 @@ private slots:
         b->setWindowTitle(QStringLiteral("Üye - Kartı Listesi Detaylı Görünüm"));
         QCOMPARE(bar->tabText(WindowTabIndex(b)), QStringLiteral("Üye - Kartı Listesi Deta"));
         QCOMPARE(bar->tabToolTip(WindowTabIndex(b)), QStringLiteral("Üye - Kartı Listesi Detaylı Görünüm"));
+        QCOMPARE(bar->tabRect(0), firstTab);
 
         // Clicking a tab brings back a minimized window.
         b->showMinimized();

@@ -5,6 +5,7 @@
 // "SIL", mail into "EXPORT"). Offscreen, scripted prompts, both engines.
 #include "core/Clock.h"
 #include "core/DataFolder.h"
+#include "core/ReadOnlyQuery.h"
 #include "framework/Desk.h"
 #include "framework/StdListDeclaration.h"
 #include "framework/StdTools.h"
@@ -30,6 +31,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -237,6 +239,107 @@ private slots:
         writer.masterMoved({1});
         QVERIFY(!writer.error().isEmpty());
         QCOMPARE(t->db().exec("SELECT COUNT(*) FROM RPTHAREKET").first().toInt(), 6);
+    }
+
+    // Whatever a design's query, a detail query or a list layout's SQL
+    // says, the read-only path only reads: nothing reaches past the
+    // database (a file attached anywhere the account can write, a schema
+    // made writable, a library loaded), and a plain SELECT still runs.
+    void readOnlyPathOnlyReads_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("fileMade");   // relative to a fresh folder; empty: none
+        QTest::newRow("attach") << "ATTACH DATABASE '%1/ek.sqlite' AS EK" << "ek.sqlite";
+        QTest::newRow("select") << "SELECT UYEID, ADI FROM RPTUYE" << "";
+        QTest::newRow("detach") << "DETACH DATABASE EK" << "";
+        QTest::newRow("writable schema") << "PRAGMA writable_schema = 1" << "";
+        QTest::newRow("pragma with argument") << "PRAGMA journal_mode = DELETE" << "";
+        QTest::newRow("load extension") << "SELECT load_extension('%1/yok.so') AS A" << "";
+        QTest::newRow("commit") << "COMMIT" << "";
+        QTest::newRow("savepoint") << "SAVEPOINT S1" << "";
+    }
+    void readOnlyPathOnlyReads()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, fileMade);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        sql = sql.contains(QLatin1String("%1")) ? sql.arg(folder.path()) : sql;
+        const bool harmless = !sql.contains(QLatin1String("ATTACH")) && !sql.contains(QLatin1String("DETACH"))
+            && !sql.startsWith(QLatin1String("PRAGMA")) && !sql.contains(QLatin1String("load_extension"))
+            && !sql.startsWith(QLatin1String("COMMIT")) && !sql.startsWith(QLatin1String("SAVEPOINT"));
+        const bool sqlite = !isPostgresRun();
+        // Something attached by the program itself, which the query must not take away.
+        const QString own = folder.path() + QStringLiteral("/own.sqlite");
+        QString journal;
+        if (sqlite) {
+            exec(QStringLiteral("ATTACH DATABASE '%1' AS EK").arg(own));
+            journal = t->db().exec(QStringLiteral("PRAGMA journal_mode")).first().toString();
+        }
+        for (int path = 0; path < 4; ++path) {
+            QString error;
+            bool ran = false;
+            if (path == 0) {   // a design's own query (the job and the designer's preview)
+                CursorDataSource data(t->db(), sql, {}, false);
+                ran = data.rewind();
+                error = data.error();
+            } else if (path == 1) {   // ... and a window's, checked against the user's rights
+                CursorDataSource data(t->db(), sql);
+                ran = data.rewind();
+                error = data.error();
+            } else if (path == 2) {   // a detail query (SQLD)
+                DetailQuerySource detail(t->db(), sql, {"UYEID"}, {"UYEID"});
+                detail.masterMoved({1});
+                ran = detail.error().isEmpty();
+                error = detail.error();
+            } else {   // the list layouts' and saved tab queries' SQL
+                const SqlResult r = ExecReadOnlySelect(t->db(), sql);
+                ran = r.ok();
+                error = r.error.message;
+            }
+            if (harmless) {
+                QVERIFY2(ran || path == 2, qPrintable(QStringLiteral("path %1: %2").arg(path).arg(error)));
+                continue;
+            }
+            QVERIFY2(!ran, qPrintable(QStringLiteral("path %1 ran: %2").arg(path).arg(sql)));
+            if (!fileMade.isEmpty())
+                QVERIFY2(!QFileInfo::exists(folder.path() + QLatin1Char('/') + fileMade), qPrintable(sql));
+            if (sqlite) {
+                QCOMPARE(t->db().exec(QStringLiteral("PRAGMA writable_schema")).first().toInt(), 0);
+                QCOMPARE(t->db().exec(QStringLiteral("PRAGMA journal_mode")).first().toString(), journal);
+                const SqlResult attached = t->db().exec(QStringLiteral("PRAGMA database_list"));
+                QStringList names;
+                for (const QVariantList& row : attached.rows)
+                    names << row.value(1).toString().toUpper();
+                QVERIFY2(names.contains(QStringLiteral("EK")), qPrintable(names.join(',')));
+                QVERIFY(!names.contains(QStringLiteral("EK2")));
+            }
+            // The connection reads and writes as before.
+            QVERIFY(!t->db().inTransaction());
+            QCOMPARE(t->db().exec(QStringLiteral("SELECT COUNT(*) FROM RPTUYE")).first().toInt(), 4);
+        }
+        if (sqlite)
+            exec(QStringLiteral("DETACH DATABASE EK"));
+        // A SELECT still runs through every path, the authorizer gone afterwards.
+        {
+            CursorDataSource data(t->db(), QStringLiteral("SELECT ADI FROM RPTUYE ORDER BY UYEID"));
+            QVERIFY2(data.rewind(), qPrintable(data.error()));
+            QVERIFY(data.next());
+            QCOMPARE(data.value(0).toString(), QStringLiteral("Ayşe"));
+            // A detail query read while the master's cursor is open.
+            const SqlResult read = ExecReadOnlySelect(t->db(), QStringLiteral("SELECT COUNT(*) FROM RPTHAREKET"));
+            QVERIFY2(read.ok(), qPrintable(read.error.message));
+            QCOMPARE(read.first().toInt(), 6);
+            if (!isPostgresRun())
+                QVERIFY(!t->db().exec(QStringLiteral("DELETE FROM RPTHAREKET")).ok());
+        }
+        exec(QStringLiteral("UPDATE RPTUYE SET ADI = ? WHERE UYEID = 4"), {QStringLiteral("Derya")});
+        if (sqlite) {
+            exec(QStringLiteral("PRAGMA writable_schema = 0"));
+            const QString after = folder.path() + QStringLiteral("/sonra.sqlite");
+            exec(QStringLiteral("ATTACH DATABASE '%1' AS SONRA").arg(after));
+            exec(QStringLiteral("DETACH DATABASE SONRA"));
+        }
     }
 
     void missingMasterFieldIsReportedAndTheRunGoesOn()
@@ -562,8 +665,11 @@ private slots:
         QCOMPARE(preview.zoom(), 75);
         const QString dir = qEnvironmentVariable("MORVIAN_REPORT_PICTURES", QDir::tempPath());
         QVERIFY(preview.grab().save(dir + QStringLiteral("/report_preview.png")));
-        TFPreview::chooseExportFile = [&](QWidget*, const QString&) { return t->home() + QStringLiteral("/liste.xlsx"); };
+        t->prompt().fileAnswers = QStringList{t->home() + QStringLiteral("/liste.xlsx")};
         preview.ADisaAktar->trigger();
+        QCOMPARE(t->prompt().fileRequests.size(), 1);
+        QCOMPARE(t->prompt().fileRequests[0].kind, FileChoiceKind::Save);
+        QVERIFY(t->prompt().fileRequests[0].filter.contains(QStringLiteral("*.xlsx")));
         QVERIFY(QFileInfo(t->home() + QStringLiteral("/liste.xlsx")).size() > 0);
 
         // The designer over the same data: fields listed, a field added to

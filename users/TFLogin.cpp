@@ -9,7 +9,9 @@
 #include "core/Dictionary.h"
 #include "core/Messages.h"
 #include "core/Secrets.h"
+#include "core/TurkishText.h"
 #include "core/UiHooks.h"
+#include "framework/WindowOpener.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -226,6 +228,7 @@ void TFLogin::FormShow()
     if (!s.UserCode.isEmpty())
         ShowSessionStatus(*FSDM);
     QString proposal = s.UserCode;
+    m_previousUser = s.UserCode;
     if (proposal.isEmpty())
         proposal = ReadConfigStr(QStringLiteral("Login"), s.WindowsUserName + QStringLiteral(" Son Kullanici"), QString());
     EUserKodu->setText(proposal.trimmed());
@@ -387,6 +390,8 @@ void TFLogin::BtnOkClick()
             ESifre->selectAll();
             return;
         }
+        if (!leavePreviousUser(code))
+            return;
         if (!beforeSignIn())
             return;
         const QString typed = ESifre->text();
@@ -407,6 +412,19 @@ void TFLogin::BtnOkClick()
         accept();
     } catch (const AbortFlowException&) {
     }
+}
+
+bool TFLogin::leavePreviousUser(const QString& code)
+{
+    if (m_previousUser.isEmpty() || normalizeText(m_previousUser) == normalizeText(code))
+        return true;
+    // Nothing the previous user opened serves the next one: every window
+    // closes first (pending edits asked about), and the next openings
+    // check the new user's rights.
+    if (CloseSessionWindows(window()))
+        return true;
+    ShowMsg(QStringLiteral("Açık bir pencere kapatılmadı; başka bir kullanıcıyla giriş için önce o pencereyi kapatınız."));
+    return false;
 }
 
 bool TFLogin::forcedPasswordChange(const QString& userCode, const QString& typed)

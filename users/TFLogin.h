@@ -76,9 +76,13 @@ private:
     void selectLanguage(const QString& stored);
     void showFailure(const QString& text, QLineEdit* field);
     bool forcedPasswordChange(const QString& userCode, const QString& typed);
+    // Before another user signs in: closes the session's windows; false
+    // when one stayed open (message given).
+    bool leavePreviousUser(const QString& code);
     void signOutAgain();
 
     bool m_signedIn = false;
+    QString m_previousUser;   // signed in when the window showed
 };
 
 class TFLogin2 : public TFLogin {

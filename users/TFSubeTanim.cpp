@@ -12,7 +12,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -79,14 +78,6 @@ const QList<Caption>& connectionCaptions()
 QString str(const char* s) { return QString::fromUtf8(s); }
 
 } // namespace
-
-TFSubeTanim::FileChooser& TFSubeTanim::logoFileChooser()
-{
-    static FileChooser chooser = [](QWidget* parent, const QString& caption, const QString& filter) {
-        return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
-    };
-    return chooser;
-}
 
 TFSubeTanim::TFSubeTanim(QWidget* parent) : TFStdDev(parent)
 {
@@ -464,9 +455,10 @@ void TFSubeTanim::LogoPaste()
 void TFSubeTanim::LogoFromFile()
 {
     putInEdit();
-    const QString file = logoFileChooser()(this, translateMessage(QStringLiteral("Logo")),
-                                           QStringLiteral("Jpeg Resim (*.jpg *.jpeg)"));
-    if (file.isEmpty())
+    QString file;
+    if (!prompt().chooseFile({FileChoiceKind::Open, translateMessage(QStringLiteral("Logo")),
+                              QStringLiteral("Jpeg Resim (*.jpg *.jpeg)"), QString()},
+                             file))
         return;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))

@@ -41,8 +41,6 @@ public:
     void LogoClear();
 
     // The file the logo is loaded from; a file dialog unless tests replace it.
-    using FileChooser = std::function<QString(QWidget* parent, const QString& caption, const QString& filter)>;
-    static FileChooser& logoFileChooser();
 
 protected:
     void AfterShowList() override;

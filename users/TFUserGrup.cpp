@@ -50,6 +50,8 @@ TFUserGrup::TFUserGrup(QWidget* parent) : TFStdDev(parent)
     d.size = QSize(1040, 860);
     declare(d);
 
+    // Who added, changed or removed a group or a right is in the audit log.
+    tDBG->eLogInserts = true;
     tDBG->OnNewRecord = [](TDDSet& ds) {
         ds.setValue(QStringLiteral("YGRUBU"), 1);
         ds.setValue(QStringLiteral("YETKISI"), 7);
@@ -63,6 +65,7 @@ TFUserGrup::TFUserGrup(QWidget* parent) : TFStdDev(parent)
     tUserD->eTableName = QStringLiteral("USERD");
     tUserD->eOrder = QStringLiteral("FORM");
     tUserD->eMasterDetayFilter = QStringLiteral("KODU=:KODU");
+    tUserD->eLogInserts = true;
     if (const schema::TableDecl* t = schema::findDeclaredTable(QStringLiteral("USERD")))
         tUserD->declareFields(*t);
     const QStringList captions = {"Liste", "Ekle", "Yenile", "Sil", "Seç", "Çoğalt", "Yazdır", "Listele", "Detay"};

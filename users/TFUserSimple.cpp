@@ -48,6 +48,8 @@ TFUserSimple::TFUserSimple(QWidget* parent) : TFStdDev(parent)
     d.size = QSize(860, 560);
     declare(d);
 
+    // Who added, changed or removed a user is in the audit log.
+    tDBG->eLogInserts = true;
     tDBG->OnNewRecord = [](TDDSet& ds) {
         ds.setValue(QStringLiteral("YGRUBU"), 0);
         ds.setValue(QStringLiteral("YETKISI"), 7);

@@ -47,6 +47,7 @@ TFYetkiTDev::TFYetkiTDev(QWidget* parent) : TFStdDev(parent)
     }
     declare(d);
     tDBG->OnNewRecord = [this](TDDSet& ds) { ds.setValue(QStringLiteral("FORM"), m_form); };
+    tDBG->eLogInserts = true;
     tDBG->AfterPost = [](TDDSet&) { RightsCache::instance().clear(); };
     tDBG->AfterDelete = [](TDDSet&) { RightsCache::instance().clear(); };
 

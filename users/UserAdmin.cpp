@@ -1,4 +1,5 @@
 #include "UserAdmin.h"
+#include "core/AuditLog.h"
 #include "core/Rights.h"
 #include "core/Settings.h"
 #include "core/DataFolder.h"
@@ -92,6 +93,19 @@ QStringList ReadUsersCfg(bool* found)
     return out;
 }
 
+namespace {
+
+// One audit row for a change of rights made in one go (rows added or
+// removed by a service rather than typed one by one), naming who made it.
+void auditRights(TMorvianDB& db, const QString& operation, const QString& code, const QString& change)
+{
+    if (db.eUserCode.isEmpty())
+        return;
+    WriteAuditRow(db, {db.eUserCode.left(15), operation, QStringLiteral("USERD"), code.left(25), change, QString()});
+}
+
+} // namespace
+
 RowsAdded AddModuleRows(TMorvianDB& db, const QString& group, int level, const QStringList& forms, bool levelRightsOn)
 {
     RowsAdded result;
@@ -127,6 +141,9 @@ RowsAdded AddModuleRows(TMorvianDB& db, const QString& group, int level, const Q
             }
         }
     }
+    if (result.added > 0)
+        auditRights(db, QStringLiteral("EKLE"), group,
+                    QStringLiteral("Tüm Modülleri Ekle: %1 satır").arg(result.added));
     tx.commit();
     RightsCache::instance().clear();
     return result;
@@ -146,10 +163,16 @@ int CopyGroupRights(TMorvianDB& db, const QString& from, const QString& to)
                                     .arg(cols, sourceCols.join(QStringLiteral(", "))),
                                 {to, from, to});
     const SqlResult after = db.exec(QStringLiteral("SELECT COUNT(*) FROM USERD WHERE KODU = ?"), {to});
-    if (!before.ok() || !r.ok() || !after.ok() || !tx.commit())
+    if (!before.ok() || !r.ok() || !after.ok())
+        return -1;
+    const int added = after.first().toInt() - before.first().toInt();
+    if (added > 0)
+        auditRights(db, QStringLiteral("EKLE"), to,
+                    QStringLiteral("Başka Grubun Detayları: %1 -> %2, %3 satır").arg(from, to).arg(added));
+    if (!tx.commit())
         return -1;
     RightsCache::instance().clear();
-    return after.first().toInt() - before.first().toInt();
+    return added;
 }
 
 RowsAdded AddWindowRowsForAll(TMorvianDB& db, const QString& form, bool groups)
@@ -175,6 +198,10 @@ RowsAdded AddWindowRowsForAll(TMorvianDB& db, const QString& form, bool groups)
         else
             ++result.failed;
     }
+    if (result.added > 0)
+        auditRights(db, QStringLiteral("EKLE"), form,
+                    (groups ? QStringLiteral("Grupları Ekle: %1 satır") : QStringLiteral("Kullanıcıları Ekle: %1 satır"))
+                        .arg(result.added));
     tx.commit();
     RightsCache::instance().clear();
     return result;
@@ -182,7 +209,11 @@ RowsAdded AddWindowRowsForAll(TMorvianDB& db, const QString& form, bool groups)
 
 bool DeleteRightsOf(TMorvianDB& db, const QString& code)
 {
-    const bool ok = db.exec(QStringLiteral("DELETE FROM USERD WHERE KODU = ?"), {code}).ok();
+    TransactionGuard tx(db);
+    const SqlResult r = db.exec(QStringLiteral("DELETE FROM USERD WHERE KODU = ?"), {code});
+    if (r.ok() && r.rowsAffected > 0)
+        auditRights(db, QStringLiteral("SIL"), code, QStringLiteral("Yetki satırları silindi: %1").arg(r.rowsAffected));
+    const bool ok = r.ok() && tx.commit();
     RightsCache::instance().clear();
     return ok;
 }

@@ -54,7 +54,7 @@ QString invoiceInsert(const TMorvianDB& db)
 
 ContractBatchResult InvoiceRealisedRows(TMorvianDB& db, const QDate& upTo, const QString& description)
 {
-    return RunInvoiceBatch(db, upTo, [&](ContractBatchResult& r) {
+    return RunInvoiceBatch(db, [&](ContractBatchResult& r) {
         const QVariant next = Dialect::toDb(upTo.addDays(1));
         const QString invoice = QStringLiteral("Fatura");
         const QVariant user = db.eUserCode.isEmpty() ? QVariant() : QVariant(db.eUserCode.left(15));

@@ -1,4 +1,5 @@
 #include "AccountRealise.h"
+#include "AccountChanges.h"
 
 #include "core/Dialect.h"
 
@@ -53,6 +54,8 @@ RealiseResult RealiseAccountRows(TMorvianDB& db, const QList<qint64>& keys, cons
         r.error = db.lastError().message;
         r.realised = 0;
     }
+    if (r.realised > 0)
+        AccountChanges::announce(0);
     return r;
 }
 

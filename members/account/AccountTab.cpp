@@ -1,9 +1,13 @@
 #include "AccountTab.h"
+#include "framework/DateBoxes.h"
 
+#include "AccountChanges.h"
 #include "members/card/DetailListPanel.h"
 #include "MemberAccount.h"
+#include "MemberBalances.h"
 #include "core/Clock.h"
 #include "core/Dialect.h"
+#include "core/Dictionary.h"
 #include "core/Messages.h"
 #include "core/TDDSet.h"
 #include "framework/DDSetBinding.h"
@@ -15,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <utility>
@@ -25,6 +30,7 @@ namespace {
 
 const QString kAmount = QStringLiteral("#,##0.00");
 const QString kBalance = QStringLiteral("BAKIYE");
+const QString kOpen = QStringLiteral("KALAN");
 
 bool realised(const TDDSet& ds) { return ds.value(QStringLiteral("GERCEK")).toInt() != 0; }
 
@@ -42,6 +48,8 @@ AccountTab::AccountTab(MemberCardContext& card, QWidget* parent)
     balance.isData = false;
     balance.readOnly = true;
     ds->declareField(balance);
+    balance.name = kOpen;
+    ds->declareField(balance);
 
     ds->OnNewRecord = [this](TDDSet& row) {
         row.setValue(QStringLiteral("UYEID"), this->card().memberId());
@@ -54,9 +62,11 @@ AccountTab::AccountTab(MemberCardContext& card, QWidget* parent)
     };
     // The rate is told of once the row is written, which it is all the same.
     ds->AfterPost = [this](TDDSet&) {
+        AccountChanges::announce(this->card().memberId().toInt());
         if (std::exchange(m_rateMissing, false))
             ShowMsg(kAccountRateMissing);
     };
+    ds->AfterDelete = [this](TDDSet&) { AccountChanges::announce(this->card().memberId().toInt()); };
     // Realised rows stay; the account's own window decides about them.
     ds->BeforeDelete = [](TDDSet& row) {
         if (realised(row))
@@ -78,24 +88,40 @@ AccountTab::AccountTab(MemberCardContext& card, QWidget* parent)
                       column(QStringLiteral("GERCEK"), QStringLiteral("Gerçekleşti"), {}, 80),
                       column(QStringLiteral("KUR"), QStringLiteral("Kur"), QStringLiteral("#,##0.0000"), 60),
                       column(QStringLiteral("SABITKUR"), QStringLiteral("S.Kur"), {}, 45),
-                      column(kBalance, QStringLiteral("Bakiye"), kAmount, 85)});
+                      column(kBalance, QStringLiteral("Bakiye"), kAmount, 85),
+                      column(kOpen, QStringLiteral("Kalan"), kAmount, 85)});
     list->model()->setFlagFields({QStringLiteral("GERCEK"), QStringLiteral("SABITKUR")});
     // The balance is the window's: worked out from the row as it stands.
+    // "Kalan" is what a claim still asks for once the desk's payments
+    // cover the oldest claims first; a claim still open is drawn red.
     DDSetModel* model = list->model();
-    list->proxy()->cellData = [model](int row, int column, int role) -> QVariant {
-        if (model->columns().value(column) != kBalance)
+    list->proxy()->cellData = [this, model, ds](int row, int column, int role) -> QVariant {
+        const auto claim = m_openClaims.constFind(ds->value(row, ds->fieldIndex(QStringLiteral("UYEISLEMID"))).toLongLong());
+        const std::optional<Money> open = claim == m_openClaims.constEnd() ? std::nullopt : std::optional(*claim);
+        if (role == Qt::ForegroundRole && open && !open->isZero())
+            return QColor(Qt::darkRed);
+        const QString field = model->columns().value(column);
+        if (field != kBalance && field != kOpen)
             return {};
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         if (role != Qt::DisplayRole)
             return {};
-        auto at = [&](const char* field) {
-            return model->data(model->index(row, model->columnOfField(QLatin1String(field))), Qt::EditRole);
+        if (field == kOpen)
+            return open ? DisplayFormat::amount(*open, kAmount) : QString();
+        auto at = [&](const char* f) {
+            return model->data(model->index(row, model->columnOfField(QLatin1String(f))), Qt::EditRole);
         };
         return DisplayFormat::amount(AccountRowBalance(at("TAHSILAT"), at("GERCEK")), kAmount);
     };
+    LBakiye = new QLabel(this);
+    LBakiye->setObjectName(QStringLiteral("LBakiye"));
+    QFont bold = LBakiye->font();
+    bold.setBold(true);
+    LBakiye->setFont(bold);
+    l->addWidget(LBakiye);
 
-    auto* date = new QDateEdit;
+    auto* date = new DateBox;
     date->setMaximumWidth(130);
     list->addEditor(QStringLiteral("TARIH"), QStringLiteral("Tarih"), date);
     list->addEditor(QStringLiteral("EVRAKNO"), QStringLiteral("Evrak No"), new QLineEdit);
@@ -119,6 +145,30 @@ AccountTab::AccountTab(MemberCardContext& card, QWidget* parent)
     for (auto signal : {&TDDSet::currentChanged, &TDDSet::rowChanged})
         connect(ds, signal, this, [this] { updateDelete(); });
     connect(ds, &TDDSet::stateChanged, this, [this] { updateDelete(); });
+    // A payment at the desk or a realised claim shows here at once, unless
+    // the clerk is editing a row of this account.
+    connect(&AccountChanges::instance(), &AccountChanges::changed, this, [this](int uyeId) {
+        const QVariant member = this->card().memberId();
+        if (!isVisible() || member.isNull() || !AccountChanges::concerns(uyeId, member.toInt()))
+            return;
+        if (rows()->isActive() && rows()->state() != DataSetState::Browse)
+            return;
+        showMember();
+    });
+}
+
+void AccountTab::showBalance()
+{
+    const QVariant member = card().memberId();
+    TMorvianDB* db = card().database();
+    m_openClaims.clear();
+    if (member.isNull() || !db) {
+        LBakiye->clear();
+        return;
+    }
+    const MemberBalances b = BalancesOf(*db, member.toInt(), appClock().today());
+    LBakiye->setText(TranslateText(BalanceCaption(b.total())) + FormatBalance(b.total()));
+    m_openClaims = OpenClaims(*db, member.toInt()).value_or(QHash<qint64, Money>());
 }
 
 void AccountTab::selectRows(TDDSet& rows, const QVariant& uyeId) { SelectMemberAccount(rows, uyeId); }
@@ -132,6 +182,7 @@ void AccountTab::updateDelete()
 void AccountTab::showMember()
 {
     openRows();
+    showBalance();
     updateDelete();
 }
 

@@ -1,4 +1,5 @@
 #include "DeskEntry.h"
+#include "AccountChanges.h"
 
 #include "core/Dialect.h"
 #include "core/Messages.h"
@@ -105,7 +106,9 @@ DeskEntryWritten WriteDeskEntry(TMorvianDB& db, const DeskEntry& e)
     if (!tx.commit()) {
         w.error = db.lastError();
         w.saleId = w.paymentId = QVariant();
+        return w;
     }
+    AccountChanges::announce(e.uyeId.toInt());
     return w;
 }
 

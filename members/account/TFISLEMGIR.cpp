@@ -1,13 +1,16 @@
 #include "TFISLEMGIR.h"
+#include "framework/DateBoxes.h"
 
+#include "AccountChanges.h"
 #include "MemberBalances.h"
 #include "members/card/MemberSearch.h"
 #include "TFISLEMTANIM.h"
 #include "members/card/TFUyeKart.h"
-#include "members/door/VisitRules.h"
 #include "core/Clock.h"
+#include "core/Dictionary.h"
 #include "core/Messages.h"
 #include "framework/Desk.h"
+#include "framework/TabOrder.h"
 #include "framework/WindowOpener.h"
 #include "reports/ReportData.h"
 #include "reports/ReportRunner.h"
@@ -32,7 +35,6 @@ constexpr int kKindIdRole = Qt::UserRole;
 constexpr int kKindTypeRole = Qt::UserRole + 1;
 constexpr int kKindPriceRole = Qt::UserRole + 2;
 
-const QString kBalanceCaption = QStringLiteral("Bakiye Borç : ");
 const QString kBonusCaption = QStringLiteral("Bonus : ");
 
 QLabel* caption(const QString& text, QWidget* parent)
@@ -72,7 +74,7 @@ void TFISLEMGIR::buildBody()
     LEvrakNo = new QLabel(Panel3);
     LEvrakNo->setObjectName(QStringLiteral("LEvrakNo"));
     LEvrakNo->setFrameShape(QFrame::StyledPanel);
-    ETarih = new QDateEdit(Panel3);
+    ETarih = new DateBox(Panel3);
     ETarih->setObjectName(QStringLiteral("ETarih"));
     ETarih->setCalendarPopup(true);
     ETarih->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
@@ -102,7 +104,7 @@ void TFISLEMGIR::buildBody()
     grid->addWidget(BtnAdiSoyadi, row, 0);
     grid->addWidget(EAdiSoyadi, row++, 1, 1, 3);
 
-    LBakiye = new QLabel(kBalanceCaption, Panel3);
+    LBakiye = new QLabel(BalanceCaption(Money()), Panel3);
     LBakiye->setObjectName(QStringLiteral("LBakiye"));
     QFont bold = LBakiye->font();
     bold.setBold(true);
@@ -195,6 +197,10 @@ void TFISLEMGIR::buildBody()
         kindLabel->setVisible(!on);
     });
     setMinimumWidth(560);
+    connect(&AccountChanges::instance(), &AccountChanges::changed, this, [this](int uyeId) {
+        if (!m_uyeId.isNull() && AccountChanges::concerns(uyeId, m_uyeId.toInt()))
+            showMember();
+    });
 }
 
 TMorvianDB& TFISLEMGIR::db() const { return FSDM->DB; }
@@ -223,6 +229,10 @@ void TFISLEMGIR::showEvent(QShowEvent* event)
             else
                 showMember();
         });
+        KeepTabOrderAsShown(this);
+        // A card is read first: the next swipe goes into the card number.
+        EKartNo->setFocus(Qt::OtherFocusReason);
+        EKartNo->selectAll();
     }
     TFSimple::showEvent(event);
 }
@@ -297,14 +307,13 @@ void TFISLEMGIR::setMember(const QVariant& uyeId)
 
 void TFISLEMGIR::showMember()
 {
-    if (m_uyeId.isNull()) {
-        LBakiye->setText(kBalanceCaption);
-        LBonus->setText(kBonusCaption);
-        return;
-    }
-    const std::optional<MemberAccountTotals> t = MemberAccountTotalsOf(db(), m_uyeId.toInt(), appClock().today());
-    LBakiye->setText(kBalanceCaption + (t ? FormatBalance(t->account) : QString()));
-    LBonus->setText(kBonusCaption + (t ? t->bonus.format(2) : QString()));
+    // The balance the door and the visit list show, captioned by its mark
+    // in the session's language.
+    const std::optional<MemberBalances> b =
+        m_uyeId.isNull() ? std::nullopt : MemberBalancesOf(db(), m_uyeId.toInt(), appClock().today());
+    const Money balance = b ? b->total() : Money();
+    LBakiye->setText(TranslateText(BalanceCaption(balance)) + (b ? FormatBalance(balance) : QString()));
+    LBonus->setText(TranslateText(kBonusCaption) + (b ? b->bonus.format(2) : QString()));
 }
 
 void TFISLEMGIR::findByKey()

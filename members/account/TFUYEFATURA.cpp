@@ -1,5 +1,6 @@
 #include "TFUYEFATURA.h"
 
+#include "AccountChanges.h"
 #include "AccountInvoice.h"
 #include "AccountRealise.h"
 #include "AccountRowGuard.h"
@@ -211,6 +212,7 @@ TFUYEFATURA::TFUYEFATURA(QWidget* parent) : TFStdDev(parent)
         }
     };
     InstallRealisedRowGuard(*tDBG);
+    tDBG->AfterPost = tDBG->AfterDelete = [](TDDSet&) { AccountChanges::announce(0); };
 
     // The record page lists the member's cards on file, the default first.
     tKart = new TDDSet(this, tDBG->connection());

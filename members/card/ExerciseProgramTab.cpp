@@ -1,4 +1,5 @@
 #include "ExerciseProgramTab.h"
+#include "framework/DateBoxes.h"
 
 #include "DetailListPanel.h"
 #include "core/Clock.h"
@@ -76,7 +77,7 @@ ExerciseProgramTab::ExerciseProgramTab(MemberCardContext& card, QWidget* parent)
     }
     for (const auto& [field, label] : {std::pair{QStringLiteral("BASLA"), QStringLiteral("Başla")},
                                        std::pair{QStringLiteral("BITIR"), QStringLiteral("Bitir")}}) {
-        auto* date = new QDateEdit;
+        auto* date = new DateBox;
         date->setMaximumWidth(130);
         m_panel->addEditor(field, label, date);
     }

@@ -1,4 +1,5 @@
 #include "HealthHistoryTab.h"
+#include "framework/DateBoxes.h"
 
 #include "core/Prompt.h"
 #include "core/TDDSet.h"
@@ -111,7 +112,7 @@ HealthHistoryTab::HealthHistoryTab(MemberCardContext& card, QWidget* parent)
         body->addWidget(edit);
     }
     auto* dateCaption = new QLabel(QStringLiteral("Kontrol Tarihi:"), page);
-    auto* date = new QDateEdit(page);
+    auto* date = new DateBox(page);
     date->setMaximumWidth(130);
     bindTo(date, QStringLiteral("KTARIHI"));
     dateCaption->setBuddy(date);

@@ -1,4 +1,5 @@
 #include "MeasurementsTab.h"
+#include "framework/DateBoxes.h"
 
 #include "DetailListPanel.h"
 #include "MeasurementChart.h"
@@ -37,7 +38,7 @@ MeasurementsTab::MeasurementsTab(MemberCardContext& card, QWidget* parent)
         columns << column(c.field, c.word, QStringLiteral("#,##0.##"), 70);
     m_panel->setColumns(columns);
 
-    auto* date = new QDateEdit;
+    auto* date = new DateBox;
     date->setMaximumWidth(130);
     m_panel->addEditor(QStringLiteral("TARIH"), QStringLiteral("TARIH"), date);
     // The measured values sit two pairs to a line under the date.

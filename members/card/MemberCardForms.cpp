@@ -1,4 +1,5 @@
 #include "MemberCardForms.h"
+#include "framework/DateBoxes.h"
 
 #include "framework/DDSetBinding.h"
 
@@ -27,7 +28,7 @@ QWidget* makeEditor(const CardField& f, QWidget* parent)
         return m;
     }
     case CardEditor::Date: {
-        auto* d = new QDateEdit(parent);
+        auto* d = new DateBox(parent);
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         return d;

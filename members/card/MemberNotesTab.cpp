@@ -1,4 +1,5 @@
 #include "MemberNotesTab.h"
+#include "framework/DateBoxes.h"
 
 #include "DetailListPanel.h"
 #include "core/TDDSet.h"
@@ -21,7 +22,7 @@ MemberNotesTab::MemberNotesTab(MemberCardContext& card, QWidget* parent)
                          column(QStringLiteral("KONU"), QStringLiteral("Konu"), {}, 220),
                          column(QStringLiteral("OZELKOD"), QStringLiteral("Özel Kod"), {}, 100),
                          column(QStringLiteral("NOTLAR"), QStringLiteral("Notlar"), {}, 0)});
-    auto* date = new QDateEdit;
+    auto* date = new DateBox;
     date->setMaximumWidth(130);
     m_panel->addEditor(QStringLiteral("TARIH"), QStringLiteral("Tarih"), date);
     auto* who = new QLineEdit;

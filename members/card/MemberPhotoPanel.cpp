@@ -4,25 +4,17 @@
 #include "PictureView.h"
 #include "QtCameraSource.h"
 #include "TFResCek.h"
+#include "core/Dictionary.h"
 #include "core/Messages.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace morvian {
-
-MemberPhotoPanel::FileChooser& MemberPhotoPanel::fileChooser()
-{
-    static FileChooser chooser = [](QWidget* parent, const QString& caption, const QString& filter) {
-        return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
-    };
-    return chooser;
-}
 
 MemberPhotoPanel::CameraFactory& MemberPhotoPanel::cameraFactory()
 {
@@ -97,9 +89,11 @@ void MemberPhotoPanel::Dosyadan()
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    const QString file = fileChooser()(this, QStringLiteral("Dosyadan"),
-                                       QStringLiteral("Resim Dosyaları (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
-    if (file.isEmpty())
+    QString file;
+    if (!prompt().chooseFile({FileChoiceKind::Open, TranslateText(QStringLiteral("Dosyadan")),
+                              QStringLiteral("Resim Dosyaları (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'),
+                              QString()},
+                             file))
         return;
     const QImage picture(file);
     if (picture.isNull())

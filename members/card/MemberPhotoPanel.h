@@ -20,8 +20,6 @@ public:
     explicit MemberPhotoPanel(MemberCardContext& card, QWidget* parent = nullptr);
 
     // The image open dialog; tests answer with a path ("" = cancelled).
-    using FileChooser = std::function<QString(QWidget* parent, const QString& caption, const QString& filter)>;
-    static FileChooser& fileChooser();
     // The camera the capture window uses; tests give a fake one.
     using CameraFactory = std::function<std::unique_ptr<CameraSource>()>;
     static CameraFactory& cameraFactory();

@@ -54,6 +54,18 @@ BoundFilter MemberNameFilter(const Dialect& d, const QString& typed)
             one + one};
 }
 
+BoundFilter MemberNameContainsFilter(const QString& typed)
+{
+    QString key = MemberSearchKey(typed);
+    if (key.isEmpty())
+        return {};
+    key.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return {QStringLiteral("(%1 LIKE ? ESCAPE ?)").arg(MemberSearchColumns::fullName()),
+            {QLatin1Char('%') + key + QLatin1Char('%'), QStringLiteral("\\")}};
+}
+
 QVariant MemberIdOfCardNumber(TMorvianDB& db, const QString& number)
 {
     if (number.isEmpty())

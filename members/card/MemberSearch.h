@@ -26,6 +26,10 @@ QString PrefixSuccessor(const QString& prefix);
 // The card list's condition for a typed name: cards whose "first last" or
 // surname starts with it. Empty typing gives no condition (every card).
 BoundFilter MemberNameFilter(const Dialect& dialect, const QString& typed);
+// The door's condition for a typed name: cards whose "first last" holds it
+// anywhere ("ilmaz" finds "Yilmaz"), by the same Turkish case rules, with
+// "%" and "_" taken as the letters they are. Empty typing gives none.
+BoundFilter MemberNameContainsFilter(const QString& typed);
 
 // The card holding the number (exact, bound, through the unique index);
 // null when no card has it or the number is empty.

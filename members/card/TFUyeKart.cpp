@@ -1,4 +1,5 @@
 #include "TFUyeKart.h"
+#include "framework/TabOrder.h"
 #include "framework/TFormML.h"
 
 #include "CardNumberRules.h"
@@ -91,6 +92,11 @@ TFUyeKart::TFUyeKart(QWidget* parent) : TFStdDev(parent)
     buildListStrip();
     wireCardRules();
     buildRecordPage();
+    // A number is checked against the other cards once it is complete: the
+    // first digits of a free number may be another card's.
+    if (auto* number = findChild<QLineEdit*>(QStringLiteral("edKARTNO")))
+        number->setProperty(kWritesWhenFinished, true);
+    KeepTabOrderAsShown(this);
 }
 
 // ---------------------------------------------------------------- context
@@ -148,6 +154,12 @@ void TFUyeKart::buildListStrip()
     row->addWidget(searchLabel);
     row->addWidget(EAra);
     connect(EAra, &QLineEdit::returnPressed, this, [this] { IgnoreAbort([this] { Filitrele(); }); });
+    // A box emptied (its clear button, or the last letter deleted) looks
+    // like no search: the list shows every card again.
+    connect(EAra, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty())
+            IgnoreAbort([this] { Filitrele(); });
+    });
     if (auto* l = qobject_cast<QBoxLayout*>(TSG->layout()))
         l->insertLayout(0, row);
     connect(TCUye, &QTabBar::currentChanged, this, [this] { IgnoreAbort([this] { Filitrele(); }); });

@@ -95,7 +95,7 @@ const QString kRealisedRate = QStringLiteral(
 ContractBatchResult CreateAccruals(TMorvianDB& db, int year, int month)
 {
     const Period p(year, month);
-    return RunLockedBatch(db, kAccrualLock, p, [&](ContractBatchResult& r) {
+    return RunLockedBatch(db, kAccrualLock, [&](ContractBatchResult& r) {
         const QVariant p1 = Dialect::toDb(p.first), p2 = Dialect::toDb(p.last), next = Dialect::toDb(p.next);
         ++r.statements;
         const SqlResult ends = UpdateActualEnds(db);

@@ -7,8 +7,7 @@
 
 namespace morvian::contracts {
 
-ContractBatchResult RunLockedBatch(TMorvianDB& db, int batchKind, const Period& period,
-                                   const std::function<void(ContractBatchResult&)>& body)
+ContractBatchResult RunLockedBatch(TMorvianDB& db, int batchKind, const std::function<void(ContractBatchResult&)>& body)
 {
     ContractBatchResult r;
     TransactionGuard tx(db);
@@ -18,8 +17,7 @@ ContractBatchResult RunLockedBatch(TMorvianDB& db, int batchKind, const Period& 
     }
     ++r.statements;
     if (const QString lock = db.dialect().transactionLockSql(); !lock.isEmpty()) {
-        const qint64 key = qint64(batchKind) * 1000000 + period.first.year() * 100 + period.first.month();
-        if (!Exec(db, r, lock, {key}))
+        if (!Exec(db, r, lock, {qint64(batchKind) * 1000000}))
             return r;
     }
     for (const QString& sql : bulkTransactionSettings(db))

@@ -33,12 +33,13 @@ struct Period {
     }
 };
 
-// Runs `body` in one write transaction holding the batch's lock for the
-// month (PostgreSQL: an advisory lock; SQLite: the write transaction
-// itself), so that a second desk running the same month waits and then
-// finds the first one's rows. Rolls back when `body` sets an error.
-ContractBatchResult RunLockedBatch(TMorvianDB& db, int batchKind, const Period& period,
-                                   const std::function<void(ContractBatchResult&)>& body);
+// Runs `body` in one write transaction holding the lock of the batch's
+// kind (PostgreSQL: an advisory lock; SQLite: the write transaction
+// itself), so that a second desk running the same kind waits and then finds
+// the first one's rows. The lock is one for every month: a month's rows
+// depend on the earlier months' (a claim on what they claimed), so two
+// months of a kind take turns too. Rolls back when `body` sets an error.
+ContractBatchResult RunLockedBatch(TMorvianDB& db, int batchKind, const std::function<void(ContractBatchResult&)>& body);
 
 // Sends one statement, counting it; on failure sets the error and returns false.
 bool Exec(TMorvianDB& db, ContractBatchResult& r, const QString& sql, const QVariantList& binds, SqlResult* out = nullptr);

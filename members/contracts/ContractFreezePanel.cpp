@@ -1,4 +1,5 @@
 #include "ContractFreezePanel.h"
+#include "framework/DateBoxes.h"
 
 #include "FreezePreviewLabel.h"
 #include "members/card/DetailListPanel.h"
@@ -22,7 +23,7 @@ const QString kDays = QStringLiteral("GUN");
 
 QDateEdit* dateEditor()
 {
-    auto* d = new QDateEdit;
+    auto* d = new DateBox;
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     d->setMaximumWidth(140);

@@ -5,6 +5,7 @@
 #include "ContractSchemaObjects.h"
 #include "MembershipPassivation.h"
 #include "core/Clock.h"
+#include "core/CommandValues.h"
 #include "core/Commands.h"
 #include "core/TFSDM.h"
 
@@ -16,9 +17,13 @@ using Batch = ContractBatchResult (*)(TMorvianDB&, int, int);
 
 int runBatch(CommandContext& ctx, const QString& job, Batch batch, const QString& done)
 {
-    const QDate month = QDate::fromString(ctx.option(QStringLiteral("month")) + QStringLiteral("-01"), Qt::ISODate);
+    const QDate month = MonthOption(ctx.option(QStringLiteral("month")));
     if (!month.isValid()) {
-        ctx.progress(QStringLiteral("%1: --month wants yyyy-MM, not '%2'").arg(job, ctx.option(QStringLiteral("month"))));
+        ctx.progress(QStringLiteral("%1: --month wants yyyy-MM (month 01-12, year %2-%3), not '%4'")
+                         .arg(job)
+                         .arg(kFirstOptionYear)
+                         .arg(kLastOptionYear)
+                         .arg(QuotedOption(ctx.option(QStringLiteral("month")))));
         return CommandFault;
     }
     ctx.progress(QStringLiteral("%1: creating %2...").arg(job, month.toString(QStringLiteral("yyyy-MM"))));

@@ -207,11 +207,12 @@ EndColour EndColourOf(const QVariant& actualEnd, const QDate& today, int warnDay
     const QDate end = dayOf(actualEnd);
     if (!end.isValid())
         return EndColour::None;
-    if (end < today)
-        return EndColour::Ended;
-    if (end <= today.addDays(qMax(0, warnDays)))
-        return EndColour::EndingSoon;
-    return EndColour::Running;
+    // A contract that ends today still lets the member in today.
+    if (end >= today)
+        return EndColour::Running;
+    if (end >= today.addDays(-qMax(0, warnDays)))
+        return EndColour::EndedRecently;
+    return EndColour::EndedEarlier;
 }
 
 int EndWarnDays(TMorvianDB& db)

@@ -106,8 +106,9 @@ ContractTotals ContractTotalsOf(TMorvianDB& db, const QVariant& contractId, cons
 bool ContractHasRows(TMorvianDB& db, const QVariant& contractId);
 
 // The list colour of a contract by its actual end: none without an end,
-// ended (before today), ending within the days of the setting, running.
-enum class EndColour { None, Ended, EndingSoon, Running };
+// running (ends today or later), ended within the days of the setting,
+// ended earlier.
+enum class EndColour { None, Running, EndedRecently, EndedEarlier };
 EndColour EndColourOf(const QVariant& actualEnd, const QDate& today, int warnDays);
 // `Bitiş Tarihine "X" Gün Kala Renklendir` of section "SPA" (default 15).
 int EndWarnDays(TMorvianDB& db);

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace morvian {
@@ -84,6 +85,9 @@ MemberContractsTab::MemberContractsTab(MemberCardContext& card, bool activeOnly,
             if (onNewContract)
                 onNewContract();
             showMember();
+            // Back on the card, at the contract just made.
+            window()->activateWindow();
+            m_list->grid()->setFocus(Qt::OtherFocusReason);
         });
     });
 }

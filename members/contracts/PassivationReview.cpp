@@ -1,5 +1,7 @@
 #include "PassivationReview.h"
 
+#include "core/AuditLog.h"
+
 #include "ContractFreezes.h"
 #include "core/Dialect.h"
 
@@ -33,10 +35,15 @@ CardsPassivated PassivateCards(TMorvianDB& db, const QList<int>& memberIds)
         QVariantList binds;
         for (int id : part)
             binds << id;
-        QStringList marks(part.size(), QStringLiteral("?"));
-        const SqlResult r = db.exec(QStringLiteral("UPDATE UYEKART SET AKTIF = 'P' WHERE UYEID IN (%1)")
-                                        .arg(marks.join(QLatin1Char(','))),
-                                    binds);
+        const QString marks = QStringList(part.size(), QStringLiteral("?")).join(QLatin1Char(','));
+        // The marks before, for the audit rows.
+        const SqlResult before = db.exec(
+            QStringLiteral("SELECT UYEID, AKTIF FROM UYEKART WHERE UYEID IN (%1) AND (AKTIF IS NULL OR AKTIF <> 'P')")
+                .arg(marks),
+            binds);
+        const SqlResult r = before.ok()
+            ? db.exec(QStringLiteral("UPDATE UYEKART SET AKTIF = 'P' WHERE UYEID IN (%1)").arg(marks), binds)
+            : before;
         if (!r.ok()) {
             tx.rollback();
             out.error = RefusalText(r.error);
@@ -44,6 +51,13 @@ CardsPassivated PassivateCards(TMorvianDB& db, const QList<int>& memberIds)
             return out;
         }
         out.count += r.rowsAffected;
+        // Each card changed is in the audit log as a change made on the card.
+        for (const QVariantList& row : db.eUserCode.isEmpty() ? QList<QVariantList>() : before.rows) {
+            const QString was = row.value(1).toString();
+            WriteAuditRow(db, {db.eUserCode.left(15), QStringLiteral("YENILE"), QStringLiteral("UYEKART"),
+                               row.value(0).toString(), QStringLiteral("BP : AKTIF:%1->P / ").arg(was),
+                               QStringLiteral("AKTIF       : %1\t--> P\r").arg(was)});
+        }
     }
     if (!tx.commit()) {
         out.error = db.lastError().message;

@@ -1,4 +1,5 @@
 #include "TFSpaUyeUyelik.h"
+#include "framework/DateBoxes.h"
 
 #include "ContractFreezePanel.h"
 #include "ContractRules.h"
@@ -43,6 +44,9 @@ const QStringList& memberFields()
                                   QStringLiteral("FATURA_UYEID"), QStringLiteral("REFERANS_UYEID")};
     return f;
 }
+
+// The member's card number, shown beside the name.
+const QString kCardNumber = QStringLiteral("KARTNO");
 
 const QStringList& calculatedFields()
 {
@@ -108,6 +112,7 @@ QList<StdColumn> TFSpaUyeUyelik::listColumns() const
         listOnly(column(QStringLiteral("SOZLESMENO"), QStringLiteral("Söz.No"), {}, 70)),
         listOnly(column(QStringLiteral("SOZLESMETARIHI"), QStringLiteral("Söz.Tarihi"), kDay, 80)),
         listOnly(column(QStringLiteral("UYEID"), QStringLiteral("Üye Adı Soyadı"), {}, 150)),
+        listOnly(column(kCardNumber, QStringLiteral("Kart No"), {}, 80)),
         listOnly(column(QStringLiteral("DOUBLE_UYEID"), QStringLiteral("Duble Üye Adı Soyadı"), {}, 130)),
         listOnly(column(QStringLiteral("FATURA_UYEID"), QStringLiteral("Fatura Üye Adı Soyadı"), {}, 130)),
         type,
@@ -146,6 +151,11 @@ void TFSpaUyeUyelik::declareCalculatedFields()
             f->readOnly = true;
         }
     }
+    if (TField* f = tDBG->fieldMutable(kCardNumber)) {
+        f->kind = schema::FieldKind::Text;
+        f->isData = false;
+        f->readOnly = true;
+    }
 }
 
 // Member names and the calculated figures are the window's: names are read
@@ -155,7 +165,8 @@ void TFSpaUyeUyelik::showNamesInList()
 {
     listProxy()->cellData = [this](int row, int column, int role) -> QVariant {
         const QString field = listModel()->columns().value(column);
-        const bool member = memberFields().contains(field);
+        const bool card = field == kCardNumber;
+        const bool member = card || memberFields().contains(field);
         const bool figure = calculatedFields().contains(field);
         if (!member && !figure)
             return {};
@@ -172,7 +183,7 @@ void TFSpaUyeUyelik::showNamesInList()
                                                                    : f.localInstalment;
             return DisplayFormat::amount(m, kAmount);
         }
-        const QVariant id = at(field);
+        const QVariant id = at(card ? QStringLiteral("UYEID") : field);
         if (id.isNull() || !tDBG->connection())
             return QString();
         if (!m_names.contains(id.toInt())) {
@@ -191,14 +202,19 @@ void TFSpaUyeUyelik::showNamesInList()
             const QString marks = QStringList(ids.size(), QStringLiteral("?")).join(QLatin1Char(','));
             for (const QVariantList& r :
                  tDBG->connection()
-                     ->exec(QStringLiteral("SELECT UYEID, ADISOYADI FROM UYEKART WHERE UYEID IN (%1)").arg(marks), ids)
-                     .rows)
+                     ->exec(QStringLiteral("SELECT UYEID, ADISOYADI, KARTNO FROM UYEKART WHERE UYEID IN (%1)").arg(marks), ids)
+                     .rows) {
                 m_names.insert(r.value(0).toInt(), r.value(1).toString().trimmed());
+                m_cards.insert(r.value(0).toInt(), r.value(2).toString().trimmed());
+            }
         }
-        return m_names.value(id.toInt());
+        return card ? m_cards.value(id.toInt()) : m_names.value(id.toInt());
     };
     // A saved contract may name a member the list has not seen.
-    connect(tDBG, &TDDSet::opened, this, [this] { m_names.clear(); });
+    connect(tDBG, &TDDSet::opened, this, [this] {
+        m_names.clear();
+        m_cards.clear();
+    });
 }
 
 // ---------------------------------------------------------------- record page
@@ -260,7 +276,7 @@ QWidget* TFSpaUyeUyelik::buildFieldsPage(QWidget* parent)
     grid->setColumnStretch(3, 1);
     TMorvianDB* db = tDBG->connection();
     auto date = [fields] {
-        auto* e = new QDateEdit(fields);
+        auto* e = new DateBox(fields);
         e->setCalendarPopup(true);
         e->setDisplayFormat(kDay);
         e->setMaximumWidth(140);
@@ -391,9 +407,9 @@ QColor TFSpaUyeUyelik::RowColor(int row) const
 {
     const QVariant end = tDBG->value(row, tDBG->fieldIndex(QStringLiteral("FIILI_BTARIH")));
     switch (EndColourOf(end, appClock().today(), m_warnDays)) {
-    case EndColour::Ended: return QColor(255, 190, 190);
-    case EndColour::EndingSoon: return QColor(255, 245, 160);
-    case EndColour::Running: return QColor(200, 240, 200);
+    case EndColour::Running: return QColor(255, 190, 190);
+    case EndColour::EndedRecently: return QColor(255, 245, 160);
+    case EndColour::EndedEarlier: return QColor(200, 240, 200);
     case EndColour::None: break;
     }
     return {};

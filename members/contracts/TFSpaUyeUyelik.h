@@ -19,6 +19,10 @@ class QTabWidget;
 
 namespace morvian {
 
+// Told when a chosen membership type has no price on the contract date.
+inline const QString kTypeWithoutPrice =
+    QStringLiteral("Seçilen üyelik tipinin sözleşme tarihinde geçerli bir fiyatı yok.");
+
 class ContractFreezePanel;
 class ContractMemberBox;
 
@@ -68,6 +72,9 @@ private:
     void fieldChanged(const QString& field, const QVariant& before);
     void recomputeEnds();
     void recomputeAmount();
+    // A type chosen: its price of the contract date fills the amount and
+    // the currency, or the clerk is told it has none then.
+    void takeTypePrice();
     void setIfDifferent(const QString& field, const QVariant& value);
     void refuseLockedChange(const QString& field);
     void checkDelete(TDDSet& ds);
@@ -86,6 +93,7 @@ private:
     bool m_locked = false;         // the current contract has account rows
     int m_warnDays = 15;
     mutable QHash<int, QString> m_names;   // member names shown in the list
+    mutable QHash<int, QString> m_cards;   // and their card numbers
     QHash<QString, QWidget*> m_editors;
 };
 

@@ -6,6 +6,7 @@
 #include "ContractRules.h"
 #include "TFSpaUyeUyelik.h"
 #include "TFSpaUyeUyelikEditors.h"
+#include "TypePrices.h"
 #include "core/Clock.h"
 #include "core/Dialect.h"
 #include "core/Messages.h"
@@ -149,7 +150,7 @@ void TFSpaUyeUyelik::fieldChanged(const QString& field, const QVariant& before)
         if (type && type->isDouble && !CBDuble->isChecked())
             CBDuble->setChecked(true);
         recomputeEnds();
-        recomputeAmount();
+        takeTypePrice();
         showFreezes();
     } else if (field == QLatin1String("BTARIH")) {
         recomputeEnds();
@@ -224,6 +225,27 @@ void TFSpaUyeUyelik::recomputeAmount()
                              tDBG->value(QStringLiteral("IND")));
     }
     setIfDifferent(QStringLiteral("TUTAR"), a.amount.toDouble());
+}
+
+void TFSpaUyeUyelik::takeTypePrice()
+{
+    TMorvianDB* db = tDBG->connection();
+    const QVariant type = tDBG->value(QStringLiteral("UTIPID"));
+    const QDate date = dayOf(tDBG->value(QStringLiteral("SOZLESMETARIHI")));
+    if (!db || type.isNull() || !date.isValid())
+        return;
+    // The type chosen brings its price of the contract date, in its own
+    // currency; the clerk may change the currency afterwards.
+    const TypePriceLookup lookup = PriceOfTypeOn(*db, type.toInt(), date);
+    if (!lookup.error.isEmpty())
+        ShowError(lookup.error);
+    if (!lookup.found()) {
+        ShowWarning(kTypeWithoutPrice);
+        return;
+    }
+    setIfDifferent(QStringLiteral("DOVIZ"), lookup.price->currency);
+    setIfDifferent(QStringLiteral("KUR"), ContractRateOn(*db, lookup.price->currency, date).toDouble());
+    recomputeAmount();
 }
 
 void TFSpaUyeUyelik::checkDelete(TDDSet& ds)

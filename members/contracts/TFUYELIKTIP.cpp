@@ -1,4 +1,5 @@
 #include "TFUYELIKTIP.h"
+#include "framework/DateBoxes.h"
 
 #include "members/card/DetailListPanel.h"
 #include "members/card/MemberLookups.h"
@@ -129,8 +130,8 @@ QWidget* TFUYELIKTIP::buildPriceTab()
                           column(QStringLiteral("BITIS_TARIHI"), QStringLiteral("Bitiş Tarihi"), day, 110),
                           column(QStringLiteral("TUTAR"), QStringLiteral("Tutar"), QStringLiteral("#,##0.00"), 120),
                           column(QStringLiteral("DOVIZ"), QStringLiteral("Döviz"), {}, 70)});
-    Fiyatlar->addEditor(QStringLiteral("BASLAMA_TARIHI"), QStringLiteral("Baş.Tarihi"), new QDateEdit);
-    Fiyatlar->addEditor(QStringLiteral("BITIS_TARIHI"), QStringLiteral("Bitiş Tarihi"), new QDateEdit);
+    Fiyatlar->addEditor(QStringLiteral("BASLAMA_TARIHI"), QStringLiteral("Baş.Tarihi"), new DateBox);
+    Fiyatlar->addEditor(QStringLiteral("BITIS_TARIHI"), QStringLiteral("Bitiş Tarihi"), new DateBox);
     auto* amount = new QLineEdit;
     amount->setMaximumWidth(160);
     Fiyatlar->addEditor(QStringLiteral("TUTAR"), QStringLiteral("Tutar"), amount);
@@ -149,7 +150,7 @@ QWidget* TFUYELIKTIP::buildPermissionTab()
     Izinler->setObjectName(QStringLiteral("TSIzin"));
     Izinler->setColumns(PermissionColumns());
     ShowWeekdayNames(Izinler->proxy(), Izinler->model());
-    auto* date = new QDateEdit;
+    auto* date = new DateBox;
     date->setMaximumWidth(130);
     Izinler->addEditor(QStringLiteral("TARIH"), QStringLiteral("Tarih"), date);
     AddPermissionEditors(Izinler->form(), Izinler->editorParent(), Izinler->binding());

@@ -1,5 +1,6 @@
 #include "TFUyelikIslemOlustur.h"
 
+#include "members/account/AccountChanges.h"
 #include "ContractAccruals.h"
 #include "ContractClaims.h"
 #include "FreezeRows.h"
@@ -134,6 +135,7 @@ void TFUyelikIslemOlustur::run(Batch batch, const QString& done)
         LDurum->setText(r.error);
         ShowError(r.error);
     }
+    AccountChanges::announce(0);
     // The outcome in the session language: the month done, then the counts.
     const QString text = FormatMessage(translateMessage(done), {QString::number(y), QString::number(m)});
     LDurum->setText(text);

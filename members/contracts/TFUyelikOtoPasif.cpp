@@ -1,9 +1,11 @@
 #include "TFUyelikOtoPasif.h"
 
+#include "members/card/MemberRights.h"
 #include "PassivationReview.h"
 #include "core/Clock.h"
 #include "core/Messages.h"
 #include "framework/Desk.h"
+#include "framework/WindowOpener.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -119,6 +121,9 @@ void TFUyelikOtoPasif::BtnPostClick()
         ShowError(QStringLiteral("Lütfen pasife alınacak üye kartlarını seçin!"));
     if (!FSDM)
         return;
+    // Setting cards passive is a change of the member cards.
+    if (!CheckWindowRight(memberCardsCaption(), QLatin1Char(RightChange)))
+        return;
     const CardsPassivated done = PassivateCards(FSDM->DB, ids);
     if (!done.ok())
         ShowError(done.error);
@@ -139,11 +144,16 @@ void TFUyelikOtoPasif::showEvent(QShowEvent* event)
 
 bool TFUyelikOtoPasif::UyelikSozlesmeKontrol(bool ShowForm, QWidget* parent)
 {
+    // The list shows the member cards' data: it follows their list right
+    // (silently at start-up, where nobody asked for it).
+    if (!CheckWindowRight(memberCardsCaption(), QLatin1Char(RightList), !ShowForm))
+        return false;
     TFUyelikOtoPasif w(parent);
     w.Load();
     if (w.rowCount() == 0 && !ShowForm)
         return false;
     w.Modal = true;
+    w.BtnPost->setEnabled(HasEditRight(FSDM->session.GroupCode, memberCardsCaption()));
     w.exec();
     return true;
 }

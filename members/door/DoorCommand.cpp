@@ -4,18 +4,48 @@
 #include "DoorService.h"
 #include "members/card/MemberSearch.h"
 #include "core/Clock.h"
+#include "core/CommandValues.h"
 #include "core/Commands.h"
+#include "core/Dictionary.h"
+#include "core/Prompt.h"
+#include "core/Settings.h"
 #include "core/TFSDM.h"
 
 namespace morvian {
 
 namespace {
 
-QString tileLine(const DoorTile& t)
+// The width of UYEKART.KARTNO.
+constexpr int kLongestCardNumber = 50;
+
+QString tileLine(int contractId, bool allowed, DoorReason reason, const QString& text)
 {
     return QStringLiteral("%1 %2 %3 %4")
-        .arg(t.contractId)
-        .arg(t.allowed ? QStringLiteral("allow") : QStringLiteral("deny"), DoorReasonCode(t.reason), t.text);
+        .arg(contractId)
+        .arg(allowed ? QStringLiteral("allow") : QStringLiteral("deny"), DoorReasonCode(reason), translateMessage(text));
+}
+
+QString tileLine(const DoorTile& t) { return tileLine(t.contractId, t.allowed, t.reason, t.text); }
+
+void printTiles(CommandContext& ctx, const DoorState& s)
+{
+    for (const DoorTile& t : s.tiles)
+        ctx.result(tileLine(t));
+}
+
+// Nobody signs in to the command: its texts are in the program's default
+// language, as a desk's session without a choice of its own.
+void useDefaultLanguage(TFSDM& desk)
+{
+    if (ReadConfigStr(desk.DB, QStringLiteral("Sistem"), QStringLiteral("Varsayilan Program Dili"), QStringLiteral("TR"))
+            .trimmed()
+            .compare(QLatin1String("EN"), Qt::CaseInsensitive)
+        != 0)
+        return;
+    desk.session.SessionLanguage = QStringLiteral("en");
+    desk.session.IsForeignLanguage = true;
+    desk.DB.eUserLang = QStringLiteral("EN");
+    LoadLabelDictionary();
 }
 
 int runDoor(CommandContext& ctx)
@@ -26,15 +56,24 @@ int runDoor(CommandContext& ctx)
         ctx.progress(QStringLiteral("door: --card NUMBER is needed"));
         return CommandFault;
     }
+    // No card number is longer than its column; a longer text (a reader
+    // sending a whole track, or garbage) is not echoed into the logs.
+    if (card.size() > kLongestCardNumber) {
+        ctx.progress(QStringLiteral("door: --card is longer than a card number (%1 characters, at most %2)")
+                         .arg(card.size())
+                         .arg(kLongestCardNumber));
+        return CommandFault;
+    }
     QDateTime at = appClock().now();
     if (ctx.isSet(QStringLiteral("at"))) {
         if (!check) {
             ctx.progress(QStringLiteral("door: --at goes only with --check; a pass is always recorded now"));
             return CommandFault;
         }
-        at = QDateTime::fromString(ctx.option(QStringLiteral("at")), QStringLiteral("yyyy-MM-dd HH:mm"));
+        at = MomentOption(ctx.option(QStringLiteral("at")));
         if (!at.isValid()) {
-            ctx.progress(QStringLiteral("door: --at wants \"yyyy-MM-dd HH:mm\", not '%1'").arg(ctx.option(QStringLiteral("at"))));
+            ctx.progress(QStringLiteral("door: --at wants \"yyyy-MM-dd HH:mm\", not '%1'")
+                             .arg(QuotedOption(ctx.option(QStringLiteral("at")))));
             return CommandFault;
         }
     }
@@ -48,6 +87,7 @@ int runDoor(CommandContext& ctx)
         }
     }
     TMorvianDB& db = ctx.fsdm()->DB;
+    useDefaultLanguage(*ctx.fsdm());
     const QVariant member = MemberIdOfCardNumber(db, card);
     if (member.isNull()) {
         ctx.progress(QStringLiteral("door: no member card has the number %1").arg(card));
@@ -59,9 +99,8 @@ int runDoor(CommandContext& ctx)
         return CommandFault;
     }
     ctx.progress(QStringLiteral("door: %1, %2 tile(s)").arg(s.member.name()).arg(s.tiles.size()));
-    for (const DoorTile& t : s.tiles)
-        ctx.result(tileLine(t));
     if (check) {
+        printTiles(ctx, s);
         if (contract > 0) {
             const int i = s.tileOf(contract);
             return i >= 0 && s.tiles[i].allowed ? CommandDone : CommandRefused;
@@ -69,15 +108,29 @@ int runDoor(CommandContext& ctx)
         return s.allowedCount() > 0 ? CommandDone : CommandRefused;
     }
     if (contract == 0) {
-        if (s.allowedCount() != 1) {
-            ctx.progress(s.allowedCount() == 0 ? QStringLiteral("door: no tile allows a pass")
-                                               : QStringLiteral("door: several tiles allow a pass; name one with --contract"));
+        if (s.allowedCount() == 0) {
+            // Every tile refuses: each refusal is kept, as a clerk's click
+            // on a refused tile keeps it.
+            for (const DoorTile& t : s.tiles)
+                if (!t.inside())
+                    if (const SqlError e = LogDoorRefusal(db, s.member, t); e.isError()) {
+                        ctx.progress(QStringLiteral("door: ") + e.message);
+                        return CommandFault;
+                    }
+            printTiles(ctx, s);
+            ctx.progress(QStringLiteral("door: no tile allows a pass"));
+            return CommandRefused;
+        }
+        if (s.allowedCount() > 1) {
+            printTiles(ctx, s);
+            ctx.progress(QStringLiteral("door: several tiles allow a pass; name one with --contract"));
             return CommandRefused;
         }
         for (const DoorTile& t : s.tiles)
             if (t.allowed)
                 contract = t.contractId;
     } else if (s.tileOf(contract) < 0) {
+        printTiles(ctx, s);
         ctx.progress(QStringLiteral("door: contract %1 is not valid today for this member").arg(contract));
         return CommandRefused;
     }
@@ -87,7 +140,14 @@ int runDoor(CommandContext& ctx)
     request.contractId = contract;
     request.direction = tile.inside() ? DoorDirection::Exit : DoorDirection::Entry;
     request.key = ctx.option(QStringLiteral("key"));
+    request.repeatGuardSeconds = DoorRepeatGuardSeconds(db);
     const DoorPass pass = RecordDoorPass(db, request, appClock().now());
+    // The tile passed on shows what came of it: a refusal of the pass (a
+    // repeated read, a tile changed meanwhile) in place of its first look.
+    for (const DoorTile& t : s.tiles)
+        ctx.result(t.contractId == contract && pass.kind == DoorPassKind::Refused
+                       ? tileLine(t.contractId, false, pass.reason, pass.message)
+                       : tileLine(t));
     switch (pass.kind) {
     case DoorPassKind::Entered:
         ctx.result(QStringLiteral("entered"));
@@ -96,7 +156,7 @@ int runDoor(CommandContext& ctx)
         ctx.result(QStringLiteral("left"));
         return CommandDone;
     case DoorPassKind::Refused:
-        ctx.progress(QStringLiteral("door: %1 %2").arg(DoorReasonCode(pass.reason), pass.message));
+        ctx.progress(QStringLiteral("door: %1 %2").arg(DoorReasonCode(pass.reason), translateMessage(pass.message)));
         return CommandRefused;
     case DoorPassKind::Fault:
         break;

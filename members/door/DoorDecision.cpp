@@ -31,6 +31,12 @@ QString DoorReasonCode(DoorReason reason)
         return QStringLiteral("no-permission-today");
     case DoorReason::MonthlyLimit:
         return QStringLiteral("monthly-limit");
+    case DoorReason::RepeatedRead:
+        return QStringLiteral("repeated-read");
+    case DoorReason::TileChanged:
+        return QStringLiteral("tile-changed");
+    case DoorReason::UnknownCard:
+        return QStringLiteral("unknown-card");
     }
     return QString();
 }

@@ -21,11 +21,16 @@ enum class DoorReason {
     InactiveContract,   // the contract's AKTIF is 0
     OutsideHours,       // today's permission row, not at this minute
     NoPermissionToday,  // the type has permission rows, none for today
-    MonthlyLimit        // this month's entries reached the type's limit
+    MonthlyLimit,       // this month's entries reached the type's limit
+    // Refusals of a pass being written rather than of the tile:
+    RepeatedRead,       // a reader's read soon after the member's last entry or exit
+    TileChanged,        // another desk or reader changed the tile meanwhile
+    UnknownCard         // the member card is gone
 };
 
 // "ok", "passive-card", "inactive-contract", "outside-hours",
-// "no-permission-today", "monthly-limit".
+// "no-permission-today", "monthly-limit", "repeated-read", "tile-changed",
+// "unknown-card".
 QString DoorReasonCode(DoorReason reason);
 
 struct DoorTile {

@@ -1,5 +1,6 @@
 #include "DoorSchemaObjects.h"
 
+#include "core/ListTotals.h"
 #include "core/Schema.h"
 #include "core/SchemaMaintenance.h"
 #include "core/TMorvianDB.h"
@@ -16,20 +17,26 @@ QString dayOf(TMorvianDB& db, const QString& column)
                                            : QStringLiteral("date(%1)").arg(column);
 }
 
+// The day's sales and payments of the visit's member, summed exactly as the
+// member's balance is (whole ten-thousandths): sales outside the membership,
+// and the money taken that day, which a claim not realised yet is not.
 void installVisitReportView(TMorvianDB& db)
 {
     const QString sameDay = dayOf(db, QStringLiteral("I.TARIH")) + QStringLiteral(" = ") + dayOf(db, QStringLiteral("G.TARIH"));
-    InstallView(QStringLiteral("1"), QStringLiteral("VW_KRUYEGIRISCIKIS"),
+    const QString daySum = QStringLiteral("COALESCE((SELECT SUM(%1) FROM UYEISLEM I WHERE I.UYEID = G.UYEID AND %2 AND %3), 0) "
+                                          "/ 10000.0");
+    const QString sales = daySum.arg(AmountUnitsSql(QStringLiteral("I.GELIR")), QStringLiteral("I.ISLEMTIPI = 0"), sameDay);
+    const QString paid = daySum.arg(AmountUnitsSql(QStringLiteral("I.TAHSILAT")),
+                                    QStringLiteral("NOT (COALESCE(I.ISLEM, '') = 'Ödeme' AND COALESCE(I.GERCEK, 0) = 0)"),
+                                    sameDay);
+    InstallView(QStringLiteral("2"), QStringLiteral("VW_KRUYEGIRISCIKIS"),
                 QStringLiteral(" SELECT G.TARIH, COALESCE(K.ADI, '') || ' ' || COALESCE(K.SOYADI, '') AS ADISOYADI, "
-                               "T.UYELIKTIPI, G.SAAT, G.CIKISSAAT, G.UYEID, "
-                               "COALESCE((SELECT SUM(I.GELIR) FROM UYEISLEM I WHERE I.UYEID = G.UYEID AND I.ISLEMTIPI = 0 "
-                               "AND %1), 0) AS SATIS, "
-                               "COALESCE((SELECT SUM(I.TAHSILAT) FROM UYEISLEM I WHERE I.UYEID = G.UYEID AND %1), 0) AS TAHSILAT "
+                               "T.UYELIKTIPI, G.SAAT, G.CIKISSAAT, G.UYEID, %1 AS SATIS, %2 AS TAHSILAT "
                                "FROM UYEGELIS G LEFT JOIN UYEKART K ON K.UYEID = G.UYEID "
                                "LEFT JOIN KRUYEUYELIK C ON C.UUYELIKID = G.UUYELIKID "
                                "LEFT JOIN UYELIKTIP T ON T.UTIPID = C.UTIPID "
                                "ORDER BY G.TARIH, ADISOYADI, G.UYEID ")
-                    .arg(sameDay),
+                    .arg(sales, paid),
                 db, true);
 }
 

@@ -5,6 +5,7 @@
 #include "core/AuditLog.h"
 #include "core/Dialect.h"
 #include "core/Session.h"
+#include "core/Settings.h"
 #include "core/TMorvianDB.h"
 
 #include <QHash>
@@ -119,6 +120,29 @@ bool readTiles(TMorvianDB& db, DoorState& s, const QDate& today)
     return true;
 }
 
+// The member's last entry or exit: the latest of the entries' moments
+// (TARIH with SAAT) and of the exit times. Invalid when there is none.
+bool lastMovement(TMorvianDB& db, int uyeId, QDateTime& last, QString& error)
+{
+    const SqlResult entry = db.exec(QStringLiteral("SELECT TARIH, SAAT FROM UYEGELIS WHERE UYEID = ? AND TIP = ? "
+                                                   "ORDER BY TARIH DESC, SAAT DESC LIMIT 1"),
+                                    {uyeId, kVisitEntry});
+    const SqlResult exit = db.exec(QStringLiteral("SELECT MAX(CIKISSAAT) FROM UYEGELIS WHERE UYEID = ?"), {uyeId});
+    for (const SqlResult* r : {&entry, &exit})
+        if (!r->ok()) {
+            error = r->error.message;
+            return false;
+        }
+    last = {};
+    if (!entry.isEmpty())
+        last = QDateTime(Dialect::dateTimeFromDb(entry.rows.first().value(0)).date(),
+                         Dialect::dateTimeFromDb(entry.rows.first().value(1)).time());
+    const QDateTime left = Dialect::dateTimeFromDb(exit.first());
+    if (left.isValid() && (!last.isValid() || left > last))
+        last = left;
+    return true;
+}
+
 DoorPass fault(const QString& message)
 {
     DoorPass p;
@@ -209,7 +233,7 @@ QList<DoorMatch> SearchDoorMembers(TMorvianDB& db, const QString& text, int limi
         if (!byCard.isNull() && !add(db.exec(columns + QStringLiteral(" WHERE UYEID = ?"), {byCard})))
             return out;
     }
-    const BoundFilter names = MemberNameFilter(db.dialect(), trimmed);
+    const BoundFilter names = MemberNameContainsFilter(trimmed);
     if (!trimmed.isEmpty() && names.isEmpty())
         return out;
     const QString where = names.isEmpty() ? QString() : QStringLiteral(" WHERE ") + names.condition;
@@ -231,48 +255,51 @@ bool DoorKeyInUse(TMorvianDB& db, const QString& key, QString* error)
 
 QString DoorKeyInUseMessage() { return QStringLiteral("Bu Anahtar Kullanılmakta "); }
 
-int DoorVisitDaysThisMonth(TMorvianDB& db, int uyeId, const QDate& today, QString* error)
+QString DoorQuotaMessage() { return QStringLiteral("Toplam giriş sayınız dolmuş."); }
+
+SqlError LogDoorRefusal(TMorvianDB& db, const DoorMember& member, const DoorTile& tile)
 {
-    const QDate first(today.year(), today.month(), 1);
-    const SqlResult r = db.exec(QStringLiteral("SELECT DISTINCT TARIH FROM UYEGELIS WHERE UYEID = ? AND TARIH >= ? AND TARIH < ?"),
-                                {uyeId, Dialect::toDb(first), Dialect::toDb(first.addMonths(1))});
-    if (!r.ok()) {
-        if (error)
-            *error = r.error.message;
-        return 0;
-    }
-    QSet<QDate> days;
-    for (const QVariantList& v : r.rows)
-        days.insert(Dialect::dateTimeFromDb(v.value(0)).date());
-    return int(days.size());
+    return auditRefusal(db, member, tile, false);
 }
 
-QString DoorQuotaMessage() { return QStringLiteral("Toplam giriş sayınız dolmuş."); }
+int DoorRepeatGuardSeconds(TMorvianDB& db)
+{
+    return qMax(0, ReadConfigInt(db, QStringLiteral("Giris"), QStringLiteral("Kart Tekrar Okuma Suresi (sn)"), 30));
+}
 
 DoorPass RecordDoorPass(TMorvianDB& db, const DoorPassRequest& request, const QDateTime& now)
 {
     TransactionGuard tx(db);
     if (!tx.active())
         return fault(db.lastError().message);
-    if (db.engine() == Engine::Postgres) {
-        const SqlResult lock =
-            db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS BIGINT))"), {kDoorLockSpace + request.uyeId});
-        if (!lock.ok())
-            return fault(lock.error.message);
+    if (const QString lock = db.dialect().transactionLockSql(); !lock.isEmpty()) {
+        const SqlResult locked = db.exec(lock, {kDoorLockSpace + request.uyeId});
+        if (!locked.ok())
+            return fault(locked.error.message);
+    }
+    // A reader's burst: every read after the first finds its pass, however
+    // the reads interleave, since the pass is looked for under the lock.
+    if (request.repeatGuardSeconds) {
+        QDateTime last;
+        QString error;
+        if (!lastMovement(db, request.uyeId, last, error))
+            return fault(error);
+        if (last.isValid() && last.secsTo(now) < qMax(1, *request.repeatGuardSeconds))
+            return refused(DoorReason::RepeatedRead, QStringLiteral("Bu kart az önce okutuldu; biraz sonra tekrar okutun."));
     }
     const DoorState s = ReadDoorState(db, request.uyeId, now);
     if (!s.ok())
         return fault(s.error);
     if (!s.found)
-        return refused(DoorReason::Ok, QStringLiteral("Üye kartı bulunamadı."));
+        return refused(DoorReason::UnknownCard, QStringLiteral("Üye kartı bulunamadı."));
     const int index = s.tileOf(request.contractId);
     if (index < 0)
         return refused(DoorReason::InactiveContract, QStringLiteral("Bu üyelik bugün geçerli değil."));
     const DoorTile& tile = s.tiles[index];
     const bool wantsExit = request.direction == DoorDirection::Exit;
     if (request.direction != DoorDirection::Any && wantsExit != tile.inside())
-        return refused(DoorReason::Ok, tile.inside() ? QStringLiteral("Üye bu üyelikle zaten içeride.")
-                                                     : QStringLiteral("Üyenin bu üyelikte açık girişi yok."));
+        return refused(DoorReason::TileChanged, tile.inside() ? QStringLiteral("Üye bu üyelikle zaten içeride.")
+                                                              : QStringLiteral("Üyenin bu üyelikte açık girişi yok."));
     DoorPass done;
     if (tile.inside()) {
         // Only a visit still open is closed: a second exit finds no row.
@@ -283,7 +310,7 @@ DoorPass RecordDoorPass(TMorvianDB& db, const DoorPassRequest& request, const QD
         if (!u.ok())
             return fault(u.error.message);
         if (u.rowsAffected == 0)
-            return refused(DoorReason::Ok, QStringLiteral("Üyenin bu üyelikte açık girişi yok."));
+            return refused(DoorReason::TileChanged, QStringLiteral("Üyenin bu üyelikte açık girişi yok."));
         done.kind = DoorPassKind::Left;
         done.visitId = tile.openVisit;
     } else {

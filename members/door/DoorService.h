@@ -12,11 +12,13 @@
 // second exit of the same visit changes nothing.
 #include "DoorDecision.h"
 #include "VisitRules.h"
+#include "core/SqlError.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace morvian {
 
@@ -55,8 +57,8 @@ struct DoorState {
 DoorState ReadDoorState(TMorvianDB& db, int uyeId, const QDateTime& now);
 
 // Members a clerk's text stands for: the card with that number first, then
-// the cards whose name starts with the text (Turkish case rules, bound); an
-// empty text lists cards by name. At most `limit` rows.
+// the cards whose "first last" holds the text anywhere (Turkish case rules,
+// bound); an empty text lists cards by name. At most `limit` rows.
 struct DoorMatch {
     int uyeId = 0;
     QString firstName, lastName, identityNo, cardNumber;
@@ -86,24 +88,36 @@ struct DoorPassRequest {
     // The clerk lets the member in although the tile refuses (the audit
     // log keeps the reason). Never passes a card or contract that is gone.
     bool overrideRefusal = false;
+    // A card reader's read (the door command): refused, changing nothing,
+    // while the member's last entry or exit is younger than this many
+    // seconds, and always within the same second, so that a burst of reads
+    // makes one pass. Unset at the desk's window, where the clerk decides.
+    std::optional<int> repeatGuardSeconds = std::nullopt;
 };
+
+// The setting of that guard: "Giris"/"Kart Tekrar Okuma Suresi (sn)",
+// default 30.
+int DoorRepeatGuardSeconds(TMorvianDB& db);
 
 // Enters or lets out the member on the contract at `now`, deciding the tile
 // again inside one write transaction: inside on it → the exit (CIKISSAAT,
 // the balances); outside → the entry (a GIRIS row with the key, the contract
 // and the balances), unless the tile refuses. A refused entry, and an
-// overridden one, are written to the audit log with their reason.
+// overridden one, are written to the audit log with their reason; a read
+// refused as repeated and a tile changed meanwhile write nothing.
 DoorPass RecordDoorPass(TMorvianDB& db, const DoorPassRequest& request, const QDateTime& now);
+
+// Keeps a refused entry in the audit log as RecordDoorPass does ("GIRIS
+// RED" on the contract, with the reason's code and text): the trace of a
+// reader's read that no tile lets pass, and of a refused tile clicked at the
+// desk's window. Writes nothing else.
+SqlError LogDoorRefusal(TMorvianDB& db, const DoorMember& member, const DoorTile& tile);
 
 // Whether a visit still inside holds the locker key (the first 15
 // characters, as stored); the card inspection window refuses it with
 // DoorKeyInUseMessage() "Bu Anahtar Kullanılmakta ".
 bool DoorKeyInUse(TMorvianDB& db, const QString& key, QString* error = nullptr);
 QString DoorKeyInUseMessage();
-
-// Entries of the member this calendar month on any contract, the way the
-// card inspection window counts them: distinct days.
-int DoorVisitDaysThisMonth(TMorvianDB& db, int uyeId, const QDate& today, QString* error = nullptr);
 
 // The quota message of the check-in window: "Toplam giriş sayınız dolmuş."
 QString DoorQuotaMessage();

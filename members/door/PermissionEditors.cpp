@@ -67,7 +67,7 @@ void WeekdayCheckList::showSummary()
     TranslateForm(m_summary); // set after the window's translation
 }
 
-HourMinuteEdit::HourMinuteEdit(QWidget* parent) : QTimeEdit(parent)
+HourMinuteEdit::HourMinuteEdit(QWidget* parent) : TimeBox(parent)
 {
     setDisplayFormat(QStringLiteral("HH:mm"));
     connect(this, &QTimeEdit::timeChanged, this, [this] { emit hourMinuteChanged(hourMinute()); });

@@ -3,6 +3,7 @@
 // stored "0;2;4" ("Seçilmedi" when none is checked) and the first and last
 // hour of entry stored "HH:MM". Both carry their stored text in a user
 // property, so that a record binding writes it to the field as it is.
+#include "framework/DateBoxes.h"
 #include "framework/StdListDeclaration.h"
 
 #include <QDate>
@@ -43,7 +44,7 @@ private:
     bool m_setting = false;
 };
 
-class HourMinuteEdit : public QTimeEdit {
+class HourMinuteEdit : public TimeBox {
     Q_OBJECT
     Q_CLASSINFO("BindUserProperty", "yes")
     Q_PROPERTY(QString hourMinute READ hourMinute WRITE setHourMinute NOTIFY hourMinuteChanged USER true)

@@ -1,5 +1,6 @@
 #include "TFGiris.h"
 
+#include "members/account/AccountChanges.h"
 #include "members/card/MemberPhoto.h"
 #include "members/card/MemberSearch.h"
 #include "members/card/PictureView.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace morvian {
@@ -38,6 +40,20 @@ QLabel* value(const char* name, QWidget* parent)
     l->setFont(f);
     KeepUntranslated(l);
     return l;
+}
+
+// The contract the window shows: the first the door lets the member in on,
+// else the first one the member is outside on, else the first.
+const DoorTile* inspectedTile(const DoorState& s)
+{
+    const DoorTile* outside = nullptr;
+    for (const DoorTile& t : s.tiles) {
+        if (t.allowed && !t.inside())
+            return &t;
+        if (!outside && !t.inside())
+            outside = &t;
+    }
+    return outside ? outside : s.tiles.isEmpty() ? nullptr : &s.tiles.first();
 }
 
 QString dayText(const QVariant& v)
@@ -90,6 +106,7 @@ void TFGiris::build()
     add(QStringLiteral("Adı :"), lblAdi = value("lblAdi", Panel3));
     add(QStringLiteral("Soyadı :"), lblSoyadi = value("lblSoyadi", Panel3));
     add(QStringLiteral("Üyelik Tarih Aralığı"), lblTarihAraligi = value("lblTarihAraligi", Panel3));
+    add(QStringLiteral("Üyelik"), lblUyelik = value("lblUyelik", Panel3));
     add(QStringLiteral("Üyelik Tipi"), lblUyeTipi = value("lblUyeTipi", Panel3));
     add(QStringLiteral("Saat Aralığı"), lblSaatAraligi = value("lblSaatAraligi", Panel3));
     add(QStringLiteral("Kişi Tip"), lblKisiTip = value("lblKisiTip", Panel3));
@@ -112,7 +129,13 @@ void TFGiris::build()
     middle->addWidget(before, 0, Qt::AlignTop);
     v->addLayout(middle, 1);
 
-    auto* done = new QHBoxLayout;
+    // The direction page: this window only ever lets a member in.
+    PCYon = new QTabWidget(Panel3);
+    PCYon->setObjectName(QStringLiteral("PCYon"));
+    auto* entryPage = new QWidget(PCYon);
+    entryPage->setObjectName(QStringLiteral("TSGiris"));
+    PCYon->addTab(entryPage, QStringLiteral("Giriş"));
+    auto* done = new QHBoxLayout(entryPage);
     done->addWidget(new QLabel(QStringLiteral("Anahtar No :"), Panel3));
     EAno = new QLineEdit(Panel3);
     EAno->setObjectName(QStringLiteral("EAno"));
@@ -127,7 +150,7 @@ void TFGiris::build()
     done->addWidget(BtnTamamla);
     done->addStretch(1);
     done->addWidget(BtnIslemGir);
-    v->addLayout(done);
+    v->addWidget(PCYon);
     resize(780, 480);
 
     connect(BtnTamamla, &QPushButton::clicked, this, [this] { IgnoreAbort([this] { Tamamla(); }); });
@@ -138,6 +161,10 @@ void TFGiris::build()
     EKartNo->installEventFilter(this);
     EAno->installEventFilter(this);
     clearMember();
+    connect(&AccountChanges::instance(), &AccountChanges::changed, this, [this](int uyeId) {
+        if (m_read && AccountChanges::concerns(uyeId, m_uyeId))
+            showBalances();
+    });
 }
 
 void TFGiris::showEvent(QShowEvent* e)
@@ -181,7 +208,7 @@ void TFGiris::clearMember()
 {
     m_uyeId = 0;
     m_read = false;
-    for (QLabel* l : {lblAdi, lblSoyadi, lblTarihAraligi, lblUyeTipi, lblSaatAraligi, lblBakiye, lblEkstra, lblMesaj,
+    for (QLabel* l : {lblAdi, lblSoyadi, lblTarihAraligi, lblUyelik, lblUyeTipi, lblSaatAraligi, lblBakiye, lblEkstra, lblMesaj,
                       lblToplamKontur, lblKullanilanKontur, lblKisiTip, lblOncekiTarih, lblOncekiSaat, lblOncekiAnahtar,
                       lblOncekiTip})
         l->clear();
@@ -224,26 +251,40 @@ void TFGiris::readMember(int uyeId)
     m_uyeId = uyeId;
     lblAdi->setText(v[0].toString());
     lblSoyadi->setText(v[1].toString());
-    lblTarihAraligi->setText(dayText(v[2]) + QStringLiteral(" - ") + dayText(v[3]));
-    lblUyeTipi->setText(v[4].toString());
     lblSaatAraligi->setText(v[6].toString().left(5) + QStringLiteral(" - ") + v[7].toString().left(5));
     lblMesaj->setText(v[8].toString());
     lblKisiTip->setText(v[9].toString());
-    const int limit = v[5].toInt();
-    m_balances = BalancesOf(m_db, uyeId, today);
-    lblBakiye->setText(FormatBalance(m_balances.total()));
-    lblEkstra->setText(FormatBalance(m_balances.extra, true));
+    showBalances();
+    // The membership is the contract the door would let the member in on,
+    // with the door's count of this month's entries against its type's
+    // limit; without a contract valid today the card's own type and period.
+    const DoorState door = ReadDoorState(m_db, uyeId, appClock().now());
+    if (!door.ok())
+        ShowError(door.error);
+    const DoorTile* tile = inspectedTile(door);
+    QVariant start = v[2], end = v[3];
+    lblUyeTipi->setText(tile ? tile->typeName : v[4].toString());
+    lblUyelik->clear();
+    if (tile) {
+        const SqlResult c = m_db.exec(QStringLiteral("SELECT SOZLESMENO, BTARIH, COALESCE(FIILI_BTARIH, STARIH) "
+                                                     "FROM KRUYEUYELIK WHERE UUYELIKID = ?"),
+                                      {tile->contractId});
+        if (!c.ok())
+            ShowError(c.error.message);
+        if (!c.isEmpty()) {
+            lblUyelik->setText(c.value(0, 0).toString());
+            start = c.value(0, 1);
+            end = c.value(0, 2);
+        }
+        lblToplamKontur->setText(tile->unlimited() ? QStringLiteral("Sınırsız") : QString::number(tile->monthlyLimit));
+        lblKullanilanKontur->setText(QString::number(tile->entriesThisMonth));
+    }
+    lblTarihAraligi->setText(dayText(start) + QStringLiteral(" - ") + dayText(end));
     // A missing end reads as 01.01.2000, so that the warning is given.
-    const QDateTime end = Dialect::dateTimeFromDb(v[3]);
-    const QDate periodEnd = end.isValid() ? end.date() : QDate(2000, 1, 1);
+    const QDateTime endAt = Dialect::dateTimeFromDb(end);
+    const QDate periodEnd = endAt.isValid() ? endAt.date() : QDate(2000, 1, 1);
     if (ReadConfigOn(QStringLiteral("Giris"), QStringLiteral("Üyeligi Bitmisse Uyar"), false) && today > periodEnd)
         ShowMsg(QStringLiteral("Üyeliğiniz Bitmiştir ; Lütfen Yeniletiniz."));
-    QString error;
-    const int days = DoorVisitDaysThisMonth(m_db, uyeId, today, &error);
-    if (!error.isEmpty())
-        ShowError(error);
-    lblToplamKontur->setText(limit > 0 ? QString::number(limit) : QStringLiteral("Sınırsız"));
-    lblKullanilanKontur->setText(QString::number(days));
     const QImage photo = MemberPhoto(m_db).read(uyeId);
     imgFoto->setPicture(photo);
     imgFoto->setVisible(!photo.isNull());
@@ -256,10 +297,18 @@ void TFGiris::readMember(int uyeId)
         lblOncekiAnahtar->setText(last.value(0, 2).toString());
         lblOncekiTip->setText(last.value(0, 3).toString());
     }
-    // The limit counts this month's visit days; 0 or less is unlimited.
-    if (limit > 0 && days >= limit)
+    // The limit counts this month's entries on the contract, as the door
+    // does; 0 or less is unlimited.
+    if (tile && !tile->inside() && tile->limitReached())
         ShowError(QStringLiteral("Üyelik Süresi İçerisinde Geliş Sayınız Tükenmiştir !"));
     m_read = true;
+}
+
+void TFGiris::showBalances()
+{
+    m_balances = BalancesOf(m_db, m_uyeId, appClock().today());
+    lblBakiye->setText(FormatBalance(m_balances.total()));
+    lblEkstra->setText(FormatBalance(m_balances.extra, true));
 }
 
 void TFGiris::Tamamla()

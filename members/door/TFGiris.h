@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 
 namespace morvian {
 
@@ -30,8 +31,10 @@ public:
     QPushButton* BtnTamamla = nullptr; // "Tamamla"
     QPushButton* BtnIslemGir = nullptr;// "&İşlem Gir"
     QPushButton* BtnCik = nullptr;     // "&Çık"
+    QTabWidget* PCYon = nullptr;       // the direction page: "Giriş"
     PictureView* imgFoto = nullptr;
-    QLabel *lblAdi = nullptr, *lblSoyadi = nullptr, *lblTarihAraligi = nullptr, *lblUyeTipi = nullptr,
+    QLabel *lblAdi = nullptr, *lblSoyadi = nullptr, *lblTarihAraligi = nullptr, *lblUyelik = nullptr,
+           *lblUyeTipi = nullptr,
            *lblSaatAraligi = nullptr, *lblBakiye = nullptr, *lblEkstra = nullptr, *lblMesaj = nullptr,
            *lblToplamKontur = nullptr, *lblKullanilanKontur = nullptr, *lblKisiTip = nullptr,
            *lblOncekiTarih = nullptr, *lblOncekiSaat = nullptr, *lblOncekiAnahtar = nullptr, *lblOncekiTip = nullptr;
@@ -53,6 +56,7 @@ private:
     void build();
     void clearMember();
     void readMember(int uyeId);
+    void showBalances();
     TMorvianDB& m_db;
     int m_uyeId = 0;
     bool m_read = false;

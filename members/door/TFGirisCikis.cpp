@@ -1,4 +1,9 @@
 #include "TFGirisCikis.h"
+#include "members/account/AccountChanges.h"
+
+#include "members/card/MemberRights.h"
+#include "core/Rights.h"
+#include "framework/WindowOpener.h"
 
 #include "members/card/MemberPhoto.h"
 #include "members/card/PictureView.h"
@@ -190,7 +195,8 @@ void TileBox::paintTile(QPainter& p, int index)
     if (!t.allowed) {
         p.setPen(kRefusedColour);
         p.setFont(sized(base, 10, true));
-        p.drawText(QRect(side, r.bottom() - 24, right - side, 20), Qt::AlignLeft | Qt::AlignVCenter, t.text);
+        p.drawText(QRect(side, r.bottom() - 24, right - side, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                   translateMessage(t.text));
     }
 }
 
@@ -355,6 +361,13 @@ TFGirisCikis::TFGirisCikis(TMorvianDB& db, QWidget* parent) : TFormML(parent), m
     m_timer->start();
     Tick(appClock().now());
     showState();
+    // A payment taken meanwhile shows at once on the member's balances.
+    connect(&AccountChanges::instance(), &AccountChanges::changed, this, [this](int uyeId) {
+        if (!m_state.found || !AccountChanges::concerns(uyeId, m_state.member.uyeId))
+            return;
+        m_state.balances = BalancesOf(m_db, m_state.member.uyeId, appClock().today());
+        showState();
+    });
 }
 
 TFGirisCikis::~TFGirisCikis()
@@ -405,8 +418,13 @@ bool TFGirisCikis::Search(const QString& text)
         return false;
     }
     int chosen = 0;
-    if (found.size() > 1)
+    // The picker lists members with their national ids and card numbers:
+    // it follows the member cards' list right.
+    if (found.size() > 1) {
+        if (!CheckWindowRight(memberCardsCaption(), QLatin1Char(RightList)))
+            return;
         chosen = qMax(0, TFGirisCikisUyeSec::Choose(found, this));
+    }
     load(found[chosen].uyeId);
     return true;
 }
@@ -479,9 +497,16 @@ void TFGirisCikis::EnterOnOnlyTile()
 
 void TFGirisCikis::TileClick(int index)
 {
-    if (!tileClickable(index))
+    if (index < 0 || index >= m_state.tiles.size())
         return;
     const DoorTile tile = m_state.tiles[index];
+    if (!tileClickable(index)) {
+        // A refused tile lets nobody in, but its refusal is kept as a
+        // reader's refused read is.
+        if (const SqlError e = LogDoorRefusal(m_db, m_state.member, tile); e.isError())
+            ShowError(e.message);
+        return;
+    }
     DoorPassRequest request;
     request.uyeId = m_state.member.uyeId;
     request.contractId = tile.contractId;

@@ -12,8 +12,6 @@ namespace morvian {
 
 namespace {
 
-const QString kPayment = QStringLiteral("Ödeme");
-
 QString dayMonth(const QVariant& v)
 {
     const QDateTime dt = Dialect::dateTimeFromDb(v);
@@ -22,34 +20,20 @@ QString dayMonth(const QVariant& v)
 
 } // namespace
 
-MemberBalances BalancesOf(TMorvianDB& db, int uyeId, const QDate& today)
-{
-    // A balance that cannot be read shows as none, as an account without rows.
-    const std::optional<MemberAccountTotals> t = MemberAccountTotalsOf(db, uyeId, today);
-    return t ? MemberBalances{t->due, t->extra} : MemberBalances{};
-}
-
 BoundFilter VisitListQuery(const QDate& today, const BoundFilter& rowFilter)
 {
-    const QString inner = QStringLiteral(
+    const BoundFilter balances = MemberBalanceColumns(QStringLiteral("G.UYEID"), today);
+    const QString withBalance = QStringLiteral(
         "SELECT G.UYEGELISID, G.UYEID, G.TARIH, G.SAAT, G.CIKISSAAT, G.TIP, G.ANAHTARNO, G.ODANO, G.VIPSTATU, "
         "G.MESAJ, G.UUYELIKID, K.KARTNO, K.TEL, K.CEP, K.DTARIHI, K.EVLILIKT, "
-        "COALESCE(K.ADI, '') || ' ' || COALESCE(K.SOYADI, '') AS ADISOYADI, "
-        "COALESCE((SELECT SUM(I.TAHSILAT) FROM UYEISLEM I WHERE I.UYEID = G.UYEID AND COALESCE(I.ISLEMTIPI, 0) <> 0 "
-        "AND I.ISLEM = ? AND COALESCE(I.GERCEK, 0) <> 1), 0) AS UYELIKBORCU, "
-        "COALESCE((SELECT SUM(COALESCE(I.GELIR, 0)) - SUM(COALESCE(I.TAHSILAT, 0)) FROM UYEISLEM I "
-        "WHERE I.UYEID = G.UYEID AND I.ISLEMTIPI = 0), 0) AS EXTRABORCU, "
-        "COALESCE((SELECT SUM(I.TAHSILAT) FROM UYEISLEM I WHERE I.UYEID = G.UYEID AND I.ISLEM = ? "
-        "AND COALESCE(I.GERCEK, 0) = 0 AND I.TARIH < ?), 0) AS TOPLAMBORCU "
-        "FROM UYEGELIS G LEFT JOIN UYEKART K ON K.UYEID = G.UYEID WHERE G.CIKISSAAT IS NULL");
-    const QString withBalance = QStringLiteral("SELECT V.*, V.TOPLAMBORCU + V.EXTRABORCU AS BAKIYE FROM (") + inner
-        + QStringLiteral(") V");
-    const QVariantList params{kPayment, kPayment, Dialect::toDb(today.addDays(1))};
+        "COALESCE(K.ADI, '') || ' ' || COALESCE(K.SOYADI, '') AS ADISOYADI, %1 "
+        "FROM UYEGELIS G LEFT JOIN UYEKART K ON K.UYEID = G.UYEID WHERE G.CIKISSAAT IS NULL")
+                                    .arg(balances.condition);
     if (rowFilter.isEmpty())
-        return {withBalance + QStringLiteral(" ORDER BY V.TARIH DESC, V.SAAT DESC, V.UYEGELISID DESC"), params};
+        return {withBalance + QStringLiteral(" ORDER BY G.TARIH DESC, G.SAAT DESC, G.UYEGELISID DESC"), balances.params};
     return {QStringLiteral("SELECT W.* FROM (") + withBalance + QStringLiteral(") W WHERE ") + rowFilter.condition
                 + QStringLiteral(" ORDER BY W.TARIH DESC, W.SAAT DESC, W.UYEGELISID DESC"),
-            params + rowFilter.params};
+            balances.params + rowFilter.params};
 }
 
 std::optional<FilterCondition> TypedVisitCondition(const FilterFieldInfo& column, const QString& typed,
@@ -58,24 +42,6 @@ std::optional<FilterCondition> TypedVisitCondition(const FilterFieldInfo& column
     // Read as every list's filter row reads a cell; what cannot be read adds
     // no condition.
     return ParseTypedFilter(typed, column, today).condition;
-}
-
-QString FormatBalance(Money value, bool extraBalance)
-{
-    if (value.isZero())
-        return QStringLiteral("-");
-    if (value > Money())
-        return value.format() + QStringLiteral(" (B)");
-    return extraBalance ? QStringLiteral("-") : value.abs().format() + QStringLiteral(" (A)");
-}
-
-QString FormatBalance(double value, bool extraBalance)
-{
-    // Beyond any amount the type holds: shown as it is, never as zero.
-    const auto m = Money::fromDouble(value);
-    if (!m)
-        return formatAmount(value) + (value > 0 ? QStringLiteral(" (B)") : QStringLiteral(" (A)"));
-    return FormatBalance(*m, extraBalance);
 }
 
 VisitColour VisitRowColour(const QVariant& balance, const QVariant& weddingDate, const QVariant& birthDate,

@@ -1,8 +1,9 @@
 #pragma once
 // The rules of the main window's lists, as plain functions over a database
-// and a date: the open-visit list with the members' balances, a member's
-// balances, how a balance is written, which colour a row gets, the
+// and a date: the open-visit list with the members' balances (those of
+// MemberBalances), how a balance is written and its caption, which colour a row gets, the
 // important-days list, and the rows an empty database starts with.
+#include "members/account/MemberBalances.h"
 #include "core/BoundFilter.h"
 #include "core/ListFilter.h"
 #include "core/Money.h"
@@ -17,17 +18,9 @@ namespace morvian {
 class TMorvianDB;
 class Dialect;
 
-struct MemberBalances {
-    Money due;     // planned payments (ISLEM 'Ödeme', not realised) dated before tomorrow
-    Money extra;   // sales outside the membership minus their payments
-    Money total() const { return due + extra; }
-};
-
-MemberBalances BalancesOf(TMorvianDB& db, int uyeId, const QDate& today);
-
 // The open visits (CIKISSAAT null), newest first, with the member's card
-// fields and balances: UYELIKBORCU, EXTRABORCU, TOPLAMBORCU and BAKIYE;
-// rowFilter (over those columns) narrows them.
+// fields and balances (MemberBalanceColumns: TOPLAMBORCU, EXTRABORCU and
+// BAKIYE); rowFilter (over those columns) narrows them.
 BoundFilter VisitListQuery(const QDate& today, const BoundFilter& rowFilter = {});
 
 // What a clerk types under a column of the visit list, as a condition: an
@@ -38,12 +31,6 @@ BoundFilter VisitListQuery(const QDate& today, const BoundFilter& rowFilter = {}
 // them by the column's kind. Empty text gives no condition.
 std::optional<FilterCondition> TypedVisitCondition(const FilterFieldInfo& column, const QString& typed,
                                                    const QDate& today);
-
-// "#,##0.00 (B) ; #,##0.00 (A) ; '-'": debit, credit, a dash for zero; the
-// extra balance writes a dash for a credit too.
-QString FormatBalance(Money value, bool extraBalance = false);
-// The same for a value as the list's query gives it (read as an amount).
-QString FormatBalance(double value, bool extraBalance = false);
 
 enum class VisitColour { None, Debt, Wedding, Birthday, MembershipEnd };
 // First rule that holds wins: a balance, a wedding day, a birthday (day and

@@ -1,4 +1,5 @@
 #include "VisitsTab.h"
+#include "framework/DateBoxes.h"
 
 #include "members/card/DetailListPanel.h"
 #include "MemberVisits.h"
@@ -66,9 +67,9 @@ VisitsTab::VisitsTab(MemberCardContext& card, QWidget* parent)
     auto* attendance = new QGroupBox(QStringLiteral("Geliş Sıklığı"), this);
     attendance->setObjectName(QStringLiteral("GBSiklik"));
     auto* al = new QHBoxLayout(attendance);
-    m_from = new QDateEdit(attendance);
+    m_from = new DateBox(attendance);
     m_from->setObjectName(QStringLiteral("dtBaslangic"));
-    m_to = new QDateEdit(attendance);
+    m_to = new DateBox(attendance);
     m_to->setObjectName(QStringLiteral("dtBitis"));
     for (QDateEdit* d : {m_from, m_to}) {
         d->setCalendarPopup(true);

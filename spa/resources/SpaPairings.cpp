@@ -1,6 +1,9 @@
 #include "SpaPairings.h"
 
+#include "core/Dialect.h"
+#include "core/LikePattern.h"
 #include "core/TMorvianDB.h"
+#include "core/TurkishText.h"
 
 namespace morvian::spa {
 
@@ -38,9 +41,22 @@ static void keep(SqlError* out, const SqlError& e)
 
 QList<PairRow> resourcesOf(TMorvianDB& db, const ResourceKind& kind, SqlError* error)
 {
-    // The kind comes from the fixed list, never from free input.
-    const SqlResult r = db.exec(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %2, %1")
-                                    .arg(kind.key(), kind.name(), kind.table()));
+    return resourcesOf(db, kind, QString(), error);
+}
+
+QList<PairRow> resourcesOf(TMorvianDB& db, const ResourceKind& kind, const QString& search, SqlError* error)
+{
+    // The kind comes from the fixed list, never from free input; the text
+    // is bound.
+    QString where;
+    QVariantList binds;
+    if (!search.trimmed().isEmpty()) {
+        where = QStringLiteral(" WHERE %1 LIKE ?%2").arg(db.dialect().upperExpr(kind.name()), likeEscapeClause());
+        binds << containsPattern(turkishUpper(search.trimmed()));
+    }
+    const SqlResult r = db.exec(QStringLiteral("SELECT %1, %2 FROM %3%4 ORDER BY %2, %1")
+                                    .arg(kind.key(), kind.name(), kind.table(), where),
+                                binds);
     keep(error, r.error);
     QList<PairRow> out;
     for (const QVariantList& row : r.rows)

@@ -53,6 +53,9 @@ struct PairedRow {
 
 // Every resource of a kind, by name.
 QList<PairRow> resourcesOf(TMorvianDB& db, const ResourceKind& kind, SqlError* error = nullptr);
+// ...whose name holds the typed text (Turkish case folded, "%" and "_"
+// taken literally); every one for an empty text.
+QList<PairRow> resourcesOf(TMorvianDB& db, const ResourceKind& kind, const QString& search, SqlError* error = nullptr);
 // The second kind's resources not yet paired with the first resource.
 QList<PairRow> unpairedWith(TMorvianDB& db, const Pairing& p, int firstId, SqlError* error = nullptr);
 // The pairing rows of the first resource.

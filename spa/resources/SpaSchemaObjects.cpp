@@ -14,7 +14,7 @@ namespace morvian::spa {
 
 namespace {
 
-const QString kVersion = QStringLiteral("1");
+const QString kVersion = QStringLiteral("2");
 
 void installProducts(TMorvianDB& db)
 {

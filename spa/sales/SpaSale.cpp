@@ -6,6 +6,7 @@
 #include "core/QueryOps.h"
 #include "core/TMorvianDB.h"
 #include "spa/resources/SpaProducts.h"
+#include "spa/resources/SpaRates.h"
 
 #include <QUuid>
 #include <optional>
@@ -30,28 +31,13 @@ struct Line {
 class Rates {
 public:
     Rates(TMorvianDB& db, const QDate& day, int kind) : m_db(db), m_day(day), m_kind(kind) {}
-    // The rate of a currency on the day (the latest on or before it); 1 for
-    // the local one; nothing when it has none.
-    std::optional<Rate> of(const QString& currency)
-    {
-        const SqlResult r = m_db.exec(QStringLiteral("SELECT FNGET_KUR(%1, ?, ?)").arg(m_db.dialect().dateParam()),
-                                      {Dialect::toDb(m_day), currency, m_kind});
-        if (!r.ok() || r.first().isNull())
-            return std::nullopt;
-        return Rate::fromVariant(r.first());
-    }
+    std::optional<Rate> of(const QString& currency) { return rateOn(m_db, currency, m_day, m_kind); }
 
 private:
     TMorvianDB& m_db;
     QDate m_day;
     int m_kind;
 };
-
-QString noRate(const QString& currency, const QDate& day)
-{
-    return QStringLiteral("%1 para birimi için %2 tarihli kur bilgisi yok.")
-        .arg(currency, day.toString(QStringLiteral("dd.MM.yyyy")));
-}
 
 } // namespace
 
@@ -98,7 +84,7 @@ SaleResult SP_AJANDA_INSERT(TMorvianDB& db, const SaleRequest& req)
 
     const std::optional<Rate> soldRate = rates.of(sold.currency);
     if (!soldRate) {
-        out.refusal = noRate(sold.currency, req.at.date());
+        out.refusal = noRateMessage(sold.currency, req.at.date());
         return out;
     }
     QList<Line> lines;
@@ -109,7 +95,7 @@ SaleResult SP_AJANDA_INSERT(TMorvianDB& db, const SaleRequest& req)
         for (const Item& p : parts) {
             const std::optional<Rate> r = rates.of(p.currency);
             if (!r) {
-                out.refusal = noRate(p.currency, req.at.date());
+                out.refusal = noRateMessage(p.currency, req.at.date());
                 return out;
             }
             weights << p.price.times(*r);

@@ -13,6 +13,8 @@ public:
     QList<MessageRequest> messages;
     QList<PromptAnswer> answers;     // consumed in order; default Ok/Yes
     QStringList textAnswers;         // for askText; empty list = cancelled
+    QStringList fileAnswers;         // for chooseFile, in order; empty list or "" = cancelled
+    QList<FileRequest> fileRequests; // every file choice asked
     QStringList waitTexts;
     bool waitOpen = false;
     int busyDepth = 0;
@@ -30,6 +32,12 @@ public:
             return false;
         value = textAnswers.takeFirst();
         return true;
+    }
+    bool chooseFile(const FileRequest& r, QString& path) override
+    {
+        fileRequests << r;
+        path = fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+        return !path.isEmpty();
     }
     void showWait(const QString& t) override { waitOpen = true; waitTexts << t; }
     void setWaitText(const QString& t) override { waitTexts << t; }

@@ -1,0 +1,1 @@
+morvian_test(test_leave_geometry test_leave_geometry.cpp)

@@ -1,0 +1,1 @@
+morvian_test(test_member_balance test_member_balance.cpp DB)

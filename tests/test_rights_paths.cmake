@@ -1,0 +1,1 @@
+morvian_test(test_rights_paths test_rights_paths.cpp DB)

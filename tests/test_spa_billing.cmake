@@ -1,0 +1,1 @@
+morvian_test(test_spa_billing test_spa_billing.cpp DB)
