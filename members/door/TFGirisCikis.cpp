@@ -422,7 +422,7 @@ bool TFGirisCikis::Search(const QString& text)
     // it follows the member cards' list right.
     if (found.size() > 1) {
         if (!CheckWindowRight(memberCardsCaption(), QLatin1Char(RightList)))
-            return;
+            return false;
         chosen = qMax(0, TFGirisCikisUyeSec::Choose(found, this));
     }
     load(found[chosen].uyeId);
