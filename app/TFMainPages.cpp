@@ -6,6 +6,7 @@
 #include "members/card/TFUYEMISAFIR.h"
 #include "members/door/VisitRules.h"
 
+#include "core/Dictionary.h"
 #include "core/Clock.h"
 #include "core/DataFolder.h"
 #include "core/Messages.h"
@@ -250,9 +251,13 @@ void TFMain::buildVisitList()
     proxy->setSourceModel(model);
     const int extraCol = names.indexOf(QStringLiteral("EXTRABORCU"));
     const int balanceCol = names.indexOf(QStringLiteral("BAKIYE"));
-    proxy->cellData = [this, extraCol, balanceCol](int row, int column, int role) -> QVariant {
+    const int kindCol = names.indexOf(QStringLiteral("TIP"));
+    proxy->cellData = [this, extraCol, balanceCol, kindCol](int row, int column, int role) -> QVariant {
         if (row < 0 || row >= tDBG->recordCount())
             return {};
+        // The visit's kind is a stored code ("GIRIS"), found in the dictionary as its word "Giriş".
+        if (role == Qt::DisplayRole && column == kindCol)
+            return TranslateText(tDBG->value(row, tDBG->fieldIndex(QStringLiteral("TIP"))).toString());
         if (role == Qt::DisplayRole && (column == extraCol || column == balanceCol))
             return FormatBalance(tDBG->value(row, tDBG->fieldIndex(column == extraCol ? QStringLiteral("EXTRABORCU")
                                                                                       : QStringLiteral("BAKIYE")))
@@ -298,11 +303,26 @@ void TFMain::buildImportantDaysPage(QTabWidget* pages)
     tDBG2 = new TDDSet(this, FSDM ? &FSDM->DB : nullptr);
     tDBG2->setObjectName(QStringLiteral("tDBG2"));
     tDBG2->eAllowedUpdateKinds = 0;
+    // Captions, not column names, and every date in the desk's one form.
+    static const VisitColumn dayColumns[] = {
+        {"KARTNO", "Kart No", ""},           {"ADI", "Adı", ""},
+        {"SOYADI", "Soyadı", ""},            {"DTARIHI", "Doğum Tarihi", "dd.MM.yyyy"},
+        {"EVLILIKT", "Evlilik Tarihi", "dd.MM.yyyy"}, {"UYEBASLAMA", "Üyelik Başlangıcı", "dd.MM.yyyy"},
+        {"UYEBITIS", "Üyelik Bitişi", "dd.MM.yyyy"},  {"TEL", "Telefon", ""},
+        {"CEP", "Cep Tel", ""}};
+    QStringList dayNames;
+    for (const VisitColumn& c : dayColumns) {
+        TField f;
+        f.name = QLatin1String(c.field);
+        f.label = QString::fromUtf8(c.label);
+        f.displayFormat = QLatin1String(c.format);
+        f.kind = QByteArray(c.format).isEmpty() ? schema::FieldKind::Text : schema::FieldKind::DateTime;
+        tDBG2->declareField(f);
+        dayNames << f.name;
+    }
     DBGOnemli = makeGrid(TSOnemliGunler, "DBGOnemli");
     auto* model2 = new DDSetModel(tDBG2, DBGOnemli);
-    model2->setColumns({QStringLiteral("KARTNO"), QStringLiteral("ADI"), QStringLiteral("SOYADI"), QStringLiteral("DTARIHI"),
-                        QStringLiteral("EVLILIKT"), QStringLiteral("UYEBASLAMA"), QStringLiteral("UYEBITIS"),
-                        QStringLiteral("TEL"), QStringLiteral("CEP")});
+    model2->setColumns(dayNames);
     model2->setReadOnly(true);
     auto* proxy2 = new StdGridProxy(DBGOnemli);
     proxy2->setSourceModel(model2);

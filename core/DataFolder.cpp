@@ -83,6 +83,9 @@ QString DataFolder::resolve(const QString& commandLineHome)
     restrictNewFiles();
     setHome(dir);
     tightenModes();
+    // The error log's folder is there from the first start: a scheduled job
+    // appends its output to a file in it before anything has failed.
+    ensureFolder(QStringLiteral("Errors"));
     return home();
 }
 

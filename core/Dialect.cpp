@@ -333,10 +333,12 @@ public:
             body += QStringLiteral("NEW.%1 := %2;\n").arg(id(a.first.toUpper()), a.second);
         return {QStringLiteral("BEFORE"), body + QStringLiteral("RETURN NEW;")};
     }
-    SqlErrorClass classify(const QSqlError& e, int) const override
+    SqlErrorClass classify(const QSqlError& e, int extendedCode) const override
     {
         if (e.type() == QSqlError::NoError)
             return SqlErrorClass::None;
+        if (extendedCode == kServerConnectionGone)
+            return SqlErrorClass::LostConnection;
         const QString state = e.nativeErrorCode();
         if (state == QLatin1String("23505")) return SqlErrorClass::Unique;
         if (state == QLatin1String("23503")) return SqlErrorClass::ForeignKey;

@@ -252,6 +252,10 @@ public:
     {
         return isPostgres() && e.nativeCode == QLatin1String("0A000");
     }
+    // The extended code a PostgreSQL connection gives when the client library
+    // finds the connection itself gone (the server ended it, the network
+    // dropped): a failure then may carry no SQLSTATE of its own.
+    static constexpr int kServerConnectionGone = -1;
 };
 
 } // namespace morvian

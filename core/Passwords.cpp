@@ -27,7 +27,7 @@ void SetStoredPassword(TMorvianDB& db, const QString& section, const QString& ke
 static bool askAndCheck(TMorvianDB& db, const QString& caption, const QString& section, const QString& key, const QString& stored)
 {
     QString entry;
-    const bool given = prompt().askText(QStringLiteral("Şifre Giriş"), caption, entry, true);
+    const bool given = prompt().askText(translateMessage(QStringLiteral("Şifre Giriş")), caption, entry, true);
     if (given && CheckStoredPassword(db, section, key, stored, entry))
         return true;
     ShowWarning(QString::fromUtf8(kRefused));

@@ -3,10 +3,12 @@
 // declared sizes and kinds.
 #include "AuditLog.h"
 #include "Clock.h"
+#include "ConnectionFault.h"
 #include "Counters.h"
 #include "Messages.h"
 #include "Money.h"
 #include "QueryOps.h"
+#include "Session.h"
 #include "Settings.h"
 #include "TDDSet.h"
 #include "SqlText.h"
@@ -607,6 +609,14 @@ SqlError TDDSet::deleteRow(TMorvianDB& db, const QVariant& key)
 
 void TDDSet::failWrite(const SqlError& e)
 {
+    // A database out of reach is said in words the clerk can act on; the
+    // row stays as typed for the next try.
+    if (const QString fault = ConnectionFaultMessage(e); !fault.isEmpty()) {
+        if (TMorvianDB* conn = connection())
+            LogConnectionFault(e, tableForWrite(), SessionOf(*conn).UserCode);
+        m_lastError = e;
+        refuse(fault);   // does not return
+    }
     QString text;
     if (OnPostError)
         text = OnPostError(*this, e);

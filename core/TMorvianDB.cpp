@@ -104,9 +104,13 @@ bool TMorvianDB::open()
         m_db.setUserName(m_cs.value(QStringLiteral("user")));
         m_db.setPassword(m_cs.password());
         // A connection string may ask for a shorter wait (the hotel's
-        // database: a desk must hear soon that it cannot be reached).
+        // database: a desk must hear soon that it cannot be reached). The
+        // server's notices ("already exists, skipping") are not the desk's
+        // business: libpq would print them on standard error of every job
+        // and command. Warnings and errors still come through.
         const int wait = m_cs.value(QStringLiteral("timeout")).toInt();
-        m_db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(wait > 0 ? wait : 45));
+        m_db.setConnectOptions(QStringLiteral("connect_timeout=%1;options='-c client_min_messages=warning'")
+                                   .arg(wait > 0 ? wait : 45));
     }
     if (!m_db.open()) {
         const QSqlError e = m_db.lastError();
@@ -235,6 +239,14 @@ void TMorvianDB::connectionLost()
 
 int TMorvianDB::extendedErrorCode()
 {
+    if (m_cs.isPostgres() && m_db.isValid() && m_db.driver()) {
+        // Qt's driver counts a connection whose status went bad as closed.
+        const QVariant v = m_db.driver()->handle();
+        const QByteArray type = QByteArray(v.typeName()).replace(' ', "");
+        PGconn* conn = v.isValid() && (type == "PGconn*" || type == "pg_conn*") ? *static_cast<PGconn* const*>(v.data())
+                                                                               : nullptr;
+        return conn && PQstatus(conn) == CONNECTION_BAD ? Dialect::kServerConnectionGone : 0;
+    }
     if (!m_cs.isSqlite() || !isOpen())
         return 0;
     const QVariant v = m_db.driver()->handle();

@@ -51,6 +51,12 @@ PromptAnswer systemBox(const MessageRequest& r)
     box.setObjectName(QStringLiteral("SystemMessageBox"));
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
+    // The buttons speak the session's language, not the one the program's
+    // Qt translations were loaded for.
+    const bool foreign = FSDM && FSDM->session.IsForeignLanguage;
+    box.button(QMessageBox::Yes)->setText(foreign ? QStringLiteral("&Yes") : QStringLiteral("&Evet"));
+    box.button(QMessageBox::No)->setText(foreign ? QStringLiteral("&No") : QStringLiteral("&Hayır"));
+    box.button(QMessageBox::Cancel)->setText(foreign ? QStringLiteral("&Cancel") : QStringLiteral("İ&ptal"));
     switch (box.exec()) {
     case QMessageBox::Yes:
         return PromptAnswer::Yes;

@@ -1,5 +1,6 @@
 #include "StdGridHeader.h"
 
+#include "core/Dictionary.h"
 #include "core/TypedFilter.h"
 
 #include <QAbstractItemModel>
@@ -67,7 +68,7 @@ void StdGridHeader::setPlaceholder(const QString& text)
 {
     m_placeholder = text;
     for (QLineEdit* e : m_editors)
-        e->setPlaceholderText(text);
+        e->setPlaceholderText(TranslateText(text));
 }
 
 QString StdGridHeader::filterText(int logical) const
@@ -105,7 +106,8 @@ void StdGridHeader::rebuildEditors()
         const int logical = m_editors.size();
         auto* e = new QLineEdit(this);
         e->setObjectName(QStringLiteral("Filtre%1").arg(logical));
-        e->setPlaceholderText(m_placeholder);
+        // Editors made after the window's translation speak the session's language too.
+        e->setPlaceholderText(TranslateText(m_placeholder));
         e->setFrame(false);
         e->setVisible(m_filterRow);
         e->installEventFilter(this);

@@ -9,6 +9,7 @@
 #include "StdWindowParts.h"
 #include "core/BranchFilter.h"
 #include "core/Clock.h"
+#include "core/ConnectionFault.h"
 #include "core/Formats.h"
 #include "core/Messages.h"
 #include "core/TypedFilter.h"
@@ -206,12 +207,25 @@ void StdListQuery::openOrRepair()
     TDDSet* grid = m_window.gridDataSet();
     if (grid->open())
         return;
-    const SqlError e = grid->lastError();
+    SqlError e = grid->lastError();
     // A connection the server dropped is made again once.
     if (e.kind == SqlErrorClass::LostConnection && grid->connection()) {
         grid->connection()->close();
         if (grid->open())
             return;
+        e = grid->lastError();
+    }
+    // A database out of reach is no fault of the table: the clerk is told
+    // so, the engine's words go to the error log, and the list stays closed
+    // until the next try.
+    if (const QString fault = ConnectionFaultMessage(e); !fault.isEmpty()) {
+        LogConnectionFault(e, grid->eTableName, session().UserCode);
+        ShowError(translateMessage(fault));
+        return;
+    }
+    if (e.kind != SqlErrorClass::Other) {
+        ShowError(e.message);
+        return;
     }
     // A table older than the program may lack columns: offer to add them.
     if (AskYesNoCancel(translateMessage(QStringLiteral("Table Açılamadı, Yapısı Kontrol Edilip Versiyon Düzeltilsin mi?"))

@@ -142,7 +142,7 @@ void TFStdDev::showEvent(QShowEvent* e)
     }
     // The rights, then the translated show; the grid is kept out of the
     // translation (its cells are data), its filter row's hint is not.
-    m_header->setPlaceholder(TranslateText(QStringLiteral("Filtrelemek için burayi kullaniniz")));
+    m_header->setPlaceholder(QStringLiteral("Filtrelemek için burayi kullaniniz"));
     ApplyRights();
     IgnoreAbort([this] { PCChange(); });
     TFormML::showEvent(e);

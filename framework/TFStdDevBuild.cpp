@@ -48,6 +48,7 @@ void TFStdDev::buildActions()
     };
     AEkle = make("AEkle", QStringLiteral("&Ekle "), &TFStdDev::AEkleExecute);
     AYenile = make("AYenile", QStringLiteral("&Yenile"), &TFStdDev::AYenileExecute);
+    TranslateAs(AYenile, QStringLiteral("&Yenile (kaydı düzelt)"));
     AGor = make("AGor", QStringLiteral("&Göster"), &TFStdDev::AGorExecute);
     ASil = make("ASil", QStringLiteral("&Sil"), &TFStdDev::ASilExecute);
     ASec = make("ASec", QStringLiteral("Se&ç"), &TFStdDev::ASecExecute);

@@ -39,6 +39,7 @@ const char* const kTranslated = "morvianTranslated";
 // Set on a widget whose texts are data, not captions (a combo box filled
 // from a table, say); its subtree is left alone.
 const char* const kNoTranslate = "morvianNoTranslate";
+const char* const kDictionaryText = "morvianDictionaryText";
 
 bool foreignSession() { return FSDM && FSDM->session.IsForeignLanguage; }
 
@@ -300,9 +301,14 @@ void translateSlot(const TextSlot& s, bool foreign)
     QStringList out = source;
     if (foreign) {
         switch (s.kind) {
-        case TextSlot::Single:
-            out = QStringList{TranslateText(source.value(0))};
+        case TextSlot::Single: {
+            // A word that means another thing elsewhere is looked up under
+            // the text that names its meaning here.
+            const QString key = s.owner->property(kDictionaryText).toString();
+            const QString byKey = key.isEmpty() ? key : TranslateText(key);
+            out = QStringList{byKey.isEmpty() || byKey == key ? TranslateText(source.value(0)) : byKey};
             break;
+        }
         case TextSlot::Joined: {
             const QString joined = source.join(QLatin1Char(','));
             const QString t = TranslateText(joined);
@@ -453,6 +459,12 @@ QString SourceCaption(const QWidget* window)
     if (!window)
         return QString();
     return resolvedSource(window, "title", {window->windowTitle()}).value(0);
+}
+
+void TranslateAs(QObject* object, const QString& dictionaryText)
+{
+    if (object)
+        object->setProperty(kDictionaryText, dictionaryText);
 }
 
 void KeepUntranslated(QObject* object)

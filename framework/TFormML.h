@@ -142,6 +142,12 @@ void EtiketOku(QWidget* control);
 // Whether Ctrl+Shift+click edits captions now.
 bool TranslatorEditingOn();
 
+// Translates an object's caption by another dictionary entry: for a word
+// that means one thing here and another elsewhere ("&Yenile" edits a record
+// in the standard windows, "Yenile" reads a list again). The Turkish caption
+// stays as it is.
+void TranslateAs(QObject* object, const QString& dictionaryText);
+
 // Marks an object whose texts are data, not captions (a label showing a
 // file name, a combo box filled from a table): it and its children are
 // never translated.

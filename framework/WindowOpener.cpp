@@ -8,6 +8,7 @@
 #include "TFormML.h"
 #include "WindowPresence.h"
 #include "WindowTabs.h"
+#include "core/ConnectionFault.h"
 #include "core/UiHooks.h"
 #include "core/Messages.h"
 #include "framework/Desk.h"
@@ -201,6 +202,9 @@ bool reopen(TDDSet* ds)
     if (ds->open())
         return true;
     TraceSql(ds->lastError().message, true);
+    // A database out of reach says nothing about the table's columns.
+    if (!ConnectionFaultMessage(ds->lastError()).isEmpty())
+        return false;
     ds->AlterTable();
     return ds->isActive();
 }

@@ -107,6 +107,32 @@ bool DDSetDataSource::isNumeric(int c) const
     return m_ds && c >= 0 && c < m_fieldIndex.size() && m_ds->fields()[m_fieldIndex[c]].isNumeric();
 }
 
+QString DDSetDataSource::widestText(int c) const
+{
+    if (!m_ds || c < 0 || c >= m_fieldIndex.size())
+        return {};
+    if (m_widest.isEmpty()) {
+        // One pass over the rows printed, for every column at once.
+        for (int i = 0; i < m_fieldIndex.size(); ++i)
+            m_widest << caption(i);
+        m_ds->fetchAll();
+        const TField* fields = m_ds->fields().constData();
+        const int count = m_rows.isEmpty() ? m_ds->recordCount() : int(m_rows.size());
+        for (int n = 0; n < count; ++n) {
+            const int row = m_rows.isEmpty() ? n : m_rows[n];
+            for (int i = 0; i < m_fieldIndex.size(); ++i) {
+                QVariant v = m_ds->value(row, m_fieldIndex[i]);
+                if (fields[m_fieldIndex[i]].kind == schema::FieldKind::DateTime && v.typeId() == QMetaType::QString)
+                    v = DisplayFormat::toDateTime(v);
+                const QString text = DisplayFormat::text(fields[m_fieldIndex[i]], v);
+                if (text.size() > m_widest[i].size())
+                    m_widest[i] = text;
+            }
+        }
+    }
+    return m_widest.value(c);
+}
+
 QString DDSetDataSource::caption(int c) const
 {
     if (!m_ds || c < 0 || c >= m_fieldIndex.size())

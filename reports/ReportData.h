@@ -31,6 +31,9 @@ public:
     // (set right).
     virtual QString displayText(int column) const;
     virtual bool isNumeric(int column) const;
+    // The longest text the column shows (its caption or a value), which a
+    // list print makes room for; empty: not known, the columns share alike.
+    virtual QString widestText(int /*column*/) const { return QString(); }
     // The master's current values changed: a detail source reads again.
     virtual void masterMoved(const QVariantList& /*masterValues*/) {}
     int columnIndex(const QString& name) const { return columns().indexOf(name.toUpper()); }
@@ -65,12 +68,14 @@ public:
     QString caption(int c) const override;
     QString displayText(int c) const override;
     bool isNumeric(int c) const override;
+    QString widestText(int c) const override;
 
 private:
     TDDSet* m_ds;
     QList<int> m_rows;
     QStringList m_columns;
     QList<int> m_fieldIndex;
+    mutable QStringList m_widest;   // by column, found on first use
     int m_pos = -1;
 };
 

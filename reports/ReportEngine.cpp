@@ -2,6 +2,7 @@
 #include "ReportRun.h"
 
 #include "Barcode.h"
+#include "ReportOutput.h"
 #include "ReportData.h"
 #include "ReportExpression.h"
 #include "Yaziyla.h"
@@ -9,6 +10,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <numeric>
 #include <optional>
 
 namespace morvian {
@@ -22,17 +25,24 @@ const QStringList& reportSourceNames()
 
 namespace report_run {
 
+namespace {
+// Between the columns of a list, so that a long value never runs into the next.
+constexpr double kColumnGap = 1.5;
+} // namespace
+
 QImage Run::pictureFor(const ReportObject& o)
 {
     if (m_env.pictures.contains(o.name))
         return m_env.pictures.value(o.name);
     if (!o.pictureField.isEmpty()) {
-        // "frDB6.LOGO" names the source; a bare field is looked up in every one.
+        // "frDB6.LOGO" names the source; a bare field is looked up in every
+        // one. A record without a picture prints none.
         const int dot = o.pictureField.indexOf(QLatin1Char('.'));
         bool found = false;
         const QVariant v = dot > 0 ? name(o.pictureField.left(dot), o.pictureField.mid(dot + 1), found)
                                    : name(QString(), o.pictureField, found);
-        return QImage::fromData(v.toByteArray());
+        const QByteArray bytes = v.toByteArray();
+        return bytes.isEmpty() ? QImage() : QImage::fromData(bytes);
     }
     if (!o.pictureFile.isEmpty()) {
         QString path = o.pictureFile;
@@ -46,28 +56,67 @@ QImage Run::pictureFor(const ReportObject& o)
     return {};
 }
 
+const QList<double>& Run::fieldColumnWidths(const QString& srcName, ReportDataSource* src, const ReportObject& o)
+{
+    const QString key = srcName.toLower();
+    auto found = m_fieldColumnWidths.constFind(key);
+    if (found != m_fieldColumnWidths.constEnd())
+        return *found;
+    // Each column gets room for its longest text (headings are bold), the
+    // spare width shared out; columns that do not fit are left out from the
+    // right. A source that cannot tell its texts shares the width alike,
+    // down to columns that could still be read.
+    const int n = int(src->columns().size());
+    QList<double> need;
+    bool measured = true;
+    for (int c = 0; c < n && measured; ++c) {
+        const QString widest = src->widestText(c);
+        measured = !widest.isEmpty();
+        // Small print on a screen or a low resolution rounds each letter
+        // wider than the outline: a tenth more and a millimetre of padding.
+        need << printedTextWidth(widest, o.fontFamily, o.fontSize, true) * 1.12 + kColumnGap + 1.5;
+    }
+    if (!measured) {
+        const double minWidth = 18;
+        const int k = qMax(1, qMin(n, int(o.w / minWidth)));
+        need = QList<double>(k, o.w / k);
+    }
+    int fit = 0;
+    double used = 0;
+    while (fit < need.size() && used + need[fit] <= o.w + 1e-9)
+        used += need[fit++];
+    if (fit == 0 && n > 0) {
+        fit = 1;
+        used = need[0];
+    }
+    QList<double> widths;
+    const double stretch = measured && used > 0 ? o.w / used : 1.0;
+    for (int c = 0; c < fit; ++c)
+        widths << (measured ? need[c] * stretch : o.w / fit);
+    return *m_fieldColumnWidths.insert(key, widths);
+}
+
 void Run::renderFieldColumns(const CompiledBand& b, const ReportObject& o, double x0, double y0)
 {
     const QString srcName = o.text.isEmpty() ? sourceNameOf(*b.band) : o.text;
     ReportDataSource* src = sourceOf(srcName);
     if (!src)
         return;
-    QStringList cols = src->columns();
+    const QStringList cols = src->columns();
     if (cols.isEmpty())
         return;
-    // Columns narrower than this could not be read: those that do not fit are left out.
-    const double minWidth = 18;
-    const int fit = qMax(1, int(o.w / minWidth));
-    if (cols.size() > fit) {
+    const QList<double>& widths = fieldColumnWidths(srcName, src, o);
+    const int fit = int(widths.size());
+    if (fit < cols.size())
         note(QStringLiteral("Sayfaya sığmayan %1 kolon basılmadı.").arg(cols.size() - fit));
-        cols = cols.mid(0, fit);
-    }
     const bool values = b.band->type == BandType::MasterData || b.band->type == BandType::DetailData;
-    const double w = o.w / cols.size();
-    for (int c = 0; c < cols.size(); ++c) {
+    double x = x0 + o.x;
+    for (int c = 0; c < fit; ++c) {
+        const double w = widths[c];
         PagePrimitive p;
         p.kind = PagePrimitive::Text;
-        p.rect = QRectF(x0 + o.x + c * w, y0 + o.y, w, o.h);
+        p.rect = QRectF(x + kColumnGap / 2, y0 + o.y, w - kColumnGap, o.h);
+        x += w;
         p.text = values ? src->displayText(c) : src->caption(c);
         const bool number = values && src->isNumeric(c);
         p.align = number ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
@@ -280,6 +329,19 @@ bool Run::readRow(ReportDataSource* src, const QString& name)
     return true;
 }
 
+void Run::moveToMaster(ReportDataSource* src)
+{
+    auto* dq = dynamic_cast<DetailQuerySource*>(src);
+    if (!dq)
+        return;
+    QVariantList master;
+    for (const QString& f : dq->masterFields()) {
+        bool found = false;
+        master << name(QString(), f, found);
+    }
+    dq->masterMoved(master);
+}
+
 void Run::printDetails(const Section& s)
 {
     for (int d : s.details) {
@@ -290,14 +352,7 @@ void Run::printDetails(const Section& s)
         ReportDataSource* src = sourceOf(srcName);
         if (!src)
             continue;
-        if (auto* dq = dynamic_cast<DetailQuerySource*>(src)) {
-            QVariantList master;
-            for (const QString& f : dq->masterFields()) {
-                bool found = false;
-                master << name(QString(), f, found);
-            }
-            dq->masterMoved(master);
-        }
+        moveToMaster(src);
         if (!src->rewind()) {
             note(src->error());
             continue;
@@ -323,6 +378,9 @@ void Run::runSection(const Section& s)
         printDetails(s);
         return;
     }
+    // A master band over a detail query (the contract's members under its
+    // title) reads the rows of the record the title prints.
+    moveToMaster(src);
     if (!m_fresh.remove(src) && !src->rewind()) {
         note(src->error().isEmpty() ? QStringLiteral("Veri okunamadı: ") + srcName : src->error());
         return;
@@ -330,6 +388,8 @@ void Run::runSection(const Section& s)
     const QStringList names = src->columns();
     bindColumns(srcName, names);
     const QString key = srcName.toLower();
+    // The first row may have been read already for the title.
+    bool peeked = m_peeked.remove(src);
     QList<QString> keys;
     bool first = true;
     QVariantList previous;
@@ -342,12 +402,17 @@ void Run::runSection(const Section& s)
                 printBand(s.groupFooters[k]);
         }
     };
-    while (src->next()) {
+    while (peeked || src->next()) {
         QVariantList row;
-        row.reserve(names.size());
-        for (int c = 0; c < names.size(); ++c)
-            row << src->value(c);
-        m_rows.insert(key, row);
+        if (peeked) {
+            row = m_rows.value(key);
+            peeked = false;
+        } else {
+            row.reserve(names.size());
+            for (int c = 0; c < names.size(); ++c)
+                row << src->value(c);
+            m_rows.insert(key, row);
+        }
         QList<QString> newKeys;
         for (int h : s.groupHeaders)
             newKeys << m_bands[h].condition.evaluate(*this);
@@ -399,10 +464,15 @@ PreparedReport Run::prepare(const QString& reportName)
         if (dynamic_cast<DetailQuerySource*>(it.value()))
             continue;
         if (walked.contains(it.key().toLower())) {
-            // A query names its columns once it runs; headings on the first
-            // page need them before the first row.
-            if (it.value()->columns().isEmpty() && it.value()->rewind())
+            // The title and the headings of the first page show the first
+            // row, as a form over the list's current record does; its band
+            // then starts from that row without reading the data again.
+            if (it.value()->rewind()) {
                 m_fresh.insert(it.value());
+                bindColumns(it.key(), it.value()->columns());
+                if (readRow(it.value(), it.key()))
+                    m_peeked.insert(it.value());
+            }
             continue;
         }
         if (it.value()->rewind()) {

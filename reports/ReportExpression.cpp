@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace morvian {
 
@@ -381,6 +382,18 @@ QString formatReportValue(const QVariant& v, const QString& format)
         const QDateTime dt = DisplayFormat::toDateTime(v);
         if (dt.isValid())
             return DisplayFormat::dateTime(dt, format);
+    }
+    if (v.typeId() == QMetaType::QString) {
+        // Without a date format (a list's columns), a date in its stored
+        // form ("2026-12-01 00:00:00") still prints in the desk's form.
+        static const QRegularExpression stored(
+            QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?$"));
+        const QString text = v.toString();
+        if (stored.match(text).hasMatch()) {
+            const QDateTime dt = DisplayFormat::toDateTime(text);
+            if (dt.isValid())
+                return formatReportValue(dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt), format);
+        }
     }
     if (!format.isEmpty() && format.contains(QLatin1Char('0'))) {
         // A number kept as text (SQLite, decimals): formatted as a number.

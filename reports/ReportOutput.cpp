@@ -49,6 +49,21 @@ void setFont(QPainter& painter, FontCache& cache, const PagePrimitive& p)
     cache.metrics.emplace(cache.font, painter.device());
 }
 
+} // namespace
+
+double printedTextWidth(const QString& text, const QString& fontFamily, double fontSize, bool bold)
+{
+    // Measured at a large pixel size so that hinting does not round it.
+    constexpr int kPixels = 200;
+    QFont font(fontFamily.isEmpty() ? kDefaultFamily : fontFamily);
+    font.setPixelSize(kPixels);
+    font.setBold(bold);
+    const double pt = fontSize > 0 ? fontSize : 9;
+    return QFontMetricsF(font).horizontalAdvance(text) / kPixels * pt * 25.4 / 72;
+}
+
+namespace {
+
 QPageSize pageSizeOf(const ReportPage& page)
 {
     return QPageSize(QSizeF(page.width, page.height), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);

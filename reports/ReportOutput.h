@@ -16,6 +16,9 @@ namespace morvian {
 void paintReportPage(QPainter& painter, const ReportPage& page, double dotsPerMm, const QRectF& mark = QRectF());
 QImage renderReportPage(const PreparedReport& report, int page, double dpi = 96);
 
+// The width in mm a one-line text takes when printed (the outputs' fonts).
+double printedTextWidth(const QString& text, const QString& fontFamily, double fontSize, bool bold);
+
 bool writeReportPdf(const PreparedReport& report, const QString& path, QString* error = nullptr);
 // FILE.png holds the first page; further pages are FILE-2.png, FILE-3.png ...
 bool writeReportPng(const PreparedReport& report, const QString& path, double dpi = 150, QStringList* written = nullptr,

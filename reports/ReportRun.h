@@ -110,10 +110,15 @@ private:
     void printBand(int index, bool accumulate = false);
     void render(CompiledBand& b, double x0, double y0);
     void renderFieldColumns(const CompiledBand& b, const ReportObject& o, double x0, double y0);
+    // The widths of a list's columns over a source, the same for its
+    // headings and its rows; as many as fit.
+    const QList<double>& fieldColumnWidths(const QString& srcName, ReportDataSource* src, const ReportObject& o);
     void accumulateRow(int bandIndex);
     void resetScope(Scope s, int group = -1);
     void runSection(const Section& s);
     void printDetails(const Section& s);
+    // A design's detail query reads the rows of the master's current values.
+    void moveToMaster(ReportDataSource* src);
     bool readRow(ReportDataSource* src, const QString& name);
     void bindColumns(const QString& srcName, const QStringList& names);
     QString sourceNameOf(const ReportBand& b) const
@@ -149,6 +154,8 @@ private:
     QList<QPair<int, int>> m_deferred;   // (page, item) texts waiting for the page count
     QHash<QString, QImage> m_fileImages;
     QSet<ReportDataSource*> m_fresh;     // rewound before the first page, not read yet
+    QHash<QString, QList<double>> m_fieldColumnWidths;
+    QSet<ReportDataSource*> m_peeked;   // first row read for the title, not yet printed
     ReportPage* m_page = nullptr;
 };
 

@@ -180,6 +180,11 @@ void TFRaporSec::produce(ReportChoice choice)
     std::unique_ptr<DDSetDataSource> detail;
     if (m_window && m_window->TDBD && m_window->TDBD->isActive())
         detail = std::make_unique<DDSetDataSource>(m_window->TDBD);
+    m_engine->bind(QStringLiteral("frDB2"), list ? &all : nullptr);
+    m_engine->bind(QStringLiteral("frDB3"), detail.get());
+    // A design's own detail queries (SQLD, SQLD2) take the place of the
+    // window's frDB2 and frDB3, read for each printed row.
+    m_engine->bindDetailQueries();
     for (int row : rows) {
         std::unique_ptr<DDSetDataSource> one;
         if (list && row >= 0) {
@@ -187,8 +192,6 @@ void TFRaporSec::produce(ReportChoice choice)
             one = std::make_unique<DDSetDataSource>(list, QList<int>{row});
         }
         m_engine->bind(QStringLiteral("frDB"), one.get());
-        m_engine->bind(QStringLiteral("frDB2"), list ? &all : nullptr);
-        m_engine->bind(QStringLiteral("frDB3"), detail.get());
         m_engine->FCurrentRecordId = row >= 0 && list ? list->value(row, 0).toInt() : 0;
         const PreparedReport report = m_engine->prepare();
         DeliverReport(report, choice, printer);

@@ -424,6 +424,19 @@ private slots:
         // A long value is never echoed whole.
         QVERIFY(!printed.contains(QString(60, QLatin1Char('7'))));
     }
+
+    // A job's first start makes the error log's folder, where the cron
+    // lines of the README append their output.
+    void firstStartMakesTheErrorFolder()
+    {
+        QTemporaryDir dir;
+        const QString home = dir.filePath(QStringLiteral("home"));
+        QProcess p;
+        p.start(MORVIAN_EXE, {QStringLiteral("--home"), home, QStringLiteral("--job"), QStringLiteral("passivate")});
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        QVERIFY(QFileInfo(home + QStringLiteral("/Errors")).isDir());
+    }
 };
 
 QTEST_GUILESS_MAIN(CommandLineTest)

@@ -159,12 +159,15 @@ class TestDoor : public QObject {
             return true;
         });
     }
+    QString said;   // everything the commands wrote on standard error
     Run door(const QStringList& options)
     {
         QProcess p;
         p.start(QStringLiteral(MORVIAN_EXE), QStringList{"--home", t->home(), "door"} + options);
         p.waitForFinished(120000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        const Run r{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        said += r.err;
+        return r;
     }
 
 private slots:
@@ -173,6 +176,7 @@ private slots:
     {
         t = std::make_unique<TestDatabase>();
         QVERIFY(t->started());
+        said.clear();
     }
     void cleanup() { t.reset(); }
 
@@ -545,6 +549,9 @@ private slots:
         r = door({"--card", "1001", "--contract", "190"});
         QCOMPARE(r.status, 1);
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM UYEGELIS WHERE UYEID = 1")).toInt(), 2);
+        // The server's notices (a schema or table that already exists) never
+        // reach the reader's log.
+        QVERIFY2(!said.contains(QStringLiteral("NOTICE")), qPrintable(said));
     }
 };
 

@@ -216,11 +216,15 @@ private slots:
         QTest::keyClick(w.txtAnahtar, Qt::Key_Return);
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QCOMPARE(one(QStringLiteral("SELECT ANAHTARNO FROM UYEGELIS WHERE UYEID = 1")).toString(), QStringLiteral("12"));
-        // Nobody found: no tile and no message.
+        // Nobody found: no tile, and the clerk is told so.
         TFGirisCikis none(db());
-        none.Search(QStringLiteral("yok böyle biri"));
+        QVERIFY(!none.Search(QStringLiteral("yok böyle biri")));
         QVERIFY(none.state().tiles.isEmpty());
-        QVERIFY(t->prompt().texts().isEmpty());
+        QCOMPARE(t->prompt().texts(), QStringList{QStringLiteral("Bu kartla kayıtlı üye yok: yok böyle biri")});
+        // From the card box, an unknown card opens no empty window.
+        t->prompt().messages.clear();
+        QCOMPARE(TFGirisCikis::ShowForm(db(), QStringLiteral("9999")), int(QDialog::Rejected));
+        QCOMPARE(t->prompt().texts(), QStringList{QStringLiteral("Bu kartla kayıtlı üye yok: 9999")});
     }
 
     // As the main window's card box opens it: modal, on the typed number,

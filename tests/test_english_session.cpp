@@ -24,6 +24,8 @@
 #include "app/TFMain.h"
 #include "members/contracts/TFUyelikIslemOlustur.h"
 #include "members/card/TFUyeKart.h"
+#include "members/contracts/TFUyelikOtoPasif.h"
+#include "members/door/TFGirisCikis.h"
 #include "reports/TFRSor.h"
 #include "reports/TFRaporSec.h"
 #include "users/TFDYSec.h"
@@ -222,6 +224,14 @@ private slots:
         visitNew<TFConfirmMsgForm>(QStringLiteral("TFConfirmMsgForm"));
         visitNew<TFDYSec>(QStringLiteral("TFDYSec")); // registered behind the system password
         {
+            // Opened by the card box and by the start's contract check, not the menu.
+            TFGirisCikis door(t->db());
+            visit(&door, QStringLiteral("TFGirisCikis"));
+            TFUyelikOtoPasif passivation;
+            passivation.Load();
+            visit(&passivation, QStringLiteral("TFUyelikOtoPasif"));
+        }
+        {
             TFUyeKart list;
             TFRaporSec reports(&list);
             visit(&reports, QStringLiteral("TFRaporSec"));
@@ -310,6 +320,82 @@ private slots:
             lines << QStringLiteral("# ") + it.value() << ShippedLine(ShippedKind::Message, it.key());
         QVERIFY2(lines.isEmpty(), qPrintable(QStringLiteral("%1 messages have no English entry; translate these lines into "
                                                             "translations/en.tsv:\n")
+                                                 .arg(missingMessages.size())
+                                             + lines.join(QLatin1Char('\n'))));
+    }
+
+    // A message a function hands back (a rule's refusal, a check's text, a
+    // message constant) reaches the message window as a value, not as a
+    // literal in the call: every such text the program returns has its
+    // English entry too, as a message or, for a caption, as a label.
+    void everyReturnedMessageHasAnEntry()
+    {
+        english();
+        // A return statement (its literals, a choice of two included).
+        static const QRegularExpression returnStatement(QStringLiteral("\\breturn\\s+([^;]*QStringLiteral[^;]*);"));
+        static const QRegularExpression returned(QStringLiteral(
+            "(?:^|[?:(]\\s*)(?:QStringLiteral|QString::fromUtf8)\\(\\s*\"((?:[^\"\\\\]|\\\\.)*)\"\\s*\\)\\s*(?=$|[:)])"));
+        static const QRegularExpression constant(QStringLiteral(
+            "\\bk[A-Za-z0-9]*(?:Message|Refusal|Text)\\w*(?:\\[\\])?\\s*=\\s*(?:QStringLiteral\\(\\s*)?\"((?:[^\"\\\\]|\\\\.)*)\""));
+        // Statements, paths, formats and keys are no messages.
+        static const QRegularExpression notMessage(QStringLiteral(
+            "^\\s*(?:SELECT|INSERT|UPDATE|DELETE|CREATE|DROP|ALTER|WITH|SET|PRAGMA|BEGIN|COMMIT)\\b|\\bFROM\\b|\\bWHERE\\b|"
+            "%\\d|^[A-Za-z0-9_./\\\\:-]*$|^[^ ]*[/\\\\][^ ]*$|[{}<>=]"),
+            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression dateFormat(QStringLiteral("^[dMyHhmsz .:/-]+$|\\(['?]"));
+        // Returned words that are keys of the settings files or the command
+        // line's own English, never shown as a message.
+        static const QSet<QString> notShown{QStringLiteral("Database Name"), QStringLiteral("Login Name"),
+                                            QStringLiteral("Server Name"), QStringLiteral("Veri Tabanı Dosyası"),
+                                            QStringLiteral("none yet"), QStringLiteral("No Database Selected")};
+        const QDir tree(QStringLiteral(MORVIAN_SOURCE_TREE));
+        const QStringList skipped{QStringLiteral("tests"), QStringLiteral("bench"), QStringLiteral("scripts"),
+                                  QStringLiteral("packaging"), QStringLiteral("translations"), QStringLiteral("schema")};
+        QMap<QString, QString> missingMessages; // text -> file
+        int seen = 0;
+        for (const QString& folder : tree.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (skipped.contains(folder) || folder.startsWith(QLatin1String("build")) || folder.startsWith(QLatin1Char('.')))
+                continue;
+            QDirIterator it(tree.filePath(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                QFile f(it.next());
+                if (!f.open(QIODevice::ReadOnly))
+                    continue;
+                const QString code = QString::fromUtf8(f.readAll());
+                QStringList found;
+                for (auto r = returnStatement.globalMatch(code); r.hasNext();) {
+                    const QString statement = r.next().captured(1).trimmed();
+                    for (auto m = returned.globalMatch(statement); m.hasNext();)
+                        found << m.next().captured(1);
+                }
+                for (auto m = constant.globalMatch(code); m.hasNext();)
+                    found << m.next().captured(1);
+                for (QString text : found) {
+                    text.replace(QLatin1String("\\n"), QLatin1String("\n")).replace(QLatin1String("\\t"), QLatin1String("\t"));
+                    text.replace(QLatin1String("\\\""), QLatin1String("\"")).replace(QLatin1String("\\\\"), QLatin1String("\\"));
+                    // A message says something: words, not a code or a name.
+                    if (!isCaption(text) || notMessage.match(text).hasMatch() || !text.trimmed().contains(QLatin1Char(' '))
+                        || text == text.toUpper() || dateFormat.match(text).hasMatch() || notShown.contains(text))
+                        continue;
+                    ++seen;
+                    const QString key = NormalizeText(text);
+                    if (LookupMessage(key).isEmpty() && !LabelDictionary().contains(key))
+                        missingMessages.insert(text, tree.relativeFilePath(f.fileName()));
+                }
+            }
+        }
+        QVERIFY(seen > 20);
+        QStringList lines;
+        for (auto it = missingMessages.constBegin(); it != missingMessages.constEnd(); ++it)
+            lines << QStringLiteral("# ") + it.value() << ShippedLine(ShippedKind::Message, it.key());
+        if (const QByteArray file = qgetenv("MORVIAN_MISSING_TRANSLATIONS"); !file.isEmpty()) {
+            QFile f(QString::fromLocal8Bit(file) + QStringLiteral(".returned"));
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                f.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+        }
+        QVERIFY2(lines.isEmpty(), qPrintable(QStringLiteral("%1 returned messages have no English entry; translate these "
+                                                            "lines into translations/en.tsv:\n")
                                                  .arg(missingMessages.size())
                                              + lines.join(QLatin1Char('\n'))));
     }

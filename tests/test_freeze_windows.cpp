@@ -178,9 +178,9 @@ private slots:
         QCOMPARE(lastMessage(), kOverlap);
         QCOMPARE(w->tDBG->state(), DataSetState::Insert);
         QCOMPARE(freezes(c), 1);
-        // The preview tells the new end and the months it moves.
+        // The preview says what the save said, not an end it will not reach.
         QVERIFY(w->LOnizleme->isVisibleTo(w.get()));
-        QVERIFY2(w->LOnizleme->text().contains(QStringLiteral("21.01.2027")), qPrintable(w->LOnizleme->text()));
+        QCOMPARE(w->LOnizleme->text(), kOverlap);
 
         typeFreeze(*w, c, d("2026-03-11"), d("2026-03-20"));
         QCOMPARE(w->tDBG->state(), DataSetState::Browse);
@@ -224,6 +224,72 @@ private slots:
         QCOMPARE(lastMessage(), kClosed);
         QCOMPARE(freezes(c), 1);
         QCOMPARE(w->tDBG->recordCount(), 1);
+    }
+
+    // The preview says what the save then does: the refusal it will give,
+    // or the end it writes and only months whose accruals are still to be
+    // written. The editors stay where they were while the preview fills.
+    void previewAgreesWithTheSave_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QString>("refusal");       // empty: the save goes through
+        QTest::addColumn<QStringList>("offered");   // months the preview names
+        QTest::addColumn<QStringList>("notOffered");
+        QTest::newRow("after the written months") << d("2026-06-05") << d("2026-06-10") << QString()
+                                                  << QStringList{"Haziran 2026", "Ocak 2027"}
+                                                  << QStringList{"Mayıs 2026", "Temmuz 2026"};
+        QTest::newRow("in a written month") << d("2026-05-10") << d("2026-05-12") << QString::fromUtf8(kFreezeClosedMonthMessage)
+                                            << QStringList() << QStringList();
+        QTest::newRow("over another freeze") << d("2026-08-03") << d("2026-08-09") << QString::fromUtf8(kFreezeOverlapMessage)
+                                             << QStringList() << QStringList();
+    }
+    void previewAgreesWithTheSave()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, offered);
+        QFETCH(QStringList, notOffered);
+        const int c = addContract(1, 1, d("2026-01-01"), d("2026-12-31"), monthType);
+        run(QStringLiteral("INSERT INTO KRUYELIK_DONDURMA (UYELIKID, BASLAMA, BITIS, TARIH, KAYDEDEN) VALUES (?, ?, ?, ?, ?)"),
+            {c, Dialect::toDb(d("2026-08-01")), Dialect::toDb(d("2026-08-05")), Dialect::toDb(kNow), userId});
+        QVERIFY(UpdateActualEnds(db(), c).ok());
+        for (int month = 1; month <= 5; ++month)
+            addAccrual(c, QDate(2026, month, 1).addMonths(1).addDays(-1));
+        // A month written ahead keeps its figures too.
+        addAccrual(c, d("2026-07-31"));
+        auto w = shownWindow<TFSpaUyelikDondurma>();
+        w->resize(900, 600);
+        w->AEkleExecute();
+        QCoreApplication::processEvents();
+        auto* end = w->findChild<QDateEdit*>(QStringLiteral("edBITIS"));
+        auto* start = w->findChild<QDateEdit*>(QStringLiteral("edBASLAMA"));
+        auto* box = w->findChild<QComboBox*>(QStringLiteral("edUYELIKID"));
+        QVERIFY(end && start && box);
+        const QPoint endAt = end->mapTo(w.get(), QPoint());
+        box->setCurrentIndex(box->findData(c));
+        start->setDate(from);
+        end->setDate(to);
+        QCoreApplication::processEvents();
+        const QString preview = w->LOnizleme->text();
+        QVERIFY(!preview.isEmpty());
+        QCOMPARE(end->mapTo(w.get(), QPoint()), endAt);
+        t->prompt().messages.clear();
+        IgnoreAbort([&] { w->AKaydetExecute(); });
+        if (!refusal.isEmpty()) {
+            QCOMPARE(preview, refusal);
+            QCOMPARE(lastMessage(), refusal);
+            QCOMPARE(w->tDBG->state(), DataSetState::Insert);
+            w->BtnVazgecClick();
+            return;
+        }
+        QVERIFY2(t->prompt().texts().isEmpty(), qPrintable(t->prompt().texts().join('\n')));
+        for (const QString& m : offered)
+            QVERIFY2(preview.contains(m), qPrintable(preview));
+        for (const QString& m : notOffered)
+            QVERIFY2(!preview.contains(m), qPrintable(preview));
+        QVERIFY2(preview.contains(actualEnd(c).toString(QStringLiteral("dd.MM.yyyy"))), qPrintable(preview));
     }
 
     // What the trigger itself sends back is shown as its message alone.

@@ -2,6 +2,8 @@
 #include "AccountChanges.h"
 
 #include "core/Dialect.h"
+#include "core/Messages.h"
+#include "core/Prompt.h"
 #include "core/TMorvianDB.h"
 
 #include <QStringList>
@@ -53,13 +55,14 @@ Money DeskEntryBonus(Money amount, const Rate& percent)
 
 QString DeskEntryConfirmation(const DeskEntry& e, const QString& memberName)
 {
+    // Each line in the session's language, its figures filled in.
     QStringList lines;
     if (!e.paymentOnly)
-        lines << memberName + QStringLiteral(" İçin ") + DeskEntryAmount(e).format(2) + QStringLiteral(" Tutarındaki ")
-                + e.kind + QStringLiteral(" İşlemi Hesabına Yazılacaktır. ");
-    lines << (paysNothing(e) ? QStringLiteral("Ödemesi Yapılmamıştır")
-                             : QStringLiteral("Ödeme ") + e.payment + QStringLiteral(" Olarak Alınacaktır"));
-    lines << QStringLiteral("Lütfen Onaylayınız");
+        lines << FormatMessage(translateMessage(QStringLiteral("%s İçin %s Tutarındaki %s İşlemi Hesabına Yazılacaktır. ")),
+                               {memberName, DeskEntryAmount(e).format(2), e.kind});
+    lines << (paysNothing(e) ? translateMessage(QStringLiteral("Ödemesi Yapılmamıştır"))
+                             : FormatMessage(translateMessage(QStringLiteral("Ödeme %s Olarak Alınacaktır")), {e.payment}));
+    lines << translateMessage(QStringLiteral("Lütfen Onaylayınız"));
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -1,5 +1,6 @@
 #include "MeasurementChart.h"
 
+#include "core/Dictionary.h"
 #include "core/Clock.h"
 #include "core/TDDSet.h"
 #include "framework/DisplayFormat.h"
@@ -41,7 +42,8 @@ MeasurementChart::MeasurementChart(TDDSet* measurements, QWidget* parent)
 void MeasurementChart::setField(const QString& field, const QString& word)
 {
     m_field = field;
-    chart()->setTitle(word);
+    // Set after the tab's translation: the measurement's name in the session language.
+    chart()->setTitle(TranslateText(word));
     redraw();
 }
 

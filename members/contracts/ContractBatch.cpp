@@ -2,6 +2,8 @@
 
 #include "ContractFreezes.h"
 #include "ContractSql.h"
+#include "core/Messages.h"
+#include "core/Prompt.h"
 
 namespace morvian::contracts {
 
@@ -55,7 +57,9 @@ bool CheckPeriodRates(TMorvianDB& db, ContractBatchResult& r, const QString& wor
               &missing))
         return false;
     if (!missing.isEmpty()) {
-        r.error = missing.first().toString() + QStringLiteral(" para birimi için kur bilgisi yok");
+        // In the session's language when a desk runs it; a job has none.
+        r.error = FormatMessage(translateMessage(QStringLiteral("%s para birimi için kur bilgisi yok")),
+                                {missing.first().toString()});
         r.refused = true;
         return false;
     }

@@ -1,6 +1,7 @@
 #include "ContractFreezePanel.h"
 #include "framework/DateBoxes.h"
 
+#include "FreezePreviewLabel.h"
 #include "members/card/DetailListPanel.h"
 #include "FreezeRows.h"
 #include "core/Dialect.h"
@@ -74,10 +75,7 @@ ContractFreezePanel::ContractFreezePanel(TMorvianDB* db, QWidget* parent) : QWid
     m_list->addEditor(QStringLiteral("BASLAMA"), QStringLiteral("Başlangıç"), dateEditor());
     m_list->addEditor(QStringLiteral("BITIS"), QStringLiteral("Bitiş"), dateEditor());
 
-    m_preview = new QLabel(this);
-    m_preview->setObjectName(QStringLiteral("LOnizleme"));
-    m_preview->setWordWrap(true);
-    m_preview->setTextFormat(Qt::PlainText);
+    m_preview = new FreezePreviewLabel(this);
     l->addWidget(m_preview);
 
     if (db) {
@@ -128,19 +126,11 @@ void ContractFreezePanel::cancelPending()
     m_list->cancelPending();
 }
 
+QLabel* ContractFreezePanel::preview() const { return m_preview; }
+
 void ContractFreezePanel::showPreview()
 {
-    const bool editing = m_ds->isActive()
-        && (m_ds->state() == DataSetState::Edit || m_ds->state() == DataSetState::Insert);
-    QString text;
-    if (editing && m_db) {
-        FreezeChange change = FreezeChangeOf(*m_ds);
-        if (change.contractId == 0 && !m_contractId.isNull())
-            change.contractId = m_contractId.toInt();
-        text = FreezePreviewText(LoadFreezePreview(*m_db, change));
-    }
-    m_preview->setText(text);
-    m_preview->setVisible(!text.isEmpty());
+    m_preview->showFor(m_db, *m_ds, m_contractId);
 }
 
 } // namespace morvian

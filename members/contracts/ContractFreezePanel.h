@@ -3,6 +3,8 @@
 // tab "Dondurmalar". The freeze rules (a monthly type, an end after the
 // start, no overlap, no change in a month already accrued) are checked
 // before a row is posted, with the database trigger behind them.
+#include "FreezePreviewLabel.h"
+
 #include <QVariant>
 #include <QWidget>
 
@@ -39,14 +41,14 @@ public:
     // of the row being edited (the new actual end and the months it moves).
     TDDSet* dataset() const { return m_ds; }
     DetailListPanel* list() const { return m_list; }
-    QLabel* preview() const { return m_preview; }
+    QLabel* preview() const;
 
 private:
     void showPreview();
     TMorvianDB* m_db;
     TDDSet* m_ds = nullptr;
     DetailListPanel* m_list = nullptr;
-    QLabel* m_preview = nullptr;
+    FreezePreviewLabel* m_preview = nullptr;
     QVariant m_contractId;
     QVariant m_typeId;
 };

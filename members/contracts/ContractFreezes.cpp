@@ -55,32 +55,13 @@ schema::TriggerDecl freezeTrigger(const Dialect& d)
              {QStringLiteral("DELETE"), {{closedOld, closedMessage()}}, {}}}};
 }
 
-// The month [first, next first) of a day, as bound values.
-QVariantList monthOf(const QDate& d)
-{
-    const QDate first(d.year(), d.month(), 1);
-    return {Dialect::toDb(first), Dialect::toDb(first.addMonths(1))};
-}
-
 bool accrualInMonths(TMorvianDB& db, int contractId, const QList<QDate>& days)
 {
-    QStringList ranges;
-    QVariantList binds{contractId};
-    QSet<QDate> seen;
-    for (const QDate& d : days) {
-        const QDate first(d.year(), d.month(), 1);
-        if (!d.isValid() || seen.contains(first))
-            continue;
-        seen.insert(first);
-        ranges << QStringLiteral("(TARIH >= ? AND TARIH < ?)");
-        binds << monthOf(d);
-    }
-    if (ranges.isEmpty())
-        return false;
-    const SqlResult r = db.exec(QStringLiteral("SELECT COUNT(*) FROM UYEISLEM WHERE UYELIKID = ? AND ISLEM = 'Gelir' AND (")
-                                    + ranges.join(QStringLiteral(" OR ")) + QLatin1Char(')'),
-                                binds);
-    return r.first().toInt() > 0;
+    const QSet<QPair<int, int>> accrued = AccruedMonths(db, contractId);
+    for (const QDate& d : days)
+        if (d.isValid() && accrued.contains({d.year(), d.month()}))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -110,6 +91,19 @@ QString FreezeRefusal(TMorvianDB& db, const FreezeChange& change, bool deleting)
     if (change.previous)
         days << change.previous->first << change.previous->second;
     return accrualInMonths(db, change.contractId, days) ? closedMessage() : QString();
+}
+
+QSet<QPair<int, int>> AccruedMonths(TMorvianDB& db, int contractId)
+{
+    QSet<QPair<int, int>> months;
+    const SqlResult r = db.exec(QStringLiteral("SELECT TARIH FROM UYEISLEM WHERE UYELIKID = ? AND ISLEM = 'Gelir'"),
+                                {contractId});
+    for (const QVariantList& row : r.rows) {
+        const QDate d = Dialect::dateTimeFromDb(row.value(0)).date();
+        if (d.isValid())
+            months.insert({d.year(), d.month()});
+    }
+    return months;
 }
 
 QString RefusalText(const SqlError& error)

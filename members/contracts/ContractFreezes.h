@@ -8,6 +8,8 @@
 
 #include <QDate>
 #include <QString>
+#include <QPair>
+#include <QSet>
 #include <optional>
 
 namespace morvian {
@@ -34,6 +36,10 @@ struct FreezeChange {
 // The trigger's refusal for the change, empty when it would be accepted.
 // For a delete pass the stored dates as start and end and `deleting`.
 QString FreezeRefusal(TMorvianDB& db, const FreezeChange& change, bool deleting = false);
+
+// The months (year, month) of the contract whose accruals were written:
+// their figures no longer change with a freeze.
+QSet<QPair<int, int>> AccruedMonths(TMorvianDB& db, int contractId);
 
 // The text a refusing trigger gave (the message alone, without the engine's
 // and driver's decorations); the whole error text for any other error.

@@ -187,13 +187,22 @@ FreezePreview LoadFreezePreview(TMorvianDB& db, const FreezeChange& change, bool
         if (change.start.isValid() && change.end.isValid())
             after = DaySpan{change.start, change.end};
     }
-    return PreviewFreeze(term, others, before, after);
+    FreezePreview preview = PreviewFreeze(term, others, before, after);
+    // What the save will say, said before it: the preview and the save
+    // never disagree. A month whose accruals are written keeps its figures,
+    // so it is not offered as one that changes.
+    preview.refusal = FreezeRefusal(db, change, deleting);
+    const QSet<QPair<int, int>> accrued = AccruedMonths(db, change.contractId);
+    preview.months.removeIf([&](const QPair<int, int>& m) { return accrued.contains(m); });
+    return preview;
 }
 
 QString FreezePreviewText(const FreezePreview& preview)
 {
     if (!preview.valid)
         return {};
+    if (!preview.refusal.isEmpty())
+        return preview.refusal;
     QStringList months;
     for (const auto& m : preview.months)
         months << TurkishMonthNames().value(m.second - 1) + QLatin1Char(' ') + QString::number(m.first);

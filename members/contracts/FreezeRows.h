@@ -67,6 +67,7 @@ struct FreezePreview {
     QDate previousEnd;           // the actual end as it is
     QDate actualEnd;             // the actual end after the change
     QList<QPair<int, int>> months;   // (year, month) whose accrual days or amount change, in order
+    QString refusal;             // why the save would refuse the change (empty: it would not)
 };
 
 // `others` are the contract's freezes the change leaves alone; `before` the

@@ -4,7 +4,9 @@
 #include "SpaMembershipType.h"
 #include "members/card/TFUyeKart.h"
 #include "TypePrices.h"
+#include "core/Messages.h"
 #include "core/Prompt.h"
+#include "core/Dictionary.h"
 #include "framework/Desk.h"
 #include "core/TMorvianDB.h"
 #include "framework/DDSetBinding.h"
@@ -105,7 +107,7 @@ QString MemberContactOf(TMorvianDB& db, const QVariant& id)
                                               {QStringLiteral("GSM"), 2}, {QStringLiteral("E-Mail"), 3}};
     for (const auto& [caption, column] : shown)
         if (!row.value(column).toString().trimmed().isEmpty())
-            parts << caption + QStringLiteral(": ") + row.value(column).toString().trimmed();
+            parts << TranslateText(caption) + QStringLiteral(": ") + row.value(column).toString().trimmed();
     if (row.value(4).toInt() != 0)
         parts << QStringLiteral("VIP");
     return parts.join(QStringLiteral("  ·  "));
@@ -113,7 +115,11 @@ QString MemberContactOf(TMorvianDB& db, const QVariant& id)
 
 namespace {
 
-QString kindWord(int kind) { return kind == kDayTypeKind ? QStringLiteral("Gün") : QStringLiteral("Ay"); }
+// The period's unit in the session language ("12 Ay", "12 Months").
+QString kindWord(int kind)
+{
+    return translateMessage(kind == kDayTypeKind ? QStringLiteral("Gün") : QStringLiteral("Ay"));
+}
 
 void fill(QComboBox* combo, TMorvianDB& db, const QString& sql, const QVariantList& binds,
           const std::function<QString(const QVariantList&)>& text)
@@ -147,18 +153,20 @@ QString TypeSummary(TMorvianDB& db, const QVariant& typeId, const QDate& day)
     if (!type)
         return {};
     QStringList parts;
-    parts << QStringLiteral("Süresi: %1 %2").arg(type->duration).arg(kindWord(type->kind));
+    // The summary under the type box, in the session language.
+    parts << FormatMessage(translateMessage(QStringLiteral("Süresi: %s %s")),
+                           {QString::number(type->duration), kindWord(type->kind)});
     if (!type->entries.isNull())
-        parts << QStringLiteral("Giriş: %1").arg(type->entries.toInt());
+        parts << FormatMessage(translateMessage(QStringLiteral("Giriş: %s")), {QString::number(type->entries.toInt())});
     if (day.isValid()) {
         const TypePriceLookup price = PriceOfTypeOn(db, type->id, day);
         if (price.found())
-            parts << QStringLiteral("Fiyat: %1 %2")
-                         .arg(DisplayFormat::amount(price.price->amount, QStringLiteral("#,##0.00")),
-                              price.price->currency);
+            parts << FormatMessage(translateMessage(QStringLiteral("Fiyat: %s %s")),
+                                   {DisplayFormat::amount(price.price->amount, QStringLiteral("#,##0.00")),
+                                    price.price->currency});
     }
     if (type->isDouble)
-        parts << QStringLiteral("Duble");
+        parts << translateMessage(QStringLiteral("Duble"));
     return parts.join(QStringLiteral("  ·  "));
 }
 

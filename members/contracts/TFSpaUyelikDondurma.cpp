@@ -1,5 +1,6 @@
 #include "TFSpaUyelikDondurma.h"
 
+#include "FreezePreviewLabel.h"
 #include "FreezeRows.h"
 #include "framework/DDSetModel.h"
 #include "framework/StdGridProxy.h"
@@ -61,10 +62,7 @@ TFSpaUyelikDondurma::TFSpaUyelikDondurma(QWidget* parent) : TFStdDev(parent)
     ensureRecordPage();
     if (auto* lc = findChild<QWidget*>(QStringLiteral("LC")))
         if (auto* form = qobject_cast<QFormLayout*>(lc->layout())) {
-            LOnizleme = new QLabel(lc);
-            LOnizleme->setObjectName(QStringLiteral("LOnizleme"));
-            LOnizleme->setWordWrap(true);
-            LOnizleme->setTextFormat(Qt::PlainText);
+            LOnizleme = new FreezePreviewLabel(lc);
             form->addRow(LOnizleme);
         }
     connect(tDBG, &TDDSet::rowChanged, this, [this] { showPreview(); });
@@ -74,14 +72,8 @@ TFSpaUyelikDondurma::TFSpaUyelikDondurma(QWidget* parent) : TFStdDev(parent)
 
 void TFSpaUyelikDondurma::showPreview()
 {
-    if (!LOnizleme)
-        return;
-    const bool editing = tDBG->isActive()
-        && (tDBG->state() == DataSetState::Edit || tDBG->state() == DataSetState::Insert);
-    TMorvianDB* db = tDBG->connection();
-    const QString text = editing && db ? FreezePreviewText(LoadFreezePreview(*db, FreezeChangeOf(*tDBG))) : QString();
-    LOnizleme->setText(text);
-    LOnizleme->setVisible(!text.isEmpty());
+    if (LOnizleme)
+        LOnizleme->showFor(tDBG->connection(), *tDBG);
 }
 
 } // namespace morvian

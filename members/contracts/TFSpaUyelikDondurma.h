@@ -4,6 +4,7 @@
 // month already accrued), the preview of the contract's new actual end and
 // of the months the change moves, and the contract's actual end updated
 // after each save or delete.
+#include "FreezePreviewLabel.h"
 #include "framework/TFStdDev.h"
 
 #include <QHash>
@@ -18,7 +19,7 @@ public:
     explicit TFSpaUyelikDondurma(QWidget* parent = nullptr);
 
     // The record page's preview of the row being edited.
-    QLabel* LOnizleme = nullptr;
+    FreezePreviewLabel* LOnizleme = nullptr;
 
 private:
     void showPreview();

@@ -5,6 +5,7 @@
 #include "members/card/MemberLookups.h"
 #include "members/door/PermissionEditors.h"
 #include "SpaMembershipType.h"
+#include "core/Dictionary.h"
 #include "core/Clock.h"
 #include "framework/DDSetBinding.h"
 #include "framework/DDSetModel.h"
@@ -68,7 +69,7 @@ TFUYELIKTIP::TFUYELIKTIP(QWidget* parent) : TFStdDev(parent)
             return {};
         const QVariant v = listModel()->data(listModel()->index(row, column), Qt::EditRole);
         const int at = v.isNull() ? -1 : periodValues().indexOf(QVariant(v.toInt()));
-        return at >= 0 ? QVariant(periodKinds().at(at)) : QVariant();
+        return at >= 0 ? QVariant(TranslateText(periodKinds().at(at))) : QVariant();
     };
 
     if (auto* lc = findChild<QWidget*>(QStringLiteral("LC")))

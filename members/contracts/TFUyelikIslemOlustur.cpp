@@ -103,12 +103,12 @@ int TFUyelikIslemOlustur::month() const { return CBAy->currentIndex() + 1; }
 
 void TFUyelikIslemOlustur::BtnTahakkukClick()
 {
-    run(CreateAccruals, QStringLiteral(" Tahakkuklar oluşturuldu"));
+    run(CreateAccruals, QStringLiteral("%s-%s Tahakkuklar oluşturuldu"));
 }
 
 void TFUyelikIslemOlustur::BtnOdemeClick()
 {
-    run(CreateClaims, QStringLiteral(" Tahsilatlar oluşturuldu"));
+    run(CreateClaims, QStringLiteral("%s-%s Tahsilatlar oluşturuldu"));
 }
 
 void TFUyelikIslemOlustur::run(Batch batch, const QString& done)
@@ -118,7 +118,7 @@ void TFUyelikIslemOlustur::run(Batch batch, const QString& done)
     const int y = year(), m = month();
     // The batch holds the desk until it is done; the bar and the text are
     // painted before it starts, and the buttons wait meanwhile.
-    LDurum->setText(QStringLiteral("Oluşturuluyor..."));
+    LDurum->setText(translateMessage(QStringLiteral("Oluşturuluyor...")));
     PBar->show();
     for (QWidget* w : {static_cast<QWidget*>(BtnTahakkuk), static_cast<QWidget*>(BtnOdeme),
                        static_cast<QWidget*>(BtnVazgec), static_cast<QWidget*>(EYil), static_cast<QWidget*>(CBAy)})
@@ -136,13 +136,14 @@ void TFUyelikIslemOlustur::run(Batch batch, const QString& done)
         ShowError(r.error);
     }
     AccountChanges::announce(0);
-    const QString text = QStringLiteral("%1-%2%3").arg(y).arg(m).arg(done);
+    // The outcome in the session language: the month done, then the counts.
+    const QString text = FormatMessage(translateMessage(done), {QString::number(y), QString::number(m)});
     LDurum->setText(text);
-    ShowMsg(text + QStringLiteral("\nEklenen: %1, güncellenen: %2, silinen: %3, gerçekleşmiş olduğu için atlanan: %4")
-                       .arg(r.inserted)
-                       .arg(r.updated)
-                       .arg(r.deleted)
-                       .arg(r.skipped));
+    ShowMsg(text + QLatin1Char('\n')
+            + FormatMessage(translateMessage(QStringLiteral(
+                                "Eklenen: %s, güncellenen: %s, silinen: %s, gerçekleşmiş olduğu için atlanan: %s")),
+                            {QString::number(r.inserted), QString::number(r.updated), QString::number(r.deleted),
+                             QString::number(r.skipped)}));
 }
 
 } // namespace morvian

@@ -1,8 +1,20 @@
 #include "DoorDecision.h"
 
 #include "PermissionText.h"
+#include "core/Messages.h"
+#include "core/Prompt.h"
 
 namespace morvian {
+
+namespace {
+
+// A clerk's text in the session's language (a command has none: Turkish).
+QString said(const char* text, const QStringList& args = {})
+{
+    return FormatMessage(translateMessage(QString::fromUtf8(text)), args);
+}
+
+} // namespace
 
 QString DoorReasonCode(DoorReason reason)
 {
@@ -33,15 +45,15 @@ QString DoorTile::hoursLine() const
 {
     if (!permission.today)
         return QString();
-    return QStringLiteral("Giriş/Çıkış Saati : %1/%2")
-        .arg(HourMinuteText(permission.today->startOrMidnight()), HourMinuteText(permission.today->endOrLastMinute()));
+    return said("Giriş/Çıkış Saati : %s/%s",
+                {HourMinuteText(permission.today->startOrMidnight()), HourMinuteText(permission.today->endOrLastMinute())});
 }
 
 QString DoorTile::counterLine() const
 {
     if (unlimited())
-        return QStringLiteral("Sınırsız Giriş. Toplam Giriş : %1").arg(entriesThisMonth);
-    return QStringLiteral("Giriş : %1/%2").arg(monthlyLimit).arg(entriesThisMonth);
+        return said("Sınırsız Giriş. Toplam Giriş : %s", {QString::number(entriesThisMonth)});
+    return said("Giriş : %s/%s", {QString::number(monthlyLimit), QString::number(entriesThisMonth)});
 }
 
 void DecideDoorTile(DoorTile& tile, const QDateTime& now)
@@ -55,32 +67,31 @@ void DecideDoorTile(DoorTile& tile, const QDateTime& now)
     tile.allowed = true;
     tile.reason = DoorReason::Ok;
     if (tile.inside()) {
-        tile.text = QStringLiteral("Çıkış");
+        tile.text = said("Çıkış");
         return;
     }
-    tile.text = QStringLiteral("Giriş");
+    tile.text = said("Giriş");
     if (tile.cardPassive)
-        return refuse(DoorReason::PassiveCard, QStringLiteral("Üye kartı pasif"));
+        return refuse(DoorReason::PassiveCard, said("Üye kartı pasif"));
     if (!tile.contractActive)
-        return refuse(DoorReason::InactiveContract, QStringLiteral("Üyelik aktif değil"));
+        return refuse(DoorReason::InactiveContract, said("Üyelik aktif değil"));
     switch (tile.permission.verdict) {
     case EntryVerdict::Unlimited:
     case EntryVerdict::Allowed:
         break;
     case EntryVerdict::OutsideHours:
         return refuse(DoorReason::OutsideHours,
-                      QStringLiteral("Giriş saati dışında (%1-%2)")
-                          .arg(HourMinuteText(tile.permission.today->startOrMidnight()),
-                               HourMinuteText(tile.permission.today->endOrLastMinute())));
+                      said("Giriş saati dışında (%s-%s)", {HourMinuteText(tile.permission.today->startOrMidnight()),
+                                                           HourMinuteText(tile.permission.today->endOrLastMinute())}));
     case EntryVerdict::NotToday:
-        return refuse(DoorReason::NoPermissionToday, QStringLiteral("Bugün giriş izni yok"));
+        return refuse(DoorReason::NoPermissionToday, said("Bugün giriş izni yok"));
     case EntryVerdict::Unreadable:
-        return refuse(DoorReason::NoPermissionToday, QStringLiteral("Giriş izinleri okunamadı"));
+        return refuse(DoorReason::NoPermissionToday, said("Giriş izinleri okunamadı"));
     }
     if (tile.limitReached())
-        return refuse(DoorReason::MonthlyLimit, QStringLiteral("Aylık giriş sınırı doldu (%1/%2)")
-                                                    .arg(tile.entriesThisMonth)
-                                                    .arg(tile.monthlyLimit));
+        return refuse(DoorReason::MonthlyLimit,
+                      said("Aylık giriş sınırı doldu (%s/%s)",
+                           {QString::number(tile.entriesThisMonth), QString::number(tile.monthlyLimit)}));
 }
 
 } // namespace morvian

@@ -188,7 +188,7 @@ void TileBox::paintTile(QPainter& p, int index)
     int y = r.top() + 38;
     if (!t.permissionRows.isEmpty()) {
         p.drawText(QRect(words, y, right - words, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                   t.hoursLine().isEmpty() ? QStringLiteral("Giriş/Çıkış Saati : -") : t.hoursLine());
+                   t.hoursLine().isEmpty() ? translateMessage(QStringLiteral("Giriş/Çıkış Saati : -")) : t.hoursLine());
         y += 16;
     }
     p.drawText(QRect(words, y, right - words, 16), Qt::AlignLeft | Qt::AlignVCenter, t.counterLine());
@@ -389,14 +389,20 @@ int TFGirisCikis::ShowForm(TMorvianDB& db, const QString& searchText, int uyeId)
         w.ShowMember(uyeId);
     else if (!searchText.trimmed().isEmpty()) {
         w.txtArama->setText(searchText);
-        w.Search(searchText);
+        // An unknown card is told at once; no empty window opens for it.
+        bool found = false;
+        IgnoreAbort([&] { found = w.Search(searchText); });
+        if (!found) {
+            g_shown = nullptr;
+            return QDialog::Rejected;
+        }
     }
     const int result = w.exec();
     g_shown = nullptr;
     return result;
 }
 
-void TFGirisCikis::Search(const QString& text)
+bool TFGirisCikis::Search(const QString& text)
 {
     m_state = DoorState();
     showState();
@@ -406,17 +412,21 @@ void TFGirisCikis::Search(const QString& text)
     const QList<DoorMatch> found = SearchDoorMembers(m_db, text, ok && limit > 0 ? limit : 1000, &error);
     if (!error.isEmpty())
         ShowError(error);
-    if (found.isEmpty())
-        return;
+    if (found.isEmpty()) {
+        if (!text.trimmed().isEmpty())
+            ShowMsg(FormatMessage(translateMessage(QStringLiteral("Bu kartla kayıtlı üye yok: %s")), {text.trimmed()}));
+        return false;
+    }
     int chosen = 0;
     // The picker lists members with their national ids and card numbers:
     // it follows the member cards' list right.
     if (found.size() > 1) {
         if (!CheckWindowRight(memberCardsCaption(), QLatin1Char(RightList)))
-            return;
+            return false;
         chosen = qMax(0, TFGirisCikisUyeSec::Choose(found, this));
     }
     load(found[chosen].uyeId);
+    return true;
 }
 
 void TFGirisCikis::ShowMember(int uyeId) { load(uyeId); }

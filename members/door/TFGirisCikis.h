@@ -93,7 +93,9 @@ public:
     QPushButton* btnKapat = nullptr;   // "Kapat", also Esc
 
     // Step 1: a search by text (card number or name); empty lists by name.
-    void Search(const QString& text);
+    // Finds the member by card or name and shows their tiles; false, after
+    // telling so, when no member has the card or name.
+    bool Search(const QString& text);
     // The member by id.
     void ShowMember(int uyeId);
     // A tile clicked (or chosen by digit or Enter).

@@ -1,0 +1,1 @@
+morvian_test(test_outage test_outage.cpp DB)

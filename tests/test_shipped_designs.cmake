@@ -1,0 +1,2 @@
+morvian_test(test_shipped_designs test_shipped_designs.cpp DB)
+target_link_libraries(test_shipped_designs PRIVATE morvian_reports)
