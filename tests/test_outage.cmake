@@ -1,1 +1,1 @@
-morvian_test(test_outage test_outage.cpp DB)
+morvian_test(test_outage test_outage.cpp DB LINKS morvian_desk)

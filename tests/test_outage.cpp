@@ -74,7 +74,7 @@ class TestOutage : public QObject {
     }
 
 private slots:
-    void initTestCase() { registerMembersWindows(); }
+    void initTestCase() { RegisterMembersWindows(); }
     void init()
     {
         t = std::make_unique<TestDatabase>();

@@ -1,2 +1,1 @@
-morvian_test(test_shipped_designs test_shipped_designs.cpp DB)
-target_link_libraries(test_shipped_designs PRIVATE morvian_reports)
+morvian_test(test_shipped_designs test_shipped_designs.cpp DB LINKS morvian_desk)

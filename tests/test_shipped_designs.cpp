@@ -173,9 +173,9 @@ class TestShippedDesigns : public QObject {
 private slots:
     void initTestCase()
     {
-        registerMembersWindows();
-        registerMemberCardSchemaObjects();
-        registerReportsWindows();
+        RegisterMembersWindows();
+        RegisterMemberCardSchemaObjects();
+        RegisterReportsWindows();
     }
     void init()
     {
