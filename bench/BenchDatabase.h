@@ -13,10 +13,12 @@
 #include "framework/Desk.h"
 
 #include <QSqlDatabase>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace morvian::bench {
 
@@ -118,6 +120,37 @@ void inAlternatingOrder(const benchmark::State& state, Core&& core, Bare&& bare)
         core();
         bare();
     }
+}
+
+// Times the two sides of a pair in one loop, alternating, and reports each
+// side's milliseconds per run (`<side>_ms`, reference_ms) and their ratio.
+// A side that returns false ends the loop (it has skipped the benchmark).
+template <class Side, class Reference>
+void timePair(benchmark::State& state, const char* side, Side&& run, Reference&& reference)
+{
+    qint64 sideNs = 0, referenceNs = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        bool ok = true;
+        inAlternatingOrder(
+            state,
+            [&] {
+                t.start();
+                ok = ok && run();
+                sideNs += t.nsecsElapsed();
+            },
+            [&] {
+                t.start();
+                ok = ok && reference();
+                referenceNs += t.nsecsElapsed();
+            });
+        if (!ok)
+            return;
+    }
+    const double n = double(state.iterations());
+    state.counters[std::string(side) + "_ms"] = sideNs / n / 1e6;
+    state.counters["reference_ms"] = referenceNs / n / 1e6;
+    state.counters["ratio"] = referenceNs ? double(sideNs) / double(referenceNs) : 0.0;
 }
 
 // The one fixture of a benchmark program, built on first use for an engine

@@ -153,29 +153,8 @@ void pair(benchmark::State& state, Engine engine, const QString& referenceSql)
     Fixture* f = fixture(state, engine);
     if (!f)
         return;
-    qint64 functionNs = 0, referenceNs = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        bool ok = true;
-        inAlternatingOrder(
-            state,
-            [&] {
-                t.start();
-                ok = ok && run(state, *f, kFunctionSql);
-                functionNs += t.nsecsElapsed();
-            },
-            [&] {
-                t.start();
-                ok = ok && run(state, *f, referenceSql);
-                referenceNs += t.nsecsElapsed();
-            });
-        if (!ok)
-            return;
-    }
-    const double n = double(state.iterations());
-    state.counters["function_ms"] = functionNs / n / 1e6;
-    state.counters["reference_ms"] = referenceNs / n / 1e6;
-    state.counters["ratio"] = referenceNs ? double(functionNs) / double(referenceNs) : 0.0;
+    timePair(
+        state, "function", [&] { return run(state, *f, kFunctionSql); }, [&] { return run(state, *f, referenceSql); });
 }
 
 void registerAll()

@@ -172,29 +172,8 @@ void pair(benchmark::State& state, Engine engine, bool fair)
     if (!f)
         return;
     const QString reference = fair ? fairSql(f->db->db().dialect()) : kPlainSql;
-    qint64 viewNs = 0, referenceNs = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        bool ok = true;
-        inAlternatingOrder(
-            state,
-            [&] {
-                t.start();
-                ok = ok && run(state, *f, kViewSql);
-                viewNs += t.nsecsElapsed();
-            },
-            [&] {
-                t.start();
-                ok = ok && run(state, *f, reference);
-                referenceNs += t.nsecsElapsed();
-            });
-        if (!ok)
-            return;
-    }
-    const double n = double(state.iterations());
-    state.counters["view_ms"] = viewNs / n / 1e6;
-    state.counters["reference_ms"] = referenceNs / n / 1e6;
-    state.counters["ratio"] = referenceNs ? double(viewNs) / double(referenceNs) : 0.0;
+    timePair(
+        state, "view", [&] { return run(state, *f, kViewSql); }, [&] { return run(state, *f, reference); });
 }
 
 } // namespace
