@@ -69,8 +69,22 @@ void TFISLEMGIR::buildBody()
     grid->setVerticalSpacing(8);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+    // The rows top to bottom; the controls are made in this order, which is
+    // also the order the tab key visits them.
     int row = 0;
+    addDocumentRow(grid, row);
+    addMemberRows(grid, row);
+    QLabel* kindLabel = addKindRows(grid, row);
+    addAmountRows(grid, row);
+    addPaymentRow(grid, row);
+    grid->setRowStretch(row, 1);
+    connectControls(kindLabel);
+    setMinimumWidth(560);
+}
 
+// "Evrak No" and "Tarih".
+void TFISLEMGIR::addDocumentRow(QGridLayout* grid, int& row)
+{
     LEvrakNo = new QLabel(Panel3);
     LEvrakNo->setObjectName(QStringLiteral("LEvrakNo"));
     LEvrakNo->setFrameShape(QFrame::StyledPanel);
@@ -82,7 +96,11 @@ void TFISLEMGIR::buildBody()
     grid->addWidget(LEvrakNo, row, 1);
     grid->addWidget(caption(QStringLiteral("Tarih"), Panel3), row, 2);
     grid->addWidget(ETarih, row++, 3);
+}
 
+// The member: card number and key, name, balance and bonus.
+void TFISLEMGIR::addMemberRows(QGridLayout* grid, int& row)
+{
     EKartNo = new QLineEdit(Panel3);
     EKartNo->setObjectName(QStringLiteral("EKartNo"));
     EAnahtar = new QLineEdit(Panel3);
@@ -118,7 +136,12 @@ void TFISLEMGIR::buildBody()
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     grid->addWidget(line, row++, 0, 1, 4);
+}
 
+// "Sadece Ödeme" and the kind of sale with its picker; returns the kind's
+// caption, which hides with it.
+QLabel* TFISLEMGIR::addKindRows(QGridLayout* grid, int& row)
+{
     CBSadeceOdeme = new QCheckBox(QStringLiteral("Sadece Ödeme"), Panel3);
     CBSadeceOdeme->setObjectName(QStringLiteral("CBSadeceOdeme"));
     grid->addWidget(CBSadeceOdeme, row++, 1);
@@ -140,7 +163,12 @@ void TFISLEMGIR::buildBody()
     kindLabel->setObjectName(QStringLiteral("LIslem"));
     grid->addWidget(kindLabel, row, 0);
     grid->addWidget(PIslem, row++, 1, 1, 3);
+    return kindLabel;
+}
 
+// "Tutar" and "Bonus", "Açıklama", and the kind of row ("İşlem Tipi").
+void TFISLEMGIR::addAmountRows(QGridLayout* grid, int& row)
+{
     ETutar = new QLineEdit(Panel3);
     ETutar->setObjectName(QStringLiteral("ETutar"));
     ETutar->setAlignment(Qt::AlignRight);
@@ -169,7 +197,11 @@ void TFISLEMGIR::buildBody()
     types->addWidget(RBUyelik);
     types->addStretch(1);
     grid->addWidget(kindType, row++, 1, 1, 3);
+}
 
+// "Ödeme" and "Gerçekleşti".
+void TFISLEMGIR::addPaymentRow(QGridLayout* grid, int& row)
+{
     CBOdeme = new QComboBox(Panel3);
     CBOdeme->setObjectName(QStringLiteral("CBOdeme"));
     CBGercek = new QCheckBox(QStringLiteral("Gerçekleşti"), Panel3);
@@ -177,8 +209,10 @@ void TFISLEMGIR::buildBody()
     grid->addWidget(caption(QStringLiteral("Ödeme"), Panel3), row, 0);
     grid->addWidget(CBOdeme, row, 1);
     grid->addWidget(CBGercek, row++, 3);
-    grid->setRowStretch(row, 1);
+}
 
+void TFISLEMGIR::connectControls(QLabel* kindLabel)
+{
     connect(EKartNo, &QLineEdit::textEdited, this, [this](const QString& text) {
         IgnoreAbort([&] {
             const QVariant id = MemberIdOfCardNumber(db(), text.trimmed());
@@ -196,7 +230,6 @@ void TFISLEMGIR::buildBody()
         PIslem->setVisible(!on);
         kindLabel->setVisible(!on);
     });
-    setMinimumWidth(560);
     connect(&AccountChanges::instance(), &AccountChanges::changed, this, [this](int uyeId) {
         if (!m_uyeId.isNull() && AccountChanges::concerns(uyeId, m_uyeId.toInt()))
             showMember();

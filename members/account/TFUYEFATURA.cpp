@@ -98,6 +98,20 @@ std::function<void(int, QWidget*)>& TFUYEFATURA::memberCardHook()
 TFUYEFATURA::TFUYEFATURA(QWidget* parent) : TFStdDev(parent)
 {
     setObjectName(QStringLiteral("FUYEFATURA"));
+    declareList();
+    showAmountsInLocalCurrency();
+    addMemberButton();
+    setRowRules();
+    buildCardPage();
+    buildStrip();
+    guardDelete();
+    applyTab();
+    followFirstDate();
+}
+
+// The list: the account rows of the tab, their amounts, dates and marks.
+void TFUYEFATURA::declareList()
+{
     StdListDeclaration d;
     d.caption = QStringLiteral("Üye Fatura Ödeme Takip");
     d.table = QStringLiteral("UYEISLEM");
@@ -143,7 +157,12 @@ TFUYEFATURA::TFUYEFATURA(QWidget* parent) : TFStdDev(parent)
             f->readOnly = true;
         }
     listModel()->setFlagFields({QStringLiteral("GERCEK"), kPrinted});
+}
 
+// Realised rows in bold; the local-currency amounts and the printed mark
+// worked out from the row.
+void TFUYEFATURA::showAmountsInLocalCurrency()
+{
     DDSetModel* model = listModel();
     listProxy()->cellData = [this, model](int row, int column, int role) -> QVariant {
         const QString field = model->columns().value(column);
@@ -177,12 +196,20 @@ TFUYEFATURA::TFUYEFATURA(QWidget* parent) : TFStdDev(parent)
         const Rate rate = stored.isNull() ? Rate::fromUnits(Money::Scale) : Rate::fromVariant(stored).value_or(Rate());
         return DisplayFormat::amount(Money::fromVariant(amount).value_or(Money()).times(rate), kAmount);
     };
+}
 
+void TFUYEFATURA::addMemberButton()
+{
+    DDSetModel* model = listModel();
     // The name column's button opens the member's card.
     auto* button = new MemberButtonDelegate(DBG);
     button->clicked = [this](int row) { IgnoreAbort([&] { OpenMemberCard(row); }); };
     DBG->setItemDelegateForColumn(model->columnOfField(QStringLiteral("ADISOYADI")), button);
+}
 
+// What a new, ticked or posted row gets.
+void TFUYEFATURA::setRowRules()
+{
     tDBG->OnNewRecord = [this](TDDSet& row) {
         row.setValue(QStringLiteral("ISLEM"), kindOf(currentTab()));
         row.setValue(QStringLiteral("GERCEK"), 0);
@@ -213,7 +240,10 @@ TFUYEFATURA::TFUYEFATURA(QWidget* parent) : TFStdDev(parent)
     };
     InstallRealisedRowGuard(*tDBG);
     tDBG->AfterPost = tDBG->AfterDelete = [](TDDSet&) { AccountChanges::announce(0); };
+}
 
+void TFUYEFATURA::buildCardPage()
+{
     // The record page lists the member's cards on file, the default first.
     tKart = new TDDSet(this, tDBG->connection());
     tKart->setObjectName(QStringLiteral("tKart"));
@@ -230,11 +260,10 @@ TFUYEFATURA::TFUYEFATURA(QWidget* parent) : TFStdDev(parent)
                              "edISLEM"})
         if (auto* editor = TSR->findChild<QWidget*>(QLatin1String(name)))
             editor->setMaximumWidth(180);
+}
 
-    buildStrip();
-    guardDelete();
-    applyTab();
-
+void TFUYEFATURA::followFirstDate()
+{
     // A first date in another month than the last one takes the last date
     // to the end of the first date's month (instead of the usual rule).
     QDateEdit* first = SDTP1.get();

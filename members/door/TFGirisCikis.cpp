@@ -254,8 +254,24 @@ TFGirisCikis::TFGirisCikis(TMorvianDB& db, QWidget* parent) : TFormML(parent), m
     setWindowFlag(Qt::FramelessWindowHint);
     resize(949, 546);
 
+    // Made top to bottom, which is also the order the tab key visits.
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(10, 10, 10, 10);
+    outer->addLayout(buildSearchRow());
+    auto* body = new QHBoxLayout;
+    body->addWidget(buildMemberPanel());
+    pBox = new TileBox(*this, this);
+    body->addWidget(pBox, 1);
+    outer->addLayout(body, 1);
+    outer->addLayout(buildCloseRow());
+    connectControls();
+    startClock();
+    showState();
+}
+
+// The search field with its keypad button and "Bul", and the clock.
+QHBoxLayout* TFGirisCikis::buildSearchRow()
+{
     auto* top = new QHBoxLayout;
     txtArama = new QLineEdit(this);
     txtArama->setObjectName(QStringLiteral("txtArama"));
@@ -277,9 +293,13 @@ TFGirisCikis::TFGirisCikis(TMorvianDB& db, QWidget* parent) : TFormML(parent), m
     top->addWidget(btnBul);
     top->addSpacing(20);
     top->addWidget(lblSaat);
-    outer->addLayout(top);
+    return top;
 
-    auto* body = new QHBoxLayout;
+}
+
+// The member: photo, name, message, balances and the locker key.
+QWidget* TFGirisCikis::buildMemberPanel()
+{
     auto* left = new QVBoxLayout;
     imgFoto = new PictureView(this);
     imgFoto->setObjectName(QStringLiteral("imgFoto"));
@@ -331,18 +351,22 @@ TFGirisCikis::TFGirisCikis(TMorvianDB& db, QWidget* parent) : TFormML(parent), m
     auto* leftBox = new QWidget(this);
     leftBox->setLayout(left);
     leftBox->setFixedWidth(300);
-    body->addWidget(leftBox);
-    pBox = new TileBox(*this, this);
-    body->addWidget(pBox, 1);
-    outer->addLayout(body, 1);
+    return leftBox;
+}
 
+QHBoxLayout* TFGirisCikis::buildCloseRow()
+{
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
     btnKapat = button(QStringLiteral("btnKapat"), QStringLiteral("Kapat"), this);
     btnKapat->setMinimumSize(110, 36);
     bottom->addWidget(btnKapat);
-    outer->addLayout(bottom);
+    return bottom;
 
+}
+
+void TFGirisCikis::connectControls()
+{
     keypad = new DoorKeypad(this);
     connect(btnAramaTus, &QPushButton::clicked, this, [this] { keypad->openFor(txtArama); });
     connect(btnAnahtarTus, &QPushButton::clicked, this, [this] { keypad->openFor(txtAnahtar); });
@@ -354,13 +378,6 @@ TFGirisCikis::TFGirisCikis(TMorvianDB& db, QWidget* parent) : TFormML(parent), m
     connect(btnKapat, &QPushButton::clicked, this, &QDialog::reject);
     txtArama->installEventFilter(this);
     txtAnahtar->installEventFilter(this);
-
-    m_timer = new QTimer(this);
-    m_timer->setInterval(1000);
-    connect(m_timer, &QTimer::timeout, this, [this] { Tick(appClock().now()); });
-    m_timer->start();
-    Tick(appClock().now());
-    showState();
     // A payment taken meanwhile shows at once on the member's balances.
     connect(&AccountChanges::instance(), &AccountChanges::changed, this, [this](int uyeId) {
         if (!m_state.found || !AccountChanges::concerns(uyeId, m_state.member.uyeId))
@@ -368,6 +385,16 @@ TFGirisCikis::TFGirisCikis(TMorvianDB& db, QWidget* parent) : TFormML(parent), m
         m_state.balances = BalancesOf(m_db, m_state.member.uyeId, appClock().today());
         showState();
     });
+}
+
+// The clock ticks every second; a new minute decides the tiles again.
+void TFGirisCikis::startClock()
+{
+    m_timer = new QTimer(this);
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, [this] { Tick(appClock().now()); });
+    m_timer->start();
+    Tick(appClock().now());
 }
 
 TFGirisCikis::~TFGirisCikis()
