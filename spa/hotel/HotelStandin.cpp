@@ -41,9 +41,11 @@ bool run(TMorvianDB& db, StandinResult& r, const QString& sql, const QVariantLis
 
 bool ensureSchema(TMorvianDB& db, const QString& schema, StandinResult& r)
 {
-    if (db.engine() != Engine::Postgres || schema.isEmpty())
+    // Only a server has schemas to make (its dialect can ask for one).
+    const QString exists = db.dialect().schemaExistsSql();
+    if (exists.isEmpty() || schema.isEmpty())
         return true;
-    const SqlResult has = db.exec(db.dialect().schemaExistsSql(), {schema.toLower()});
+    const SqlResult has = db.exec(exists, {schema.toLower()});
     if (!has.ok()) {
         fail(r, QStringLiteral("schema"), has.error);
         return false;
