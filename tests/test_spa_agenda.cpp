@@ -284,7 +284,7 @@ private slots:
         QVERIFY2(!error.isError(), qPrintable(error.message));
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[0].memberName, QStringLiteral("Ayşe Kaya"));
-        QCOMPARE(rows[0].localAmount, 100.0);
+        QCOMPARE(rows[0].localAmount, Money::fromInt(100));
         QCOMPARE(rows[1].runningNumber, 2);
         QCOMPARE(displayText(rows[0]), QStringLiteral("Ayşe Kaya - 1001"));
         QCOMPARE(displayText(rows[2]), QStringLiteral("Kapalı Zaman"));

@@ -1,6 +1,7 @@
 // The spa bill: discounts of the three kinds, amounts that add up to the
 // net, a currency without a rate, a taken bill number, and two desks
 // billing the same items.
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include "core/Dialect.h"
@@ -21,7 +22,7 @@ Q_DECLARE_METATYPE(morvian::spa::DiscountKind)
 
 namespace {
 
-Money m(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+Money m(const char* text) { return *morvian::test::amount(text); }
 const QDateTime kNow(QDate(2026, 12, 18), QTime(17, 0));
 
 } // namespace

@@ -303,7 +303,7 @@ private slots:
         FolioLine line;
         line.folio = line.firstStay = *cash;
         line.department = QStringLiteral("SPA");
-        line.debit = 150;
+        line.debit = Money::fromInt(150);
         line.date = *hotel.programDate();
         line.agendaId = 77;
         line.note = QStringLiteral("Masaj");

@@ -1,5 +1,6 @@
 // Sales at the spa desk: package shares, the rows a sale writes, rates on
 // a weekend and a currency without one, and two desks selling at once.
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include "core/Dialect.h"
@@ -18,7 +19,7 @@ using morvian::test::TestDatabase;
 
 namespace {
 
-Money m(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+Money m(const char* text) { return *morvian::test::amount(text); }
 QList<Money> ms(std::initializer_list<const char*> texts)
 {
     QList<Money> out;

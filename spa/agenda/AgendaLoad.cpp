@@ -114,9 +114,9 @@ QList<AgendaRow> loadAgenda(TMorvianDB& db, const QDate& first, const QDate& las
         a.memberName = v.value(18).toString().trimmed();
         a.cardNo = v.value(19).toString();
         a.vip = v.value(20).toInt() == 1;
-        a.foreignAmount = v.value(21).toDouble();
+        a.foreignAmount = Money::fromVariant(v.value(21)).value_or(Money());
         a.currency = v.value(22).toString();
-        a.localAmount = v.value(23).toDouble();
+        a.localAmount = Money::fromVariant(v.value(23)).value_or(Money()).roundedToCents();
         a.runningNumber = v.value(24).toInt();
         a.stayIn = Dialect::dateTimeFromDb(v.value(25)).date();
         a.stayOut = Dialect::dateTimeFromDb(v.value(26)).date();

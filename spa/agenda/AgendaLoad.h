@@ -5,6 +5,7 @@
 // settings with their defaults. Loading never writes.
 #include "AgendaRules.h"
 #include "PlannerInteraction.h"
+#include "core/Money.h"
 #include "core/SqlError.h"
 
 #include <QColor>
@@ -45,9 +46,9 @@ struct AgendaRow {
     QString serviceName, staffName, roomName, equipmentName;
     QString memberName, cardNo;
     bool vip = false;
-    double foreignAmount = 0;
+    Money foreignAmount;
     QString currency;
-    double localAmount = 0;          // TL_TUTAR
+    Money localAmount;               // TL_TUTAR
     int runningNumber = 0;           // ISLEMADET
     QDate stayIn, stayOut;           // the member card's CIN, COUT
     QString billNumber;              // EVRAKNO

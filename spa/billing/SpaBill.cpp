@@ -2,10 +2,13 @@
 
 #include "core/Dialect.h"
 #include "core/QueryOps.h"
+#include "core/SqlText.h"
 #include "core/TMorvianDB.h"
 #include "spa/resources/SpaProducts.h"
 #include "spa/resources/SpaRates.h"
 
+#include <QHash>
+#include <QPair>
 #include <QStringList>
 
 namespace morvian::spa {
@@ -23,14 +26,6 @@ struct Item {
     QDate day;            // the sale's day, for its rate
     Money inBill;         // in the bill's currency
 };
-
-QString marks(int n)
-{
-    QStringList m;
-    for (int i = 0; i < n; ++i)
-        m << QStringLiteral("?");
-    return m.join(QLatin1Char(','));
-}
 
 QVariantList bound(const QList<int>& ids)
 {
@@ -52,12 +47,20 @@ QList<Item> readItems(TMorvianDB& db, const QList<int>& ids, const QString& curr
     const SqlResult r = db.exec(QStringLiteral("SELECT ID, DOVIZTUTAR, DOVIZKODU, UCRET, ODENMEZ, INDORAN, INDTUTAR, "
                                                "ISLEMTARIH FROM AJANDA WHERE ID IN (%1) AND ADSTARIH IS NULL "
                                                "AND COALESCE(DURUM, 0) <> 9 ORDER BY ID")
-                                    .arg(marks(int(ids.size()))),
+                                    .arg(placeholders(ids.size())),
                                 bound(ids));
     error = r.error;
     if (!r.ok())
         return {};
     const int kind = priceRateKind(db);
+    // A rate is looked up once per currency and day, not once per item.
+    QHash<QPair<QString, QDate>, std::optional<Rate>> rates;
+    auto rate = [&](const QString& code, const QDate& day) {
+        const QPair<QString, QDate> key{code, day};
+        if (!rates.contains(key))
+            rates.insert(key, rateOn(db, code, day, kind));
+        return rates.value(key);
+    };
     for (const QVariantList& v : r.rows) {
         Item it;
         it.id = v.value(0).toInt();
@@ -72,8 +75,8 @@ QList<Item> readItems(TMorvianDB& db, const QList<int>& ids, const QString& curr
         if (it.currency == currency) {
             it.inBill = it.foreign;
         } else {
-            const std::optional<Rate> from = rateOn(db, it.currency, it.day, kind);
-            const std::optional<Rate> to = rateOn(db, currency, it.day, kind);
+            const std::optional<Rate> from = rate(it.currency, it.day);
+            const std::optional<Rate> to = rate(currency, it.day);
             if (!from || !to) {
                 refusal = noRateMessage(from ? currency : it.currency, it.day);
                 return {};
@@ -193,7 +196,7 @@ BillResult cutBill(TMorvianDB& db, const BillRequest& req, const QDateTime& now)
         binds << bound(req.ids);
         const SqlResult s = db.exec(QStringLiteral("UPDATE AJANDA SET EVRAKNO = ?, ADSTARIH = ? WHERE ID IN (%1) "
                                                    "AND ADSTARIH IS NULL")
-                                        .arg(marks(int(req.ids.size()))),
+                                        .arg(placeholders(req.ids.size())),
                                     binds);
         if (!s.ok()) {
             out.error = s.error;

@@ -229,8 +229,8 @@ std::optional<int> HotelGateway::insertFolioLine(const FolioLine& l)
         "ADISYON, KISINO, SAAT, YIYECEK, ICECEK, YETKILI, ENO, NOTE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, "
         "?, ?, ?) RETURNING COUNTER");
     const SqlResult r =
-        read(sql, {l.revenueGroup, l.folio, l.firstStay, l.department, l.debit, l.foreignAmount,
-                   l.currency.isEmpty() ? QStringLiteral("TL") : l.currency, l.discount, l.refund, Dialect::toDb(l.date),
+        read(sql, {l.revenueGroup, l.folio, l.firstStay, l.department, l.debit.toDbValue(), l.foreignAmount.toDbValue(),
+                   l.currency.isEmpty() ? QStringLiteral("TL") : l.currency, l.discount.toDbValue(), l.refund, Dialect::toDb(l.date),
                    l.agendaId, l.persons, l.time, l.user, l.billNumber, l.note.left(50)});
     if (!r.ok() || r.isEmpty())
         return std::nullopt;
@@ -272,7 +272,7 @@ bool HotelGateway::insertBillLine(const PosBillLine& l)
 {
     return write(QStringLiteral("INSERT INTO ADSSATIR (FISCOUNTER, STOKID, ADET, BIRIMFIYAT, GARSONKODU) "
                                 "VALUES (?, ?, ?, ?, 'SPA')"),
-                 {l.bill, l.stockId, l.quantity, l.unitPrice});
+                 {l.bill, l.stockId, l.quantity, l.unitPrice.toDbValue()});
 }
 
 } // namespace morvian::spa

@@ -6,6 +6,7 @@
 // and each says plainly when the hotel is not configured, cannot be reached
 // (within five seconds) or refuses. No window or other service writes hotel
 // SQL.
+#include "core/Money.h"
 #include "core/SqlResult.h"
 
 #include <QDate>
@@ -36,10 +37,10 @@ struct FolioLine {
     int folio = 0;          // FOLYONO: the stay
     int firstStay = 0;      // ILKKNO
     QString department;     // DEPT
-    double debit = 0;       // BORC
-    double foreignAmount = 0; // DOVIZTUTAR
+    Money debit;            // BORC
+    Money foreignAmount;    // DOVIZTUTAR
     QString currency;       // DOVIZKODU
-    double discount = 0;    // INDTUTAR
+    Money discount;         // INDTUTAR
     QString refund;         // IADE: "E" or empty
     QDate date;             // TARIH: the hotel's program date
     int agendaId = 0;       // ADISYON: the spa row the line was written for
@@ -57,14 +58,14 @@ struct PosBill {
     QDate date;
     QDateTime openedAt;
     QString customer;        // MUSTERIADI / MODAADI
-    double stay = 0;         // MKNO
+    int stay = 0;            // MKNO: the stay number
     QString room;            // MODANO
 };
 struct PosBillLine {
     int bill = 0;
     int stockId = 0;
-    double quantity = 1;
-    double unitPrice = 0;
+    int quantity = 1;
+    Money unitPrice;
 };
 
 class HotelGateway {

@@ -4,10 +4,12 @@
 #include "core/Dialect.h"
 #include "core/Money.h"
 #include "core/QueryOps.h"
+#include "core/SqlText.h"
 #include "core/TMorvianDB.h"
 #include "spa/resources/SpaProducts.h"
 #include "spa/resources/SpaRates.h"
 
+#include <QHash>
 #include <QUuid>
 #include <optional>
 
@@ -31,12 +33,20 @@ struct Line {
 class Rates {
 public:
     Rates(TMorvianDB& db, const QDate& day, int kind) : m_db(db), m_day(day), m_kind(kind) {}
-    std::optional<Rate> of(const QString& currency) { return rateOn(m_db, currency, m_day, m_kind); }
+    // Each currency is looked up once per sale.
+    std::optional<Rate> of(const QString& currency)
+    {
+        const auto kept = m_kept.constFind(currency);
+        if (kept != m_kept.constEnd())
+            return *kept;
+        return *m_kept.insert(currency, rateOn(m_db, currency, m_day, m_kind));
+    }
 
 private:
     TMorvianDB& m_db;
     QDate m_day;
     int m_kind;
+    QHash<QString, std::optional<Rate>> m_kept;
 };
 
 } // namespace
@@ -58,27 +68,43 @@ SaleResult SP_AJANDA_INSERT(TMorvianDB& db, const SaleRequest& req)
     const bool package = head.value(0, 2).toInt() == 1 && !head.value(0, 3).toString().trimmed().isEmpty();
     Rates rates(db, req.at.date(), priceRateKind(db));
 
-    // The items of a package, in the order of its list; pieces naming no
-    // item are left out and named.
+    // The items of a package, in the order of its list, read in one
+    // statement; pieces naming no item are left out and named.
     QList<Item> parts;
     if (package) {
-        for (QString piece : head.value(0, 3).toString().split(QLatin1Char(','))) {
-            piece = piece.trimmed();
+        QStringList pieces;
+        QVariantList ids;
+        for (const QString& raw : head.value(0, 3).toString().split(QLatin1Char(','))) {
+            const QString piece = raw.trimmed();
             if (piece.isEmpty())
                 continue;
+            pieces << piece;
             bool number = false;
             const int id = piece.toInt(&number);
-            const SqlResult r = number ? db.exec(QStringLiteral("SELECT FIYAT, DOVIZ FROM KRHIZMET WHERE HIZMETID = ?"), {id})
-                                       : SqlResult();
+            if (number)
+                ids << id;
+        }
+        QHash<int, Item> known;
+        if (!ids.isEmpty()) {
+            const SqlResult r = db.exec(
+                QStringLiteral("SELECT HIZMETID, FIYAT, DOVIZ FROM KRHIZMET WHERE HIZMETID IN (%1)").arg(placeholders(int(ids.size()))),
+                ids);
             if (!r.ok()) {
                 out.error = r.error;
                 return out;
             }
-            if (!number || r.isEmpty()) {
+            for (const QVariantList& row : r.rows)
+                known.insert(row.value(0).toInt(), Item{row.value(0).toInt(),
+                                                        Money::fromVariant(row.value(1)).value_or(Money()),
+                                                        row.value(2).toString()});
+        }
+        for (const QString& piece : pieces) {
+            bool number = false;
+            const int id = piece.toInt(&number);
+            if (number && known.contains(id))
+                parts << known.value(id);
+            else
                 out.skipped << piece;
-                continue;
-            }
-            parts << Item{id, Money::fromVariant(r.value(0, 0)).value_or(Money()), r.value(0, 1).toString()};
         }
     }
 
